@@ -1,0 +1,60 @@
+#include "platform/core/log.hpp"
+
+#include <cstdio>
+#include <memory>
+
+namespace platform {
+namespace {
+
+struct LogState {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
+    bool quiet = false;
+    Log::Sink capture;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+void WriteLine(std::FILE* to, std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), to);
+    std::fputc('\n', to);
+    std::fflush(to);
+}
+
+}  // namespace
+
+std::mutex& Log::Mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+void Log::Write(std::string_view line) {
+    std::lock_guard lock(Mutex());
+    auto& state = State();
+    if (!state.quiet) WriteLine(stderr, line);
+    if (state.file) WriteLine(state.file.get(), line);
+    if (state.capture) state.capture(line);
+}
+
+bool Log::SetFile(const std::string& path) {
+    std::lock_guard lock(Mutex());
+    auto& state = State();
+    state.file.reset();
+    if (path.empty()) return true;
+    state.file.reset(std::fopen(path.c_str(), "a"));
+    return state.file != nullptr;
+}
+
+void Log::SetQuiet(bool quiet) {
+    std::lock_guard lock(Mutex());
+    State().quiet = quiet;
+}
+
+void Log::SetCapture(Sink sink) {
+    std::lock_guard lock(Mutex());
+    State().capture = std::move(sink);
+}
+
+}  // namespace platform
