@@ -10,7 +10,7 @@ namespace platform {
 // The diagnostic log: plain text lines to standard error and, when set, to a file.
 // Any thread may write; lines never interleave.
 class Log {
-public:
+  public:
     using Sink = std::function<void(std::string_view line)>;
 
     static void Write(std::string_view line);
@@ -22,7 +22,7 @@ public:
     // Receives every line as well; tests use it to check what was logged. Empty sink: none.
     static void SetCapture(Sink sink);
 
-private:
+  private:
     static std::mutex& Mutex();
 };
 

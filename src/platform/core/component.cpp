@@ -1,0 +1,39 @@
+#include "platform/core/component.hpp"
+
+#include "platform/core/engine.hpp"
+
+namespace platform {
+
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    engine().ComponentEnabledChanged(*this);
+}
+
+SequenceId Component::StartSequence(Sequence sequence) {
+    // Like a player's engine: an inactive object cannot run sequences; the routine is dropped.
+    if (!owner_->ActiveInHierarchy() || destroyRequested_) return 0;
+    hasSequences_ = true;
+    return engine().Sequences().Start(std::move(sequence), this);
+}
+
+void Component::StopSequence(SequenceId id) {
+    engine().Sequences().Stop(id);
+}
+
+void Component::StopAllSequences() {
+    if (hasSequences_) engine().Sequences().StopAllOf(this);
+}
+
+}  // namespace platform

@@ -1,0 +1,462 @@
+#include "platform/core/engine.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/backend.hpp"
+#include "platform/core/log.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/services/services.hpp"
+
+namespace platform {
+namespace {
+
+// Fixed steps one frame may run; past it the simulation slows instead of spiralling.
+constexpr int kMaxFixedStepsPerFrame = 8;
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform().Children()) CollectSubtree(child->gameObject(), out);
+}
+
+}  // namespace
+
+// Objects and components created while a batch is open are woken when the outermost batch closes.
+class Engine::BuildBatch {
+  public:
+    explicit BuildBatch(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+    BuildBatch(const BuildBatch&) = delete;
+    BuildBatch& operator=(const BuildBatch&) = delete;
+    ~BuildBatch() {
+        if (--engine_.buildDepth_ > 0) return;
+        std::vector<Component*> waking;
+        waking.swap(engine_.pendingWake_);
+        for (Component* component : waking) {
+            if (!component->destroyRequested_) engine_.Wake(*component);
+        }
+    }
+
+  private:
+    Engine& engine_;
+};
+
+Engine::Engine(std::unique_ptr<Services> services) : services_(std::move(services)) {
+    if (!services_) services_ = std::make_unique<Services>();
+    current_ = this;
+}
+
+Engine::~Engine() {
+    // Tear down like a scene unload, so OnDisable and OnDestroy run for everything.
+    for (auto& object : objects_) {
+        if (object->transform().Parent() == nullptr) Destroy(*object);
+    }
+    ProcessDestroys();
+    if (current_ == this) current_ = nullptr;
+}
+
+Engine* Engine::current_ = nullptr;
+
+Engine* Engine::Current() {
+    return current_;
+}
+
+// --- Lifecycle of components
+
+void Engine::AddComponent(Component& component) {
+    components_.push_back(&component);
+    if (buildDepth_ > 0) {
+        pendingWake_.push_back(&component);
+    } else {
+        Wake(component);
+    }
+}
+
+void Engine::Wake(Component& component) {
+    component.woken_ = true;
+    pendingStart_.push_back(&component);
+    if (!component.gameObject().ActiveInHierarchy()) return;
+    Create(component);
+    if (component.enabled_ && component.gameObject().ActiveInHierarchy() && !component.live_)
+        Enable(component);
+}
+
+void Engine::Create(Component& component) {
+    if (component.created_) return;
+    component.created_ = true;
+    component.OnCreate();
+}
+
+void Engine::Enable(Component& component) {
+    component.live_ = true;
+    component.OnEnable();
+}
+
+void Engine::Disable(Component& component) {
+    component.live_ = false;
+    component.OnDisable();
+}
+
+void Engine::ActiveChanged(GameObject& object) {
+    const bool active = object.ActiveInHierarchy();
+    // Index loop: a hook may add components to this object.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        if (!component.woken_ || component.destroyRequested_) continue;
+        if (active) {
+            Create(component);
+            if (component.enabled_ && object.ActiveInHierarchy() && !component.live_) Enable(component);
+        } else {
+            if (component.live_) Disable(component);
+            component.StopAllSequences();
+        }
+    }
+}
+
+void Engine::ComponentEnabledChanged(Component& component) {
+    if (!component.woken_ || component.destroyRequested_) return;
+    if (!component.gameObject().ActiveInHierarchy()) return;
+    if (component.enabled_) {
+        Create(component);
+        if (!component.live_) Enable(component);
+    } else if (component.live_) {
+        Disable(component);
+    }
+}
+
+// --- The frame
+
+void Engine::Step(float unscaledFrameTime) {
+    time_.BeginFrame(unscaledFrameTime);
+
+    input_.BeginFrame();  // 1
+    if (backend_ != nullptr) backend_->PollInput(*this);
+
+    mainThread_.Drain();  // 2
+    if (services_->http) services_->http->Pump();
+    if (services_->gameServices) services_->gameServices->Pump();
+
+    RunStarts();      // 3
+    RunFixedSteps();  // 4
+
+    const std::size_t count = components_.size();  // 5: ones added now wait for their Start
+    for (std::size_t i = 0; i < count; ++i) {
+        if (components_[i]->Ticks()) components_[i]->Update();
+    }
+
+    sequences_.ResumeFrameWaits();  // 6
+
+    const std::size_t lateCount = components_.size();  // 7
+    for (std::size_t i = 0; i < lateCount; ++i) {
+        if (components_[i]->Ticks()) components_[i]->LateUpdate();
+    }
+
+    RenderCameras();  // 8
+
+    sequences_.ResumeEndOfFrameWaits();  // 9
+
+    ProcessDestroys();  // 10
+    if (!pendingScene_.empty()) {
+        const std::string name = std::exchange(pendingScene_, {});
+        UnloadScene();
+        BuildScene(name);
+    }
+}
+
+void Engine::RunStarts() {
+    // Index loop: a Start may create components, which start in this same pass.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* component = pendingStart_[i];
+        if (component == nullptr || component->destroyRequested_ || component->started_) {
+            pendingStart_[i] = nullptr;
+            continue;
+        }
+        if (!component->live_) continue;  // starts once it is first enabled
+        component->started_ = true;
+        pendingStart_[i] = nullptr;
+        component->Start();
+    }
+    std::erase(pendingStart_, nullptr);
+}
+
+void Engine::RunFixedSteps() {
+    const float step = time_.FixedDeltaTime();
+    fixedAccumulator_ += time_.DeltaTime();
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-7 >= step && steps < kMaxFixedStepsPerFrame) {
+        fixedAccumulator_ -= step;
+        ++steps;
+        const std::size_t count = components_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (components_[i]->Ticks()) components_[i]->FixedUpdate();
+        }
+        for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->Integrate(step);
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
+}
+
+void Engine::RenderCameras() {
+    drawOrder_.assign(cameras_.begin(), cameras_.end());
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* camera : drawOrder_) {
+        // A hook may disable a camera drawn later in this pass.
+        if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) continue;
+        auto& hooks = camera->gameObject().components_;
+        for (std::size_t i = 0; i < hooks.size(); ++i) {
+            if (hooks[i]->live_) hooks[i]->OnBeforeCull();
+        }
+        for (std::size_t i = 0; i < hooks.size(); ++i) {
+            if (hooks[i]->live_) hooks[i]->OnBeforeRender();
+        }
+        if (backend_ != nullptr) backend_->RenderCamera(*this, *camera);
+        for (std::size_t i = 0; i < hooks.size(); ++i) {
+            if (hooks[i]->live_) hooks[i]->OnAfterRender();
+        }
+    }
+    if (backend_ != nullptr) {
+        backend_->RenderUi(*this);
+        backend_->Present(*this);
+    }
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    applicationPaused_ = paused;
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = components_[i];
+        if (component->live_ && !component->destroyRequested_) component->OnApplicationPause(paused);
+    }
+}
+
+// --- Destruction
+
+void Engine::Destroy(GameObject& object) {
+    if (object.destroyRequested_) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* member : subtree) {
+        member->destroyRequested_ = true;
+        for (auto& component : member->components_) component->destroyRequested_ = true;
+    }
+    destroyObjects_.emplace_back(object);
+}
+
+void Engine::Destroy(Component& component) {
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    destroyComponents_.emplace_back(component);
+}
+
+void Engine::ProcessDestroys() {
+    // OnDestroy hooks may destroy more; go round until nothing is left.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<WeakRef<GameObject>> objects;
+        std::vector<WeakRef<Component>> components;
+        objects.swap(destroyObjects_);
+        components.swap(destroyComponents_);
+
+        std::vector<GameObject*> dyingObjects;
+        for (auto& ref : objects) {
+            if (GameObject* object = ref.Get()) CollectSubtree(*object, dyingObjects);
+        }
+        std::vector<Component*> dying;
+        for (auto& ref : components) {
+            if (Component* component = ref.Get()) dying.push_back(component);
+        }
+        for (GameObject* object : dyingObjects) {
+            for (auto& component : object->components_) dying.push_back(component.get());
+        }
+        std::sort(dying.begin(), dying.end());
+        dying.erase(std::unique(dying.begin(), dying.end()), dying.end());
+
+        for (Component* component : dying) {
+            if (component->live_) Disable(*component);
+        }
+        for (Component* component : dying) {
+            if (component->created_) component->OnDestroy();
+        }
+        for (Component* component : dying) {
+            if (component->hasSequences_) sequences_.StopAllOf(component);
+        }
+
+        auto isDying = [&dying](Component* c) { return std::binary_search(dying.begin(), dying.end(), c); };
+        std::erase_if(components_, isDying);
+        std::erase_if(pendingStart_, [&](Component* c) { return c != nullptr && isDying(c); });
+        std::erase_if(pendingWake_, isDying);
+
+        std::sort(dyingObjects.begin(), dyingObjects.end());
+        dyingObjects.erase(std::unique(dyingObjects.begin(), dyingObjects.end()), dyingObjects.end());
+        auto objectDying = [&dyingObjects](const GameObject* o) {
+            return std::binary_search(dyingObjects.begin(), dyingObjects.end(), o);
+        };
+        // Single components on surviving objects.
+        for (Component* component : dying) {
+            GameObject& owner = component->gameObject();
+            if (objectDying(&owner)) continue;
+            std::erase_if(owner.components_, [component](const auto& c) { return c.get() == component; });
+        }
+        // Unhook dying roots from surviving parents, then free them.
+        for (GameObject* object : dyingObjects) {
+            Transform* parent = object->transform().Parent();
+            if (parent != nullptr && !objectDying(&parent->gameObject())) {
+                std::erase(parent->children_, &object->transform());
+                object->transform().parent_ = nullptr;
+            }
+        }
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return objectDying(o.get()); });
+    }
+}
+
+// --- Scenes
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::HasScene(const std::string& name) const {
+    return scenes_.find(name) != scenes_.end();
+}
+
+std::vector<std::string> Engine::SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : scenes_) names.push_back(name);
+    return names;
+}
+
+bool Engine::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Write("Scene not found: " + name);
+        return false;
+    }
+    pendingScene_ = name;
+    return true;
+}
+
+bool Engine::LoadSceneImmediately(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Write("Scene not found: " + name);
+        return false;
+    }
+    pendingScene_.clear();
+    UnloadScene();
+    BuildScene(name);
+    return true;
+}
+
+void Engine::UnloadScene() {
+    for (auto& object : objects_) {
+        if (object->transform().Parent() == nullptr && !object->persistent_) Destroy(*object);
+    }
+    ProcessDestroys();
+}
+
+void Engine::BuildScene(const std::string& name) {
+    activeScene_ = name;
+    const SceneBuilder builder = scenes_.at(name);  // a copy: the builder may register scenes
+    {
+        BuildBatch batch(*this);
+        builder(*this);
+    }
+    SceneLoaded.Raise(name);
+}
+
+void Engine::Build(const std::function<void()>& build) {
+    BuildBatch batch(*this);
+    build();
+}
+
+// --- Objects
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects_.back();
+    if (parent != nullptr) object.transform().SetParent(parent, false);
+    return object;
+}
+
+void Engine::RegisterTemplate(const std::string& path, Template recipe) {
+    templates_[path] = std::move(recipe);
+}
+
+Template Engine::FindTemplate(const std::string& path) const {
+    const auto found = templates_.find(path);
+    return found == templates_.end() ? Template{} : found->second;
+}
+
+GameObject& Engine::Instantiate(const Template& recipe, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
+    BuildBatch batch(*this);
+    GameObject& root = CreateObject(recipe.Name().empty() ? "Object" : recipe.Name(), parent);
+    if (recipe.build_) (*recipe.build_)(root);
+    root.transform().SetPosition(position);
+    root.transform().SetRotation(rotation);
+    return root;
+}
+
+GameObject& Engine::Instantiate(const Template& recipe, const Vec3& position, const Vec3& eulerDegrees,
+                                Transform* parent) {
+    return Instantiate(recipe, position, EulerToQuat(eulerDegrees), parent);
+}
+
+GameObject* Engine::FindObject(std::string_view name) const {
+    for (const auto& object : objects_) {
+        if (object->ActiveInHierarchy() && !object->destroyRequested_ && object->Name() == name)
+            return object.get();
+    }
+    return nullptr;
+}
+
+GameObject* Engine::FindObjectIncludingInactive(std::string_view name) const {
+    for (const auto& object : objects_) {
+        if (!object->destroyRequested_ && object->Name() == name) return object.get();
+    }
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    for (const auto& object : objects_) {
+        if (object->ActiveInHierarchy() && !object->destroyRequested_ && object->Tag() == tag)
+            return object.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (const auto& object : objects_) {
+        if (object->ActiveInHierarchy() && !object->destroyRequested_ && object->Tag() == tag) {
+            found.push_back(object.get());
+        }
+    }
+    return found;
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& object : objects_) {
+        if (object->transform().Parent() == nullptr && !object->destroyRequested_)
+            roots.push_back(object.get());
+    }
+    return roots;
+}
+
+// --- Registries
+
+void Engine::RegisterCamera(Camera& camera) {
+    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
+}
+
+void Engine::UnregisterCamera(Camera& camera) {
+    std::erase(cameras_, &camera);
+}
+
+void Engine::RegisterBody(Rigidbody& body) {
+    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
+}
+
+void Engine::UnregisterBody(Rigidbody& body) {
+    std::erase(bodies_, &body);
+}
+
+}  // namespace platform

@@ -1,0 +1,208 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/event.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/main_thread_queue.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/sequence.hpp"
+#include "platform/core/time.hpp"
+#include "platform/core/weak_ref.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/render_settings.hpp"
+
+namespace platform {
+
+class Backend;
+class Camera;
+class Rigidbody;
+struct Services;
+
+// Builds a scene: creates and configures its objects. The engine wakes them afterwards.
+using SceneBuilder = std::function<void(Engine&)>;
+// Builds a template's contents on the root object the engine made for the copy.
+using TemplateBuilder = std::function<void(GameObject& root)>;
+
+// A recipe for copies of a thing (a vehicle, a power-up, a HUD). Cheap to copy.
+class Template {
+  public:
+    Template() = default;
+    Template(std::string name, TemplateBuilder build)
+        : name_(std::move(name)), build_(std::make_shared<const TemplateBuilder>(std::move(build))) {}
+
+    const std::string& Name() const { return name_; }
+    explicit operator bool() const { return build_ != nullptr; }
+
+  private:
+    friend class Engine;
+    std::string name_;
+    std::shared_ptr<const TemplateBuilder> build_;
+};
+
+// The engine: owns the objects of the loaded scene and of the run, and runs the frame.
+//
+// One frame, always in this order:
+//  1. the backend fills this frame's input;
+//  2. work posted from other threads runs, web requests and game-service answers are delivered;
+//  3. components that have not started get Start;
+//  4. fixed steps: FixedUpdate, then bodies move by velocity x step, as many steps as time needs;
+//  5. Update on every enabled component of every active object;
+//  6. sequences waiting for a frame, for seconds or for a condition resume;
+//  7. LateUpdate;
+//  8. cameras draw in depth order (OnBeforeCull, OnBeforeRender, draw, OnAfterRender), then the UI;
+//  9. sequences waiting for the end of the frame resume;
+// 10. destroyed objects and components go away; a requested scene load happens and SceneLoaded fires.
+class Engine {
+  public:
+    explicit Engine(std::unique_ptr<Services> services);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // The engine of this run, for the game's class-wide managers. Null when none exists.
+    static Engine* Current();
+
+    // --- The frame
+    void SetBackend(Backend* backend) { backend_ = backend; }
+    Backend* GetBackend() const { return backend_; }
+    void Step(float unscaledFrameTime);
+    // Tells every live component that the application went to the background or came back.
+    void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return applicationPaused_; }
+
+    // --- Scenes
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const;
+    std::vector<std::string> SceneNames() const;
+    // Deferred to the end of the frame; an unknown name is logged and ignored. Returns whether known.
+    bool LoadScene(const std::string& name);
+    // Unloads and builds right now; for the first scene of a run and for tests, never mid-frame.
+    bool LoadSceneImmediately(const std::string& name);
+    const std::string& ActiveSceneName() const { return activeScene_; }
+    Event<const std::string&> SceneLoaded;
+
+    // Creates and configures objects inside `build`, then wakes them all together.
+    void Build(const std::function<void()>& build);
+
+    // --- Objects
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    void RegisterTemplate(const std::string& path, Template recipe);
+    // A template by its resource path ("Misc/UIAudioHelper"); empty when unknown.
+    Template FindTemplate(const std::string& path) const;
+    GameObject& Instantiate(const Template& recipe, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+    GameObject& Instantiate(const Template& recipe, const Vec3& position = Vec3{0.0f},
+                            const Vec3& eulerDegrees = Vec3{0.0f}, Transform* parent = nullptr);
+    // Deferred: the removal takes effect at the end of the frame.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+
+    // Active objects only, as a player would see them.
+    GameObject* FindObject(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    // Any object, active or not, for scripts and tests reaching named widgets.
+    GameObject* FindObjectIncludingInactive(std::string_view name) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    std::vector<GameObject*> RootObjects() const;
+    std::size_t ObjectCount() const { return objects_.size(); }
+
+    // --- Clocks, chance, input, settings, services
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    Random& GetRandom() { return random_; }
+    Input& GetInput() { return input_; }
+    const Input& GetInput() const { return input_; }
+    RenderSettings& GetRenderSettings() { return renderSettings_; }
+    Services& GetServices() { return *services_; }
+    MainThreadQueue& MainThread() { return mainThread_; }
+    SequenceRunner& Sequences() { return sequences_; }
+
+    // Used by cameras and bodies as they are enabled and disabled.
+    void RegisterCamera(Camera& camera);
+    void UnregisterCamera(Camera& camera);
+    const std::vector<Camera*>& Cameras() const { return cameras_; }
+    void RegisterBody(Rigidbody& body);
+    void UnregisterBody(Rigidbody& body);
+
+  private:
+    friend class GameObject;
+    friend class Component;
+
+    class BuildBatch;
+
+    void AddComponent(Component& component);
+    void Wake(Component& component);
+    void Create(Component& component);
+    void Enable(Component& component);
+    void Disable(Component& component);
+    void ActiveChanged(GameObject& object);
+    void ComponentEnabledChanged(Component& component);
+
+    void RunStarts();
+    void RunFixedSteps();
+    void RenderCameras();
+    void ProcessDestroys();
+    void UnloadScene();
+    void BuildScene(const std::string& name);
+
+    static Engine* current_;
+
+    std::unique_ptr<Services> services_;
+    Backend* backend_ = nullptr;
+    Time time_;
+    Random random_;
+    Input input_;
+    RenderSettings renderSettings_;
+    MainThreadQueue mainThread_;
+    SequenceRunner sequences_{time_};
+
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::map<std::string, Template, std::less<>> templates_;
+    std::string activeScene_;
+    std::string pendingScene_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order: the order of per-frame calls
+    std::vector<Component*> pendingWake_;
+    std::vector<Component*> pendingStart_;
+    std::vector<WeakRef<GameObject>> destroyObjects_;
+    std::vector<WeakRef<Component>> destroyComponents_;
+    std::vector<Camera*> cameras_;
+    std::vector<Camera*> drawOrder_;
+    std::vector<Rigidbody*> bodies_;
+    int buildDepth_ = 0;
+    double fixedAccumulator_ = 0.0;
+    bool applicationPaused_ = false;
+};
+
+template <typename T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (Component* component : components_) {
+        if (component->destroyRequested_) continue;
+        if (!includeInactive && !component->IsActiveAndEnabled()) continue;
+        if (auto* found = dynamic_cast<T*>(component)) return found;
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> found;
+    for (Component* component : components_) {
+        if (component->destroyRequested_) continue;
+        if (!includeInactive && !component->IsActiveAndEnabled()) continue;
+        if (auto* match = dynamic_cast<T*>(component)) found.push_back(match);
+    }
+    return found;
+}
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Names one subscription so that exactly that handler can be unsubscribed later.
+struct Subscription {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const Subscription&) const = default;
+};
+
+// A multicast event without results. Handlers run in subscription order.
+// Changing the list during a raise is defined: a handler added during a raise is first called by
+// the next raise; a handler removed during a raise is not called if it has not run yet.
+template <typename... Args>
+class Event {
+  public:
+    using Handler = std::function<void(Args...)>;
+
+    Subscription Subscribe(Handler handler) {
+        const Subscription subscription{++lastId_};
+        handlers_.push_back({subscription.id, std::make_shared<Handler>(std::move(handler))});
+        return subscription;
+    }
+
+    // Unknown or already removed subscriptions are ignored, so unsubscribing twice is harmless.
+    void Unsubscribe(Subscription subscription) {
+        for (auto& entry : handlers_) {
+            if (entry.id == subscription.id) {
+                entry.id = 0;
+                break;
+            }
+        }
+        if (raising_ == 0) Compact();
+    }
+
+    void Clear() {
+        for (auto& entry : handlers_) entry.id = 0;
+        if (raising_ == 0) Compact();
+    }
+
+    // Copies the arguments into each handler call, so a handler cannot alter what the next one sees.
+    void Raise(Args... args) {
+        ++raising_;
+        const std::size_t count = handlers_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            // Index access: a handler may subscribe and so grow the vector.
+            if (handlers_[i].id != 0) {
+                // Held by a copy of the pointer: a subscribe during the call may move the entries.
+                const std::shared_ptr<Handler> handler = handlers_[i].handler;
+                (*handler)(args...);
+            }
+        }
+        if (--raising_ == 0) Compact();
+    }
+
+    std::size_t Count() const {
+        return static_cast<std::size_t>(
+            std::count_if(handlers_.begin(), handlers_.end(), [](const Entry& e) { return e.id != 0; }));
+    }
+    bool Empty() const { return Count() == 0; }
+
+  private:
+    struct Entry {
+        std::uint64_t id;
+        std::shared_ptr<Handler> handler;
+    };
+
+    void Compact() {
+        std::erase_if(handlers_, [](const Entry& e) { return e.id == 0; });
+    }
+
+    std::vector<Entry> handlers_;
+    std::uint64_t lastId_ = 0;
+    int raising_ = 0;
+};
+
+// Unsubscribes when it goes out of scope; for listeners whose lifetime is shorter than the event's.
+template <typename... Args>
+class ScopedSubscription {
+  public:
+    ScopedSubscription() = default;
+    ScopedSubscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
+        : event_(&event), subscription_(event.Subscribe(std::move(handler))) {}
+    ScopedSubscription(ScopedSubscription&& other) noexcept
+        : event_(std::exchange(other.event_, nullptr)), subscription_(other.subscription_) {}
+    ScopedSubscription& operator=(ScopedSubscription&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            event_ = std::exchange(other.event_, nullptr);
+            subscription_ = other.subscription_;
+        }
+        return *this;
+    }
+    ~ScopedSubscription() { Reset(); }
+
+    void Reset() {
+        if (event_ != nullptr) event_->Unsubscribe(subscription_);
+        event_ = nullptr;
+    }
+
+  private:
+    Event<Args...>* event_ = nullptr;
+    Subscription subscription_;
+};
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The engine's one shared generator (xoshiro256**). The mapping from bits to ranges is our own,
+// so a seed gives the same sequence on every standard library.
+class Random {
+  public:
+    explicit Random(std::uint64_t seed = 0x70C0FFEEull) { Seed(seed); }
+
+    void Seed(std::uint64_t seed);
+    std::uint64_t NextBits();
+
+    // Uniform in [low, high); high <= low yields low.
+    int Range(int low, int high);
+    // Uniform in [low, high], both ends included; reversed bounds are swapped.
+    float Range(float low, float high);
+    // Uniform in [0, 1].
+    float Value();
+
+  private:
+    std::uint64_t state_[4]{};
+};
+
+}  // namespace platform

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class SequenceRunner;
+class Time;
+
+enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, Seconds, Until };
+
+// What a suspended sequence waits for. Lives in the coroutine's promise, so waiting never allocates.
+struct SequenceWait {
+    WaitKind kind = WaitKind::None;
+    bool sinceEndOfFrame = false;  // suspended during the end-of-frame pass of `frame`
+    std::uint64_t frame = 0;       // the frame in which it suspended
+    double until = 0.0;            // scaled game time, for Seconds
+    bool (*predicate)(const void*) = nullptr;
+    const void* context = nullptr;
+};
+
+// A timed sequence: a coroutine that a component starts and the engine resumes between frames.
+//   Sequence Blink() { for (;;) { Toggle(); co_await WaitForSeconds{0.5f}; } }
+class [[nodiscard]] Sequence {
+  public:
+    struct promise_type {
+        SequenceWait wait;
+        SequenceRunner* runner = nullptr;
+
+        Sequence get_return_object() { return Sequence{Handle::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        // A failing sequence ends with a log line; it does not take the game down.
+        void unhandled_exception() noexcept;
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Sequence() = default;
+    Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Sequence& operator=(Sequence&& other) noexcept {
+        if (this != &other) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    ~Sequence() {
+        if (handle_) handle_.destroy();
+    }
+
+    Handle Release() { return std::exchange(handle_, {}); }
+
+  private:
+    explicit Sequence(Handle handle) : handle_(handle) {}
+    Handle handle_;
+};
+
+// Waits until the next frame's resume pass (step 6 of the frame).
+struct WaitForNextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle handle) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Waits for the end of the current frame, after cameras and UI have drawn (step 9).
+struct WaitForEndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle handle) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Waits this many seconds of scaled game time, and at least one frame. With the time scale
+// at 0 it waits until time runs again.
+struct WaitForSeconds {
+    float seconds = 0.0f;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle handle) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Waits until predicate(context) is true, checked once per frame; no wait when it already is.
+struct WaitUntil {
+    bool (*predicate)(const void*);
+    const void* context;
+    bool await_ready() const noexcept { return predicate(context); }
+    void await_suspend(Sequence::Handle handle) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+using SequenceId = std::uint64_t;
+
+// Runs the sequences of one engine. Owners are opaque keys (the starting component).
+class SequenceRunner {
+  public:
+    explicit SequenceRunner(const Time& time);
+    SequenceRunner(const SequenceRunner&) = delete;
+    SequenceRunner& operator=(const SequenceRunner&) = delete;
+    ~SequenceRunner();
+
+    // Runs the sequence at once up to its first wait; returns 0 if it finished right away.
+    SequenceId Start(Sequence sequence, const void* owner);
+    void Stop(SequenceId id);
+    void StopAllOf(const void* owner);
+    void StopAll();
+    bool IsRunning(SequenceId id) const;
+    std::size_t Count() const;
+
+    void ResumeFrameWaits();       // step 6
+    void ResumeEndOfFrameWaits();  // step 9
+
+    double Now() const;
+    std::uint64_t Frame() const;
+    bool InEndOfFramePass() const { return inEndOfFrame_; }
+
+  private:
+    struct Entry {
+        Sequence::Handle handle;
+        const void* owner;
+        SequenceId id;
+        bool dead;
+    };
+
+    void ResumeAt(std::size_t index);
+    void Compact();
+
+    const Time& time_;
+    std::vector<Entry> entries_;
+    SequenceId lastId_ = 0;
+    int depth_ = 0;  // > 0 while a sequence runs: destruction of frames waits until it returns
+    bool hasDead_ = false;
+    bool inEndOfFrame_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The engine's clocks. Scaled values follow the time scale (0 freezes game time, while frames
+// still count); unscaled values follow the real frame time.
+class Time {
+  public:
+    float DeltaTime() const { return deltaTime_; }
+    float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+    // Scaled game time since the run started, in seconds. Double, so long runs keep precision.
+    double GameTime() const { return time_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    float FixedDeltaTime() const { return fixedDeltaTime_; }
+    void SetFixedDeltaTime(float step) { fixedDeltaTime_ = step > 1e-4f ? step : 1e-4f; }
+    // Frames started since the run began; the first frame is 1.
+    std::uint64_t FrameCount() const { return frameCount_; }
+    // Frames per second the backend should aim for; 0 or less means as fast as it can.
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // The longest scaled step one frame may take, so a stall does not run hundreds of fixed steps.
+    float MaximumDeltaTime() const { return maximumDeltaTime_; }
+
+    // Called by the engine at the start of every frame.
+    void BeginFrame(float unscaledFrameTime) {
+        const float frame = unscaledFrameTime > 0.0f ? unscaledFrameTime : 0.0f;
+        unscaledDeltaTime_ = frame;
+        deltaTime_ = frame * timeScale_;
+        if (deltaTime_ > maximumDeltaTime_) deltaTime_ = maximumDeltaTime_;
+        unscaledTime_ += frame;
+        time_ += deltaTime_;
+        ++frameCount_;
+    }
+
+    void Reset() { *this = Time{}; }
+
+  private:
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    float timeScale_ = 1.0f;
+    float fixedDeltaTime_ = 0.02f;
+    float maximumDeltaTime_ = 1.0f / 3.0f;
+    std::uint64_t frameCount_ = 0;
+    int targetFrameRate_ = 60;
+};
+
+}  // namespace platform

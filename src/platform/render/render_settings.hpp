@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/math/math.hpp"
+
+namespace platform {
+
+// Scene-wide look and quality: what the game may set, what the renderer reads.
+struct RenderSettings {
+    Color ambientSkyColor{0.21f, 0.23f, 0.26f, 1.0f};
+    // 0 no shadows, 1 hard shadows only, 2 hard and soft shadows.
+    int shadowQuality = 1;
+    // Mirrored cameras draw with inverted back-face culling for their pass.
+    bool invertCulling = false;
+};
+
+}  // namespace platform
