@@ -1,1 +1,56 @@
-int main() { return 0; }
+// Counts heap allocations during steady frames. A level runs thousands of frames; a frame that
+// allocates fragments memory on phones and stutters, so the count must be zero.
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "bench_scene.hpp"
+
+// g++ cannot see that our operator new pairs with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long> g_allocations{0};
+std::atomic<bool> g_counting{false};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+int main() {
+    constexpr float kFrame = 1.0f / 60.0f;
+    constexpr int kWarmUp = 120;
+    constexpr int kMeasured = 3600;
+
+    platform::Engine engine{nullptr};
+    bench::AddSpinners(engine, 1000);
+    bench::Waiter& waiter = bench::AddWaiter(engine);
+    for (int i = 0; i < 1000; ++i) {
+        waiter.StartSequence(waiter.EveryFrame());
+        waiter.StartSequence(waiter.EverySecond());
+        waiter.StartSequence(waiter.EveryFrameEnd());
+    }
+    engine.CreateObject("camera").AddComponent<platform::Camera>();
+    int raised = 0;
+    engine.SceneLoaded.Subscribe([&](const std::string&) { ++raised; });
+
+    for (int i = 0; i < kWarmUp; ++i) engine.Step(kFrame);
+    g_counting = true;
+    for (int i = 0; i < kMeasured; ++i) engine.Step(kFrame);
+    g_counting = false;
+
+    const long allocations = g_allocations.load();
+    std::printf("steady frames: %d, heap allocations: %ld, sequences resumed: %d\n", kMeasured, allocations,
+                waiter.resumed);
+    return allocations == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}

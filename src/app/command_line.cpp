@@ -1,1 +1,103 @@
 #include "app/command_line.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: tolvane [options]\n"
+           "       tolvane prefs list | get KEY | set-int KEY N | set-string KEY TEXT | delete KEY "
+           "[--data-dir DIR]\n"
+           "\n"
+           "Options:\n"
+           "  --headless          run without a window or sound\n"
+           "  --scene NAME        start in this scene (default: the boot scene \"Splash\")\n"
+           "  --seed N            seed the shared random generator\n"
+           "  --frame-time S      fixed frame time in seconds for headless runs (default 1/60)\n"
+           "  --seconds S         stop after S seconds of frames\n"
+           "  --script FILE       play timed inputs from FILE (lines: SECONDS VERB [ARGS])\n"
+           "  --data-dir DIR      where the preference store and other files live\n"
+           "  --settings FILE     read settings from FILE\n"
+           "  --log FILE          also write the diagnostic log to FILE\n"
+           "  --help              show this text\n";
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine result;
+    Options& o = result.options;
+    std::size_t i = 0;
+    if (!args.empty() && args[0] == "prefs") {
+        o.prefsCommand = true;
+        i = 1;
+    }
+    auto value = [&](const std::string& flag) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            result.error = flag + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (; i < args.size() && result.error.empty(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--data-dir") {
+            if (const auto* v = value(arg)) o.dataDir = *v;
+        } else if (o.prefsCommand) {
+            o.prefsArgs.push_back(arg);
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--scene") {
+            if (const auto* v = value(arg)) o.scene = *v;
+        } else if (arg == "--seed") {
+            if (const auto* v = value(arg); v != nullptr) {
+                std::uint64_t seed = 0;
+                if (ParseNumber(*v, seed)) {
+                    o.seed = seed;
+                } else {
+                    result.error = "--seed takes a whole number, not '" + *v + "'";
+                }
+            }
+        } else if (arg == "--frame-time") {
+            if (const auto* v = value(arg); v != nullptr) {
+                float t = 0.0f;
+                if (ParseNumber(*v, t) && std::isfinite(t) && t > 0.0f && t <= 1.0f) {
+                    o.frameTime = t;
+                } else {
+                    result.error = "--frame-time takes seconds above 0 and at most 1, not '" + *v + "'";
+                }
+            }
+        } else if (arg == "--seconds") {
+            if (const auto* v = value(arg); v != nullptr) {
+                double s = 0.0;
+                if (ParseNumber(*v, s) && std::isfinite(s) && s >= 0.0) {
+                    o.seconds = s;
+                } else {
+                    result.error = "--seconds takes a number of seconds, not '" + *v + "'";
+                }
+            }
+        } else if (arg == "--script") {
+            if (const auto* v = value(arg)) o.scriptFile = *v;
+        } else if (arg == "--settings") {
+            if (const auto* v = value(arg)) o.settingsFile = *v;
+        } else if (arg == "--log") {
+            if (const auto* v = value(arg)) o.logFile = *v;
+        } else {
+            result.error = "unknown option '" + arg + "'";
+        }
+    }
+    return result;
+}
+
+}  // namespace app

@@ -1,1 +1,36 @@
 #pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the player or a test asked for on the command line.
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::string scene;  // empty: the boot scene
+    std::optional<std::uint64_t> seed;
+    float frameTime = 1.0f / 60.0f;
+    std::optional<double> seconds;
+    std::string scriptFile;
+    std::string dataDir;  // empty: the per-user data folder
+    std::string settingsFile;
+    std::string logFile;
+
+    // `tolvane prefs VERB ARGS...`
+    bool prefsCommand = false;
+    std::vector<std::string> prefsArgs;
+};
+
+struct ParsedCommandLine {
+    Options options;
+    std::string error;  // empty when the line was understood
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app

@@ -197,8 +197,12 @@ void Engine::RunFixedSteps() {
 
 void Engine::RenderCameras() {
     drawOrder_.assign(cameras_.begin(), cameras_.end());
-    std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable like std::stable_sort, but without its scratch buffer on every frame.
+    for (std::size_t i = 1; i < drawOrder_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && drawOrder_[j]->depth < drawOrder_[j - 1]->depth; --j) {
+            std::swap(drawOrder_[j], drawOrder_[j - 1]);
+        }
+    }
     for (Camera* camera : drawOrder_) {
         // A hook may disable a camera drawn later in this pass.
         if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) continue;

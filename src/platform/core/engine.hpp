@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_system.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/main_thread_queue.hpp"
@@ -15,13 +16,13 @@
 #include "platform/core/weak_ref.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/render_settings.hpp"
+#include "platform/services/services.hpp"
 
 namespace platform {
 
 class Backend;
 class Camera;
 class Rigidbody;
-struct Services;
 
 // Builds a scene: creates and configures its objects. The engine wakes them afterwards.
 using SceneBuilder = std::function<void(Engine&)>;
@@ -59,6 +60,7 @@ class Template {
 // 10. destroyed objects and components go away; a requested scene load happens and SceneLoaded fires.
 class Engine {
   public:
+    // Null services make an engine whose service slots are all empty (for tests of the engine itself).
     explicit Engine(std::unique_ptr<Services> services);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -122,6 +124,7 @@ class Engine {
     Input& GetInput() { return input_; }
     const Input& GetInput() const { return input_; }
     RenderSettings& GetRenderSettings() { return renderSettings_; }
+    AudioSystem& GetAudio() { return audio_; }
     Services& GetServices() { return *services_; }
     MainThreadQueue& MainThread() { return mainThread_; }
     SequenceRunner& Sequences() { return sequences_; }
@@ -162,6 +165,7 @@ class Engine {
     Random random_;
     Input input_;
     RenderSettings renderSettings_;
+    AudioSystem audio_;
     MainThreadQueue mainThread_;
     SequenceRunner sequences_{time_};
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+// One timed input of a script: at `seconds` of unscaled time since start, do `verb`.
+struct ScriptAction {
+    enum class Verb {
+        Click,
+        Toggle,
+        Key,
+        Axis,
+        GamepadConnect,
+        GamepadDisconnect,
+        Background,
+        Foreground,
+        Screenshot,
+        Quit
+    };
+    double seconds = 0.0;
+    Verb verb = Verb::Quit;
+    std::string argument;  // widget name, key name or screenshot path
+    bool on = false;       // toggle
+    float value = 0.0f;    // axis
+    int line = 0;
+};
+
+struct Script {
+    std::vector<ScriptAction> actions;  // in time order; equal times keep file order
+};
+
+struct ScriptError {
+    std::string message;  // "FILE:LINE: reason"
+};
+
+// Lines: "SECONDS VERB [ARGS]"; blank lines and '#' comments are skipped.
+std::variant<Script, ScriptError> ParseScript(const std::string& text, const std::string& fileName);
+std::variant<Script, ScriptError> LoadScript(const std::string& path);
+
+}  // namespace app

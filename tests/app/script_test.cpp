@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "app/command_line.hpp"
+#include "app/script.hpp"
+
+namespace app {
+namespace {
+
+TEST(Script, ParsesEveryVerbInTimeOrder) {
+    const auto parsed = ParseScript(
+        "# a comment\n"
+        "2.5 click btJogar De Novo\n"
+        "\n"
+        "0.5 key Escape   # trailing comment\n"
+        "1 toggle toggleAudio off\n"
+        "1 axis -1\n"
+        "1.5 gamepad connect\n"
+        "3 background\n"
+        "3.5 foreground\n"
+        "4 screenshot shots/menu one.png\n"
+        "5 quit\n",
+        "play.txt");
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<ScriptError>(parsed).message;
+    const auto& actions = std::get<Script>(parsed).actions;
+    ASSERT_EQ(actions.size(), 9u);
+    using Verb = ScriptAction::Verb;
+    EXPECT_EQ(actions[0].verb, Verb::Key);
+    EXPECT_EQ(actions[0].argument, "Escape");
+    EXPECT_EQ(actions[1].verb, Verb::Toggle);
+    EXPECT_EQ(actions[1].argument, "toggleAudio");
+    EXPECT_FALSE(actions[1].on);
+    EXPECT_EQ(actions[2].verb, Verb::Axis) << "equal times keep file order";
+    EXPECT_FLOAT_EQ(actions[2].value, -1.0f);
+    EXPECT_EQ(actions[3].verb, Verb::GamepadConnect);
+    EXPECT_EQ(actions[4].verb, Verb::Click);
+    EXPECT_EQ(actions[4].argument, "btJogar De Novo");
+    EXPECT_EQ(actions[4].line, 2);
+    EXPECT_EQ(actions[7].argument, "shots/menu one.png");
+    EXPECT_EQ(actions[8].verb, Verb::Quit);
+}
+
+TEST(Script, MalformedLinesNameFileLineAndReason) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"soon click a\n", "s.txt:1: 'soon' is not a time in seconds"},
+        {"1 click a\n-2 quit\n", "s.txt:2: '-2' is not a time in seconds"},
+        {"1\n", "s.txt:1: a verb must follow the time"},
+        {"1 jump\n", "s.txt:1: unknown verb 'jump'"},
+        {"1 click\n", "s.txt:1: click takes a widget name"},
+        {"1 toggle x maybe\n", "s.txt:1: toggle takes a widget name and on or off"},
+        {"1 key Banana\n", "s.txt:1: unknown key 'Banana'"},
+        {"1 axis 2\n", "s.txt:1: axis takes a value from -1 to 1, not '2'"},
+        {"1 gamepad explode\n", "s.txt:1: gamepad takes connect or disconnect"},
+        {"1 quit now\n", "s.txt:1: quit takes no arguments"},
+        {"1 screenshot\n", "s.txt:1: screenshot takes a file path"},
+        {"nan quit\n", "s.txt:1: 'nan' is not a time in seconds"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseScript(c.text, "s.txt");
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << c.text;
+        EXPECT_EQ(std::get<ScriptError>(parsed).message, c.message);
+    }
+    EXPECT_EQ(std::get<ScriptError>(LoadScript("/nonexistent/script.txt")).message,
+              "/nonexistent/script.txt: cannot be read");
+}
+
+TEST(CommandLine, ReadsRunOptionsAndThePrefsCommand) {
+    auto run = ParseCommandLine({"--headless", "--scene", "Porto", "--seed", "7", "--frame-time", "0.02",
+                                 "--seconds", "2", "--data-dir", "d"});
+    ASSERT_EQ(run.error, "");
+    EXPECT_TRUE(run.options.headless);
+    EXPECT_EQ(run.options.scene, "Porto");
+    EXPECT_EQ(run.options.seed, 7u);
+    EXPECT_FLOAT_EQ(run.options.frameTime, 0.02f);
+    EXPECT_EQ(run.options.seconds, 2.0);
+
+    auto prefs = ParseCommandLine({"prefs", "set-string", "Save", "--headless", "--data-dir", "d"});
+    ASSERT_EQ(prefs.error, "");
+    EXPECT_TRUE(prefs.options.prefsCommand);
+    EXPECT_EQ(prefs.options.prefsArgs, (std::vector<std::string>{"set-string", "Save", "--headless"}));
+    EXPECT_EQ(prefs.options.dataDir, "d");
+
+    EXPECT_EQ(ParseCommandLine({"--seed"}).error, "--seed needs a value");
+    EXPECT_EQ(ParseCommandLine({"--frame-time", "0"}).error,
+              "--frame-time takes seconds above 0 and at most 1, not '0'");
+    EXPECT_EQ(ParseCommandLine({"--fly"}).error, "unknown option '--fly'");
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/core/event.hpp"
+#include "platform/core/random.hpp"
+
+namespace platform {
+namespace {
+
+TEST(Event, ChangesDuringARaiseAreDefined) {
+    Event<int> event;
+    std::vector<std::string> calls;
+    Subscription second;
+    Subscription added;
+    event.Subscribe([&](int v) {
+        calls.push_back("first " + std::to_string(v));
+        event.Unsubscribe(second);  // not yet run: skipped in this raise
+        if (!added) added = event.Subscribe([&](int w) { calls.push_back("added " + std::to_string(w)); });
+    });
+    second = event.Subscribe([&](int) { calls.push_back("second"); });
+    event.Raise(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1"}));
+    event.Raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "first 2", "added 2"}));
+    EXPECT_EQ(event.Count(), 2u);
+}
+
+TEST(Event, UnsubscribeRemovesExactlyThatHandlerAndScopedOnesLeaveOnTheirOwn) {
+    Event<> event;
+    int a = 0;
+    int b = 0;
+    const auto first = event.Subscribe([&] { ++a; });
+    {
+        ScopedSubscription<> scoped(event, [&] { ++b; });
+        event.Raise();
+    }
+    event.Unsubscribe(first);
+    event.Unsubscribe(first);
+    event.Raise();
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_TRUE(event.Empty());
+}
+
+TEST(Event, HandlerThatUnsubscribesItselfAndRaisesAgainRunsSafely) {
+    Event<> event;
+    int runs = 0;
+    Subscription self;
+    self = event.Subscribe([&] {
+        ++runs;
+        event.Unsubscribe(self);
+        event.Raise();
+    });
+    event.Raise();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(Random, IntegerRangesExcludeTheTopAndCoverEveryValue) {
+    Random random(42);
+    struct Case {
+        int low, high;
+    };
+    for (const Case c : {Case{0, 2}, Case{-3, 4}, Case{10, 11}, Case{0, 100}}) {
+        std::set<int> seen;
+        for (int i = 0; i < 5000; ++i) {
+            const int v = random.Range(c.low, c.high);
+            ASSERT_GE(v, c.low);
+            ASSERT_LT(v, c.high);
+            seen.insert(v);
+        }
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(c.high - c.low)) << c.low << ".." << c.high;
+    }
+    EXPECT_EQ(random.Range(5, 5), 5);
+    EXPECT_EQ(random.Range(5, 1), 5);
+}
+
+TEST(Random, FloatRangesStayInsideBothEndsAndSeedsRepeat) {
+    Random random(7);
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    for (int i = 0; i < 20000; ++i) {
+        const float v = random.Range(0.25f, 0.75f);
+        ASSERT_GE(v, 0.25f);
+        ASSERT_LE(v, 0.75f);
+        lowest = std::min(lowest, v);
+        highest = std::max(highest, v);
+    }
+    EXPECT_LT(lowest, 0.26f);
+    EXPECT_GT(highest, 0.74f);
+
+    Random a(99);
+    Random b(99);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+}
+
+TEST(Random, IntegerRangeIsNotBiased) {
+    Random random(1);
+    std::map<int, int> counts;
+    constexpr int kDraws = 60000;
+    for (int i = 0; i < kDraws; ++i) ++counts[random.Range(0, 3)];
+    for (const auto& [value, count] : counts) EXPECT_NEAR(count, kDraws / 3, kDraws / 60) << value;
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/render/camera.hpp"
+
+namespace platform {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Writes every hook it gets into a shared journal as "name:hook".
+class Recorder : public Component {
+  public:
+    Recorder(std::vector<std::string>& journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {}
+
+    int configured = 0;  // set by a builder; OnCreate must already see it
+    int seenAtCreate = -1;
+
+  protected:
+    void OnCreate() override {
+        seenAtCreate = configured;
+        Note("create");
+    }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void Start() override { Note("start"); }
+    void Update() override { Note("update"); }
+    void FixedUpdate() override { Note("fixed"); }
+    void LateUpdate() override { Note("late"); }
+    void OnDestroy() override { Note("destroy"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
+    void OnBeforeCull() override { Note("cull"); }
+    void OnBeforeRender() override { Note("render"); }
+    void OnAfterRender() override { Note("rendered"); }
+
+  private:
+    void Note(const char* hook) { journal_.push_back(name_ + ":" + hook); }
+    std::vector<std::string>& journal_;
+    std::string name_;
+};
+
+class LifecycleTest : public ::testing::Test {
+  protected:
+    std::vector<std::string> journal;
+    Engine engine{nullptr};
+
+    // One fixed step per frame keeps the journals short and exact.
+    LifecycleTest() { engine.GetTime().SetFixedDeltaTime(kFrame); }
+
+    Recorder& Make(const std::string& name, Transform* parent = nullptr) {
+        return engine.CreateObject(name, parent).AddComponent<Recorder>(journal, name);
+    }
+    std::vector<std::string> Take() { return std::exchange(journal, {}); }
+};
+
+TEST_F(LifecycleTest, BuilderConfiguresBeforeWakingAndStartPrecedesFirstUpdate) {
+    Recorder* a = nullptr;
+    Recorder* b = nullptr;
+    engine.Build([&] {
+        a = &Make("a");
+        a->configured = 7;
+        b = &Make("b");
+        b->configured = 9;
+        EXPECT_TRUE(journal.empty()) << "nothing wakes while the builder runs";
+    });
+    EXPECT_EQ(a->seenAtCreate, 7);
+    EXPECT_EQ(b->seenAtCreate, 9);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:create", "a:enable", "b:create", "b:enable"}));
+
+    engine.Step(kFrame);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:start", "b:start", "a:fixed", "b:fixed", "a:update",
+                                                "b:update", "a:late", "b:late"}));
+}
+
+TEST_F(LifecycleTest, HiddenObjectsAndTheirChildrenGetNoCalls) {
+    Recorder* parent = nullptr;
+    engine.Build([&] {
+        parent = &Make("p");
+        Make("c", &parent->transform());
+    });
+    engine.Step(kFrame);
+    Take();
+
+    parent->gameObject().SetActive(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"p:disable", "c:disable"}));
+    engine.Step(kFrame);
+    EXPECT_TRUE(Take().empty());
+
+    parent->gameObject().SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"p:enable", "c:enable"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedInactiveWakesOnFirstActivation) {
+    Recorder* r = nullptr;
+    engine.Build([&] {
+        r = &Make("x");
+        r->gameObject().SetActive(false);
+    });
+    engine.Step(kFrame);
+    EXPECT_TRUE(Take().empty());
+    r->gameObject().SetActive(true);
+    engine.Step(kFrame);
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"x:create", "x:enable", "x:start", "x:fixed", "x:update", "x:late"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsOnlyOnceEnabled) {
+    Recorder& r = Make("x");
+    r.SetEnabled(false);
+    Take();
+    engine.Step(kFrame);
+    EXPECT_TRUE(Take().empty());
+    r.SetEnabled(true);
+    engine.Step(kFrame);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"x:enable", "x:start", "x:fixed", "x:update", "x:late"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    Recorder& victim = Make("v");
+    Make("w");
+    WeakRef<GameObject> ref{victim.gameObject()};
+    WeakRef<Recorder> componentRef{victim};
+    engine.Step(kFrame);
+    Take();
+
+    engine.Destroy(victim.gameObject());
+    EXPECT_TRUE(ref) << "still there until the frame ends";
+    engine.Step(kFrame);
+    const auto calls = Take();
+    EXPECT_EQ(calls, (std::vector<std::string>{"w:fixed", "w:update", "w:late", "v:disable", "v:destroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(componentRef);
+    EXPECT_EQ(engine.FindObject("v"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingAParentTakesItsChildrenAndASingleComponentLeavesTheObject) {
+    Recorder& parent = Make("p");
+    Recorder& child = Make("c", &parent.transform());
+    Recorder& other = Make("o");
+    auto& extra = other.gameObject().AddComponent<Recorder>(journal, "o2");
+    WeakRef<Recorder> childRef{child};
+    WeakRef<Recorder> extraRef{extra};
+    engine.Step(kFrame);
+    Take();
+
+    engine.Destroy(parent.gameObject());
+    engine.Destroy(extra);
+    engine.Step(kFrame);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(extraRef);
+    ASSERT_NE(engine.FindObject("o"), nullptr);
+    EXPECT_EQ(engine.FindObject("o")->Components().size(), 1u);
+    EXPECT_EQ(engine.ObjectCount(), 1u);
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndFiresTheLoadedEvent) {
+    engine.RegisterScene("One", [this](Engine&) {
+        Make("keeper").gameObject().DontDestroyOnLoad();
+        Make("local");
+    });
+    engine.RegisterScene("Two", [this](Engine&) { Make("fresh"); });
+    std::vector<std::string> loaded;
+    engine.SceneLoaded.Subscribe([&](const std::string& name) { loaded.push_back(name); });
+
+    ASSERT_TRUE(engine.LoadSceneImmediately("One"));
+    WeakRef<GameObject> keeper{engine.FindObject("keeper")};
+    WeakRef<GameObject> local{engine.FindObject("local")};
+    engine.Step(kFrame);
+
+    EXPECT_TRUE(engine.LoadScene("Two"));
+    EXPECT_EQ(engine.ActiveSceneName(), "One") << "the load waits for the end of the frame";
+    engine.Step(kFrame);
+    EXPECT_EQ(engine.ActiveSceneName(), "Two");
+    EXPECT_TRUE(keeper);
+    EXPECT_FALSE(local);
+    EXPECT_NE(engine.FindObject("fresh"), nullptr);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"One", "Two"}));
+    EXPECT_FALSE(engine.LoadScene("Nowhere"));
+}
+
+TEST_F(LifecycleTest, TemplateCopiesArePlacedAndWokenWithTheirConfiguration) {
+    int counter = 0;
+    const Template recipe{"Car", [&](GameObject& root) {
+                              auto& r =
+                                  root.AddComponent<Recorder>(journal, "car" + std::to_string(++counter));
+                              r.configured = 3;
+                              engine.CreateObject("wheel", &root.transform());
+                          }};
+    engine.RegisterTemplate("Vehicles/Car", recipe);
+    GameObject& copy = engine.Instantiate(engine.FindTemplate("Vehicles/Car"), Vec3{1, 2, 3}, Vec3{0, 90, 0});
+    EXPECT_EQ(copy.GetComponent<Recorder>()->seenAtCreate, 3);
+    EXPECT_NEAR(copy.transform().Position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(copy.transform().EulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_NE(copy.transform().Find("wheel"), nullptr);
+    EXPECT_FALSE(engine.FindTemplate("Vehicles/Boat"));
+}
+
+TEST_F(LifecycleTest, FindsComponentsInChildrenAndObjectsByTag) {
+    GameObject& root = engine.CreateObject("root");
+    GameObject& child = engine.CreateObject("child", &root.transform());
+    auto& body = child.AddComponent<Rigidbody>();
+    child.SetTag("Player");
+    EXPECT_EQ(root.GetComponentInChildren<Rigidbody>(), &body);
+    EXPECT_EQ(engine.FindWithTag("Player"), &child);
+    child.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Rigidbody>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Rigidbody>(true), &body);
+    EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+}
+
+TEST_F(LifecycleTest, CameraHooksRunAroundEachCameraAndPauseReachesLiveComponents) {
+    GameObject& cam = engine.CreateObject("cam");
+    cam.AddComponent<Camera>();
+    cam.AddComponent<Recorder>(journal, "m");
+    engine.Step(kFrame);
+    Take();
+    engine.Step(kFrame);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"m:fixed", "m:update", "m:late", "m:cull", "m:render",
+                                                "m:rendered"}));
+    engine.SetApplicationPaused(true);
+    EXPECT_EQ(Take(), std::vector<std::string>{"m:pause"});
+}
+
+TEST_F(LifecycleTest, BodiesMoveByVelocityAtEveryFixedStep) {
+    engine.GetTime().SetFixedDeltaTime(0.02f);
+    auto& body = engine.CreateObject("b").AddComponent<Rigidbody>();
+    body.velocity = Vec3{1.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 60; ++i) engine.Step(kFrame);
+    // 1 s of frames at a 0.02 s fixed step: 50 steps (the last may fall on either side).
+    EXPECT_NEAR(body.transform().Position().x, 1.0f, 0.021f);
+    engine.GetTime().SetTimeScale(0.0f);
+    const float before = body.transform().Position().x;
+    for (int i = 0; i < 30; ++i) engine.Step(kFrame);
+    EXPECT_EQ(body.transform().Position().x, before);
+}
+
+}  // namespace
+}  // namespace platform
