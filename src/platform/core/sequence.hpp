@@ -59,6 +59,9 @@ class [[nodiscard]] Sequence {
     Handle handle_;
 };
 
+// Awaiters stay trivially destructible: g++ 12 mishandles awaiter temporaries that own resources
+// (a shared_ptr member was released twice), so anything a wait needs lives in the sequence's locals.
+
 // Waits until the next frame's resume pass (step 6 of the frame).
 struct WaitForNextFrame {
     bool await_ready() const noexcept { return false; }

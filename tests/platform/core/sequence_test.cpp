@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/wait_for_request.hpp"
+#include "platform/services/doubles/fake_http_client.hpp"
 
 namespace platform {
 namespace {
@@ -146,6 +148,25 @@ TEST_F(SequenceTest, WaitUntilChecksOncePerFrame) {
     ready = true;
     Frames(1);
     EXPECT_EQ(host.log.back(), "ready");
+}
+
+TEST(SequenceWithServices, WaitsForAWebRequestPumpedByTheFrame) {
+    auto services = std::make_unique<Services>(MakeTestServices());
+    auto http = std::static_pointer_cast<FakeHttpClient>(services->http);
+    Engine engine(std::move(services));
+    Host& host = engine.CreateObject("host").AddComponent<Host>();
+    http->SetReply("http://time.test/time.php", FakeReply::Text("2026-12-23/10:00:00").AfterPumps(3));
+
+    auto routine = [](Host& h, Engine& e) -> Sequence {
+        auto request = e.GetServices().http->Get("http://time.test/time.php");
+        co_await WaitForRequest{request};
+        h.log.push_back(request->Succeeded() ? request->Text() : "failed");
+    };
+    host.StartSequence(routine(host, engine));
+    for (int i = 0; i < 2; ++i) engine.Step(kFrame);
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "2026-12-23/10:00:00"), 0);
+    engine.Step(kFrame);
+    EXPECT_EQ(host.log.back(), "2026-12-23/10:00:00") << "resumes in the frame whose pump finished it";
 }
 
 }  // namespace

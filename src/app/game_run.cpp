@@ -1,0 +1,113 @@
+#include "app/game_run.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <thread>
+#include <variant>
+
+#include "app/desktop_services.hpp"
+#include "app/prefs_command.hpp"
+#include "app/quit_signal.hpp"
+#include "app/script_player.hpp"
+#include "app/settings.hpp"
+#include "content/content.hpp"
+#include "platform/backend/headless/headless_backend.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/services/data_folder.hpp"
+
+namespace app {
+namespace {
+
+constexpr int kStartError = 2;
+
+std::string ChooseScene(const platform::Engine& engine, const std::string& requested) {
+    if (!requested.empty()) return requested;
+    if (engine.HasScene(kBootScene)) return kBootScene;
+    platform::Log::Write(std::string("The boot scene \"") + kBootScene +
+                         "\" is not built yet; starting an empty scene");
+    return kEmptyScene;
+}
+
+std::string KnownScenes(const platform::Engine& engine) {
+    std::string names;
+    for (const std::string& name : engine.SceneNames()) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    if (!options.logFile.empty() && !platform::Log::SetFile(options.logFile)) {
+        std::cerr << "tolvane: cannot write the log file " << options.logFile << '\n';
+        return kStartError;
+    }
+    const auto settings = LoadSettings(options.settingsFile);
+    if (const auto* error = std::get_if<std::string>(&settings)) {
+        std::cerr << "tolvane: " << *error << '\n';
+        return kStartError;
+    }
+    Script script;
+    if (!options.scriptFile.empty()) {
+        auto loaded = LoadScript(options.scriptFile);
+        if (const auto* error = std::get_if<ScriptError>(&loaded)) {
+            std::cerr << "tolvane: " << error->message << '\n';
+            return kStartError;
+        }
+        script = std::get<Script>(std::move(loaded));
+    }
+
+    const Settings& config = std::get<Settings>(settings);
+    const std::filesystem::path dataDir = !options.dataDir.empty()  ? std::filesystem::path(options.dataDir)
+                                          : !config.dataDir.empty() ? std::filesystem::path(config.dataDir)
+                                                                    : platform::DefaultDataFolder();
+
+    if (!options.headless) {
+        platform::Log::Write("The window backend is not built yet; running headless");
+    }
+
+    platform::Engine engine(MakeDesktopServices(dataDir, config));
+    if (options.seed) engine.GetRandom().Seed(*options.seed);
+    platform::HeadlessBackend backend;
+    engine.SetBackend(&backend);
+    engine.RegisterScene(kEmptyScene, [](platform::Engine&) {});
+    content::RegisterContent(engine);
+
+    const std::string scene = ChooseScene(engine, options.scene);
+    if (!engine.HasScene(scene)) {
+        std::cerr << "tolvane: no scene named '" << scene << "'; known scenes: " << KnownScenes(engine)
+                  << '\n';
+        return kStartError;
+    }
+    engine.LoadSceneImmediately(scene);
+
+    ScriptPlayer player(std::move(script), engine, backend);
+    QuitSignal::Install();
+    const float frameTime = options.frameTime;
+    // Counted in whole frames, so "--seconds 2" at 1/60 is exactly 120 frames.
+    const long long frames = options.seconds ? std::llround(*options.seconds / frameTime) : -1;
+    // A run without an end is someone watching: keep it to real time instead of spinning a core.
+    const bool paced = !options.seconds;
+    const auto frameDuration = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(frameTime));
+    auto nextFrame = std::chrono::steady_clock::now();
+
+    for (long long frame = 0; frames < 0 || frame < frames; ++frame) {
+        player.ApplyDue(engine.GetTime().UnscaledTime());
+        if (player.QuitRequested() || QuitSignal::Received()) break;
+        engine.Step(frameTime);
+        if (engine.GetServices().device && engine.GetServices().device->QuitRequested()) break;
+        if (paced) {
+            nextFrame += frameDuration;
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+
+    if (engine.GetServices().prefs) engine.GetServices().prefs->Flush();
+    platform::Log::Write("Stopped after " + std::to_string(engine.GetTime().FrameCount()) +
+                         " frames in scene " + engine.ActiveSceneName());
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#include "app/prefs_command.hpp"
+
+#include <charconv>
+#include <ostream>
+
+#include "platform/services/sqlite_preference_store.hpp"
+
+namespace app {
+namespace {
+
+constexpr int kUsageError = 2;
+
+bool ParseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+}  // namespace
+
+std::filesystem::path PreferencesFile(const std::filesystem::path& dataDir) {
+    return dataDir / "preferences.sqlite";
+}
+
+int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
+                    std::ostream& out, std::ostream& err) {
+    const std::string verb = args.empty() ? "" : args[0];
+    const std::size_t count = args.size();
+    const bool wellFormed = (verb == "list" && count == 1) ||
+                            ((verb == "get" || verb == "delete") && count == 2) ||
+                            ((verb == "set-int" || verb == "set-string") && count == 3);
+    if (!wellFormed) {
+        err << "usage: tolvane prefs list | get KEY | set-int KEY N | set-string KEY TEXT | delete KEY\n";
+        return kUsageError;
+    }
+    int number = 0;
+    if (verb == "set-int" && !ParseInt(args[2], number)) {
+        err << "set-int takes a 32-bit whole number, not '" << args[2] << "'\n";
+        return kUsageError;
+    }
+
+    auto store = platform::SqlitePreferenceStore::Open(PreferencesFile(dataDir));
+    if (verb == "list") {
+        for (const std::string& key : store->Keys()) {
+            if (store->TypeOf(key) == platform::PreferenceType::Int) {
+                out << key << "\tint\t" << store->GetInt(key) << '\n';
+            } else {
+                out << key << "\tstring\t" << store->GetString(key) << '\n';
+            }
+        }
+        return 0;
+    }
+    const std::string& key = args[1];
+    if (verb == "get") {
+        const auto type = store->TypeOf(key);
+        if (!type) {
+            err << "no preference named '" << key << "'\n";
+            return 1;
+        }
+        if (*type == platform::PreferenceType::Int) {
+            out << store->GetInt(key) << '\n';
+        } else {
+            out << store->GetString(key) << '\n';
+        }
+        return 0;
+    }
+    if (verb == "delete") {
+        store->DeleteKey(key);
+    } else if (verb == "set-int") {
+        store->SetInt(key, number);
+    } else {
+        store->SetString(key, args[2]);
+    }
+    if (!store->Flush()) {
+        err << "the preference store could not be written\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#include "app/script_player.hpp"
+
+#include "platform/backend/headless/headless_backend.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/ui/click_by_name.hpp"
+
+namespace app {
+
+ScriptPlayer::ScriptPlayer(Script script, platform::Engine& engine, platform::HeadlessBackend& backend)
+    : script_(std::move(script)), engine_(engine), backend_(backend) {}
+
+void ScriptPlayer::ApplyDue(double now) {
+    // A little slack: frame times summed in floating point can land a hair short of a due time.
+    while (next_ < script_.actions.size() && script_.actions[next_].seconds <= now + 1e-9 && !quit_) {
+        Apply(script_.actions[next_++]);
+    }
+}
+
+void ScriptPlayer::Apply(const ScriptAction& action) {
+    using Verb = ScriptAction::Verb;
+    switch (action.verb) {
+        case Verb::Click:
+            platform::ClickByName(engine_, action.argument);
+            break;
+        case Verb::Toggle:
+            platform::ToggleByName(engine_, action.argument, action.on);
+            break;
+        case Verb::Key:
+            // The parser has checked the name.
+            backend_.PressKey(*platform::KeyFromName(action.argument));
+            break;
+        case Verb::Axis:
+            backend_.SetHorizontalAxis(action.value);
+            break;
+        case Verb::GamepadConnect:
+            backend_.ConnectGamepad("Gamepad");
+            break;
+        case Verb::GamepadDisconnect:
+            backend_.DisconnectGamepad();
+            break;
+        case Verb::Background:
+            engine_.SetApplicationPaused(true);
+            break;
+        case Verb::Foreground:
+            engine_.SetApplicationPaused(false);
+            break;
+        case Verb::Screenshot:
+            backend_.RequestScreenshot(action.argument);
+            break;
+        case Verb::Quit:
+            quit_ = true;
+            break;
+    }
+}
+
+}  // namespace app

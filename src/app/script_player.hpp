@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+
+#include "app/script.hpp"
+
+namespace platform {
+class Engine;
+class HeadlessBackend;
+}  // namespace platform
+
+namespace app {
+
+// Plays a script's timed inputs into a running game, before the frames they are due in.
+class ScriptPlayer {
+  public:
+    ScriptPlayer(Script script, platform::Engine& engine, platform::HeadlessBackend& backend);
+
+    // Applies every action due at `now` (unscaled seconds since the start).
+    void ApplyDue(double now);
+    bool QuitRequested() const { return quit_; }
+
+  private:
+    void Apply(const ScriptAction& action);
+
+    Script script_;
+    platform::Engine& engine_;
+    platform::HeadlessBackend& backend_;
+    std::size_t next_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace app

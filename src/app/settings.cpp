@@ -1,0 +1,49 @@
+#include "app/settings.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/services/json.hpp"
+
+namespace app {
+
+std::variant<Settings, std::string> ParseSettings(const std::string& text, const std::string& fileName) {
+    const auto parsed = platform::ParseJson(text);
+    if (!parsed || !parsed->is_object()) return fileName + ": not a JSON object";
+
+    Settings settings;
+    struct Field {
+        const char* key;
+        std::string Settings::*value;
+    };
+    const Field fields[] = {{"data_dir", &Settings::dataDir},
+                            {"language", &Settings::language},
+                            {"device_model", &Settings::deviceModel},
+                            {"network_reachability", &Settings::networkReachability},
+                            {"time_service_url", &Settings::timeServiceUrl}};
+    for (const auto& [key, value] : parsed->items()) {
+        const Field* field = nullptr;
+        for (const Field& f : fields) {
+            if (key == f.key) field = &f;
+        }
+        if (field == nullptr) return fileName + ": unknown key '" + key + "'";
+        if (!value.is_string()) return fileName + ": key '" + key + "' must be a string";
+        settings.*(field->value) = value.get<std::string>();
+    }
+    const std::string& reach = settings.networkReachability;
+    if (reach != "none" && reach != "carrier" && reach != "lan") {
+        return fileName + ": key 'network_reachability' must be none, carrier or lan, not '" + reach + "'";
+    }
+    return settings;
+}
+
+std::variant<Settings, std::string> LoadSettings(const std::string& path) {
+    if (path.empty()) return Settings{};
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return path + ": cannot be read";
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ParseSettings(text.str(), path);
+}
+
+}  // namespace app
