@@ -1,0 +1,43 @@
+#include "platform/ui/canvas.hpp"
+
+#include <algorithm>
+
+#include "platform/core/engine.hpp"
+#include "platform/ui/canvas_scaler.hpp"
+
+namespace platform {
+
+float Canvas::ScaleFactor(const Screen& screen) const {
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    return scaler != nullptr ? scaler->ScaleFactor(screen.Size()) : 1.0f;
+}
+
+Vec2 Canvas::Size(const Screen& screen) const {
+    return glm::max(screen.Size(), Vec2{0.0f}) / ScaleFactor(screen);
+}
+
+Canvas* Canvas::RootOf(const GameObject& object) {
+    Canvas* root = nullptr;
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->Parent()) {
+        if (Canvas* canvas = t->gameObject().GetComponent<Canvas>()) root = canvas;
+    }
+    return root;
+}
+
+bool Canvas::AllEnabledAbove(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->Parent()) {
+        const Canvas* canvas = t->gameObject().GetComponent<Canvas>();
+        if (canvas != nullptr && !canvas->Enabled()) return false;
+    }
+    return true;
+}
+
+std::vector<Canvas*> Canvas::RootsInDrawOrder(const Engine& engine) {
+    std::vector<Canvas*> roots = engine.FindObjectsOfType<Canvas>();
+    std::erase_if(roots, [](const Canvas* canvas) { return RootOf(canvas->gameObject()) != canvas; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+class GameObject;
+
+enum class ClickResult { Clicked, NotFound, NotPressable };
+
+// For scripts and tests: clicks the button or toggle on an object with this name, active or not,
+// the way a player would, so a hidden or disabled widget refuses. Among several objects of that
+// name the first pressable one wins. Refusals and misses are logged as one line each.
+ClickResult ClickByName(Engine& engine, std::string_view name);
+
+// Sets the checkbox with this name to `on` (its listeners hear of a change), if a player could.
+ClickResult ToggleByName(Engine& engine, std::string_view name, bool on);
+
+// Objects carrying a button or toggle a player could press right now, in creation order.
+std::vector<GameObject*> PressableWidgets(Engine& engine);
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/weak_ref.hpp"
+#include "platform/math/math.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/selectable.hpp"
+
+namespace platform {
+
+// The UI's input hub, one per scene. In its Update it reads this frame's input:
+//  - arrow keys and the "Horizontal" axis move the selection to the selected widget's neighbour;
+//  - Return, Space or JoystickButton0 submits: clicks the selected button, flips the selected toggle;
+//  - a pointer that goes down and comes up on the same pressable widget clicks it. Going down on a
+//    widget also selects it, so the keys carry on from there.
+// Only the first active EventSystem handles input; a second one is reported and stays idle.
+class EventSystem final : public Component {
+  public:
+    // The window as the UI sees it; the backend keeps it current.
+    Screen screen;
+    // Where a hovering mouse is, in window pixels; empty when nothing hovers (touch screens).
+    std::optional<Vec2> pointerPosition;
+    // Selected when this system starts, unless something already is.
+    WeakRef<GameObject> firstSelected;
+
+    void SetSelectedGameObject(GameObject* object);
+    // Null when nothing is selected, or when the selected object has been destroyed.
+    GameObject* CurrentSelectedGameObject() const { return selected_.Get(); }
+
+    bool IsPressed(const Selectable& selectable) const;
+    bool IsHovered(const Selectable& selectable) const;
+
+    // The first active and enabled EventSystem of the engine, or null.
+    static EventSystem* Current(const Engine& engine);
+
+  private:
+    struct Press {
+        int pointerId;
+        WeakRef<Selectable> target;
+    };
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+    void HandleNavigation();
+    void HandleSubmit();
+    void HandlePointers();
+    Selectable* SelectedSelectable() const;
+
+    WeakRef<GameObject> selected_;
+    std::vector<Press> presses_;
+    WeakRef<Selectable> hovered_;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/math/math.hpp"
+#include "platform/ui/screen.hpp"
+
+namespace platform {
+
+class Engine;
+class Graphic;
+class Selectable;
+
+// Shown graphics, bottom first: outermost canvases by sortingOrder, and inside each one depth first
+// in hierarchy order, so a parent draws under its children and later siblings over earlier ones.
+std::vector<Graphic*> GraphicsInDrawOrder(const Engine& engine);
+
+// The topmost shown raycast target containing the window pixel, or null. Rotation is ignored.
+Graphic* RaycastGraphic(const Engine& engine, const Screen& screen, Vec2 windowPoint);
+
+// The selectable a press at this window pixel reaches: the one owning the topmost raycast target
+// (on the graphic's object or a parent), when it is pressable. A raycast target that belongs to no
+// selectable, or to one that cannot be pressed, takes the press itself and nothing is reached.
+Selectable* SelectableAt(const Engine& engine, const Screen& screen, Vec2 windowPoint);
+
+}  // namespace platform
