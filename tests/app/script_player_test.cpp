@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/script_player.hpp"
+#include "platform/backend/headless/headless_backend.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/toggle.hpp"
+#include "platform/ui/ui_factory.hpp"
+
+namespace app {
+namespace {
+
+constexpr float kFrame = 0.1f;
+
+// Notes what the game saw in each frame.
+class Watcher : public platform::Component {
+  public:
+    std::vector<std::string> seen;
+
+  protected:
+    void Update() override {
+        const auto& input = engine().GetInput();
+        const std::string frame = std::to_string(engine().GetTime().FrameCount());
+        if (input.GetKeyDown(platform::Key::Escape)) seen.push_back(frame + " escape");
+        if (input.GetButtonDown("Horizontal"))
+            seen.push_back(frame + " axis " + std::to_string(input.GetAxisRaw("Horizontal")).substr(0, 4));
+        if (input.AnyControllerConnected() != pad_) {
+            pad_ = !pad_;
+            seen.push_back(frame + (pad_ ? " pad" : " no pad"));
+        }
+    }
+    void OnApplicationPause(bool paused) override { seen.push_back(paused ? "background" : "foreground"); }
+
+  private:
+    bool pad_ = false;
+};
+
+class ScriptPlayerTest : public ::testing::Test {
+  protected:
+    platform::Engine engine{nullptr};
+    platform::HeadlessBackend backend;
+    std::vector<std::string> log;
+    int plays = 0;
+    bool sound = true;
+    Watcher* watcher = nullptr;
+
+    void SetUp() override {
+        platform::Log::SetQuiet(true);
+        platform::Log::SetCapture([this](std::string_view line) { log.emplace_back(line); });
+        engine.SetBackend(&backend);
+        engine.Build([&] {
+            platform::GameObject& canvas = platform::UiFactory::CreateCanvas(engine, "Canvas");
+            platform::UiFactory::CreateButton(canvas, "btJogar", "Play").AddListener([this] { ++plays; });
+            platform::UiFactory::CreateButton(canvas, "btOculto", "Hidden").gameObject().SetActive(false);
+            platform::UiFactory::CreateToggle(canvas, "toggleAudio", "Sound", true)
+                .AddListener([this](bool on) { sound = on; });
+            watcher = &engine.CreateObject("watcher").AddComponent<Watcher>();
+        });
+    }
+    void TearDown() override {
+        platform::Log::SetCapture({});
+        platform::Log::SetQuiet(false);
+    }
+
+    void Play(const std::string& text, int frames) {
+        auto parsed = ParseScript(text, "test.txt");
+        ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<ScriptError>(parsed).message;
+        ScriptPlayer player(std::get<Script>(std::move(parsed)), engine, backend);
+        for (int i = 0; i < frames && !player.QuitRequested(); ++i) {
+            player.ApplyDue(engine.GetTime().UnscaledTime());
+            if (player.QuitRequested()) break;
+            engine.Step(kFrame);
+        }
+    }
+};
+
+TEST_F(ScriptPlayerTest, ClicksWhatAPlayerCouldAndLogsTheRest) {
+    Play("0 click btJogar\n0.2 click btOculto\n0.3 click btNowhere\n0.4 toggle toggleAudio off\n", 6);
+    EXPECT_EQ(plays, 1);
+    EXPECT_FALSE(sound);
+    EXPECT_NE(std::find(log.begin(), log.end(), "Click refused: btOculto is hidden or not pressable"),
+              log.end());
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](const std::string& l) { return l.find("btNowhere") != std::string::npos; }),
+              log.end());
+}
+
+TEST_F(ScriptPlayerTest, KeysAxisGamepadAndBackgroundReachTheGameInTheFrameTheyAreDue) {
+    Play(
+        "0.3 key Escape\n0.5 gamepad connect\n0.5 axis 1\n0.8 background\n0.8 foreground\n1.0 gamepad "
+        "disconnect\n",
+        12);
+    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"4 escape", "6 axis 1.00", "6 pad", "background",
+                                                       "foreground", "11 no pad"}));
+}
+
+TEST_F(ScriptPlayerTest, QuitStopsBeforeTheFramesAfterIt) {
+    Play("0.5 quit\n", 100);
+    EXPECT_EQ(engine.GetTime().FrameCount(), 5u);
+}
+
+}  // namespace
+}  // namespace app
