@@ -152,6 +152,7 @@ void Engine::Step(float unscaledFrameTime) {
     }
 
     RenderCameras();  // 8
+    audio_.Update(time_.UnscaledTime());
 
     sequences_.ResumeEndOfFrameWaits();  // 9
 

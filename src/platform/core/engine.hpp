@@ -56,6 +56,7 @@ class Template {
 //  6. sequences waiting for a frame, for seconds or for a condition resume;
 //  7. LateUpdate;
 //  8. cameras draw in depth order (OnBeforeCull, OnBeforeRender, draw, OnAfterRender), then the UI;
+//     the audio system dates new one-shots and drops finished ones;
 //  9. sequences waiting for the end of the frame resume;
 // 10. destroyed objects and components go away; a requested scene load happens and SceneLoaded fires.
 class Engine {

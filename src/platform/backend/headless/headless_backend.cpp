@@ -1,0 +1,103 @@
+#include "platform/backend/headless/headless_backend.hpp"
+
+#include <algorithm>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/render/camera.hpp"
+
+namespace platform {
+
+std::vector<HeadlessBackend::Change>& HeadlessBackend::Frame(std::size_t ahead) {
+    while (frames_.size() <= ahead) frames_.emplace_back();
+    return frames_[ahead];
+}
+
+void HeadlessBackend::PressKey(Key key) {
+    Frame(0).push_back(KeyChange{key, true});
+    Frame(1).push_back(KeyChange{key, false});
+}
+
+void HeadlessBackend::HoldKey(Key key) {
+    Frame(0).push_back(KeyChange{key, true});
+}
+
+void HeadlessBackend::ReleaseKey(Key key) {
+    Frame(0).push_back(KeyChange{key, false});
+}
+
+void HeadlessBackend::SetHorizontalAxis(float value) {
+    Frame(0).push_back(AxisChange{value});
+    Frame(1).push_back(AxisChange{0.0f});
+}
+
+void HeadlessBackend::ConnectGamepad(std::string name) {
+    const auto empty = std::find(gamepads_.begin(), gamepads_.end(), std::string{});
+    if (empty != gamepads_.end()) {
+        *empty = std::move(name);
+    } else {
+        gamepads_.push_back(std::move(name));
+    }
+    gamepadsChanged_ = true;
+}
+
+void HeadlessBackend::DisconnectGamepad() {
+    const auto last =
+        std::find_if(gamepads_.rbegin(), gamepads_.rend(), [](const std::string& n) { return !n.empty(); });
+    if (last == gamepads_.rend()) return;
+    last->clear();
+    gamepadsChanged_ = true;
+}
+
+void HeadlessBackend::PointerPress(const Vec2& windowPixels, int pointerId) {
+    Frame(0).push_back(PointerEvent{PointerPhase::Down, windowPixels, pointerId});
+    Frame(1).push_back(PointerEvent{PointerPhase::Up, windowPixels, pointerId});
+}
+
+void HeadlessBackend::SetScreenSize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+}
+
+void HeadlessBackend::RequestScreenshot(const std::string& path) {
+    Log::Write("Screenshot skipped in headless mode: " + path);
+}
+
+void HeadlessBackend::PollInput(Engine& engine) {
+    Input& input = engine.GetInput();
+    if (!frames_.empty()) {
+        for (const Change& change : frames_.front()) {
+            if (const auto* key = std::get_if<KeyChange>(&change)) {
+                input.SetKey(key->key, key->down);
+            } else if (const auto* axis = std::get_if<AxisChange>(&change)) {
+                input.SetHorizontalAxis(axis->value);
+            } else {
+                input.AddPointerEvent(std::get<PointerEvent>(change));
+            }
+        }
+        frames_.pop_front();
+    }
+    if (gamepadsChanged_) {
+        input.SetJoystickNames(gamepads_);
+        gamepadsChanged_ = false;
+    }
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    for (Camera* camera : engine.Cameras()) camera->aspect = aspect;
+}
+
+void HeadlessBackend::RenderCamera(Engine& /*engine*/, Camera& /*camera*/) {
+    ++camerasThisFrame_;
+    ++camerasTotal_;
+}
+
+void HeadlessBackend::RenderUi(Engine& /*engine*/) {
+    ++uiPasses_;
+}
+
+void HeadlessBackend::Present(Engine& /*engine*/) {
+    ++framesPresented_;
+    camerasLastFrame_ = camerasThisFrame_;
+    camerasThisFrame_ = 0;
+}
+
+}  // namespace platform

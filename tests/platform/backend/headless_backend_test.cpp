@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/headless_backend.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/render/camera.hpp"
+
+namespace platform {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class HeadlessBackendTest : public ::testing::Test {
+  protected:
+    HeadlessBackend backend;
+    Engine engine{nullptr};
+
+    void SetUp() override { engine.SetBackend(&backend); }
+    const Input& Step() {
+        engine.Step(kFrame);
+        return engine.GetInput();
+    }
+};
+
+TEST_F(HeadlessBackendTest, APressedKeyIsDownForExactlyOneFrame) {
+    backend.PressKey(Key::Space);
+    const Input& first = Step();
+    EXPECT_TRUE(first.GetKeyDown(Key::Space));
+    EXPECT_TRUE(first.GetKey(Key::Space));
+    const Input& second = Step();
+    EXPECT_FALSE(second.GetKeyDown(Key::Space));
+    EXPECT_TRUE(second.GetKeyUp(Key::Space));
+    EXPECT_FALSE(second.GetKey(Key::Space));
+    const Input& third = Step();
+    EXPECT_FALSE(third.GetKeyDown(Key::Space));
+    EXPECT_FALSE(third.GetKeyUp(Key::Space));
+}
+
+TEST_F(HeadlessBackendTest, PressesInBackToBackFramesEachCountOnce) {
+    int downs = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        backend.PressKey(Key::Return);
+        downs += Step().GetKeyDown(Key::Return) ? 1 : 0;
+    }
+    EXPECT_EQ(downs, 3);
+    EXPECT_TRUE(Step().GetKeyUp(Key::Return));
+}
+
+TEST_F(HeadlessBackendTest, AHeldKeyStaysDownUntilReleased) {
+    backend.HoldKey(Key::LeftArrow);
+    EXPECT_TRUE(Step().GetKeyDown(Key::LeftArrow));
+    for (int i = 0; i < 3; ++i) {
+        const Input& input = Step();
+        EXPECT_TRUE(input.GetKey(Key::LeftArrow));
+        EXPECT_FALSE(input.GetKeyDown(Key::LeftArrow));
+    }
+    backend.ReleaseKey(Key::LeftArrow);
+    const Input& released = Step();
+    EXPECT_TRUE(released.GetKeyUp(Key::LeftArrow));
+    EXPECT_FALSE(released.GetKey(Key::LeftArrow));
+}
+
+TEST_F(HeadlessBackendTest, APadPushIsHeldForOneFrameThenLetGo) {
+    backend.SetHorizontalAxis(-1.0f);
+    const Input& pushed = Step();
+    EXPECT_FLOAT_EQ(pushed.GetAxis("Horizontal"), -1.0f);
+    EXPECT_TRUE(pushed.GetButtonDown("Horizontal"));
+    const Input& after = Step();
+    EXPECT_FLOAT_EQ(after.GetAxis("Horizontal"), 0.0f);
+    EXPECT_FALSE(after.GetButton("Horizontal"));
+}
+
+TEST_F(HeadlessBackendTest, GamepadsShowInTheJoystickNamesAndLeaveAnEmptySlot) {
+    backend.ConnectGamepad("Pad A");
+    EXPECT_EQ(Step().GetJoystickNames(), std::vector<std::string>{"Pad A"});
+    backend.ConnectGamepad("Pad B");
+    backend.DisconnectGamepad();
+    EXPECT_EQ(Step().GetJoystickNames(), (std::vector<std::string>{"Pad A", ""}));
+    backend.DisconnectGamepad();
+    const Input& none = Step();
+    EXPECT_EQ(none.GetJoystickNames(), (std::vector<std::string>{"", ""}));
+    EXPECT_FALSE(none.AnyControllerConnected());
+    backend.ConnectGamepad("Pad C");
+    EXPECT_EQ(Step().GetJoystickNames(), (std::vector<std::string>{"Pad C", ""})) << "reuses the first slot";
+}
+
+TEST_F(HeadlessBackendTest, APointerPressGoesDownThenUpInTheNextFrame) {
+    backend.PointerPress({120.0f, 45.0f});
+    const auto down = Step().PointerEvents();
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].phase, PointerPhase::Down);
+    EXPECT_EQ(down[0].position, (Vec2{120.0f, 45.0f}));
+    const auto up = Step().PointerEvents();
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(up[0].phase, PointerPhase::Up);
+    EXPECT_EQ(up[0].position, (Vec2{120.0f, 45.0f}));
+    EXPECT_TRUE(Step().PointerEvents().empty());
+}
+
+TEST_F(HeadlessBackendTest, CountsCamerasDrawnEachFrameAndKeepsTheirAspect) {
+    Camera* main = nullptr;
+    Camera* overlay = nullptr;
+    engine.Build([&] {
+        main = &engine.CreateObject("main").AddComponent<Camera>();
+        overlay = &engine.CreateObject("overlay").AddComponent<Camera>();
+    });
+    backend.SetScreenSize(800, 400);
+    Step();
+    EXPECT_EQ(backend.CamerasDrawnLastFrame(), 2);
+    EXPECT_FLOAT_EQ(main->aspect, 2.0f);
+    overlay->SetEnabled(false);
+    Step();
+    EXPECT_EQ(backend.CamerasDrawnLastFrame(), 1);
+    EXPECT_EQ(backend.FramesPresented(), 2u);
+    EXPECT_EQ(backend.CamerasDrawnTotal(), 3u);
+    EXPECT_EQ(backend.UiPassesDrawn(), 2u);
+}
+
+TEST_F(HeadlessBackendTest, AScreenshotIsSkippedWithOneLogLine) {
+    std::vector<std::string> lines;
+    Log::SetCapture([&](std::string_view line) { lines.emplace_back(line); });
+    backend.RequestScreenshot("shots/title.png");
+    Log::SetCapture({});
+    EXPECT_EQ(lines, std::vector<std::string>{"Screenshot skipped in headless mode: shots/title.png"});
+}
+
+}  // namespace
+}  // namespace platform
