@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,9 @@ struct OneShot {
 class AudioSystem {
   public:
     float ListenerVolume() const { return listenerVolume_; }
+    // Clamped to 0..1; NaN is ignored, so a bad value never silences or deafens for good.
     void SetListenerVolume(float volume) {
+        if (std::isnan(volume)) return;
         listenerVolume_ = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
     }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 #include "platform/audio/audio_system.hpp"
@@ -62,6 +64,9 @@ TEST(AudioSystem, BadRequestsAreHandled) {
 
     audio.SetListenerVolume(2.0f);
     EXPECT_FLOAT_EQ(audio.ListenerVolume(), 1.0f);
+    audio.SetListenerVolume(0.0f);
+    audio.SetListenerVolume(std::nanf(""));
+    EXPECT_FLOAT_EQ(audio.ListenerVolume(), 0.0f);
 }
 
 }  // namespace
