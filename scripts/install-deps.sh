@@ -9,7 +9,7 @@ packages=(
   # libraries the engine links
   libsqlite3-dev libcurl4-openssl-dev libxml2-dev nlohmann-json3-dev libglm-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
 )
 
 missing=()

@@ -1,0 +1,227 @@
+#include "platform/services/doubles/fake_game_services.hpp"
+
+#include <utility>
+
+namespace platform {
+
+struct FakeGameServices::State {
+    struct Pending {
+        std::string call;
+        std::function<void()> deliver;
+        int pumpsLeft = 0;  // 0: waits for the test
+    };
+
+    void Add(std::string call, std::function<void()> deliver) {
+        pending.push_back({std::move(call), std::move(deliver), completeAfterPumps});
+    }
+
+    // Taken out of the list before it runs, so a completion may start or release others.
+    bool Release(std::size_t index) {
+        if (index >= pending.size()) return false;
+        Pending taken = std::move(pending[index]);
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(index));
+        taken.deliver();
+        return true;
+    }
+
+    bool authenticateSucceeds = true;
+    std::string scriptedUserId = "test-player";
+    std::vector<AchievementStatus> achievements;
+    bool reportProgressSucceeds = true;
+    bool reportScoreSucceeds = true;
+    bool loadScoresSucceeds = true;
+    std::map<std::string, LeaderboardScore, std::less<>> localScores;
+    int completeAfterPumps = 0;
+
+    bool authenticated = false;
+    std::string userId;
+    std::vector<Pending> pending;
+
+    std::vector<ReportedProgress> progresses;
+    std::vector<ReportedScore> scores;
+    std::vector<ScoreLoad> scoreLoads;
+    int achievementsViews = 0;
+    std::vector<std::string> leaderboardViews;
+};
+
+namespace {
+
+class FakeLeaderboardQuery final : public LeaderboardQuery {
+  public:
+    explicit FakeLeaderboardQuery(std::shared_ptr<FakeGameServices::State> state)
+        : state_(std::move(state)) {}
+
+    void LoadScores(std::function<void(bool)> done) override {
+        state_->scoreLoads.push_back({id, timeScope, userIds});
+        const bool loaded = state_->loadScoresSucceeds;
+        std::optional<LeaderboardScore> score;
+        if (auto found = state_->localScores.find(id); found != state_->localScores.end())
+            score = found->second;
+        // Holds the result, not the query: the game may drop the query before this runs.
+        state_->Add("LoadScores", [result = result_, loaded, score, done = std::move(done)] {
+            *result = loaded ? score : std::nullopt;
+            if (done) done(loaded);
+        });
+    }
+
+    std::optional<LeaderboardScore> LocalUserScore() const override { return *result_; }
+
+  private:
+    std::shared_ptr<FakeGameServices::State> state_;
+    std::shared_ptr<std::optional<LeaderboardScore>> result_ =
+        std::make_shared<std::optional<LeaderboardScore>>();
+};
+
+template <typename Callback, typename... Args>
+void Call(const Callback& callback, Args&&... args) {
+    if (callback) callback(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+FakeGameServices::FakeGameServices() : state_(std::make_shared<State>()) {}
+
+FakeGameServices::~FakeGameServices() = default;
+
+bool FakeGameServices::IsAuthenticated() const {
+    return state_->authenticated;
+}
+
+std::string FakeGameServices::UserId() const {
+    return state_->authenticated ? state_->userId : std::string();
+}
+
+void FakeGameServices::Authenticate(std::function<void(bool)> done) {
+    const bool signsIn = state_->authenticateSucceeds;
+    std::string userId = state_->scriptedUserId;
+    std::weak_ptr<State> weak = state_;
+    state_->Add("Authenticate", [weak, signsIn, userId = std::move(userId), done = std::move(done)] {
+        if (auto state = weak.lock()) {
+            state->authenticated = signsIn;
+            state->userId = signsIn ? userId : std::string();
+        }
+        Call(done, signsIn);
+    });
+}
+
+void FakeGameServices::LoadAchievements(std::function<void(std::vector<AchievementStatus>)> done) {
+    state_->Add("LoadAchievements",
+                [achievements = state_->achievements, done = std::move(done)] { Call(done, achievements); });
+}
+
+void FakeGameServices::ReportProgress(std::string id, double percent, std::function<void(bool)> done) {
+    state_->progresses.push_back({std::move(id), percent});
+    state_->Add("ReportProgress", [reported = state_->reportProgressSucceeds, done = std::move(done)] {
+        Call(done, reported);
+    });
+}
+
+void FakeGameServices::ReportScore(std::int64_t score, std::string leaderboardId,
+                                   std::function<void(bool)> done) {
+    state_->scores.push_back({score, std::move(leaderboardId)});
+    state_->Add("ReportScore",
+                [reported = state_->reportScoreSucceeds, done = std::move(done)] { Call(done, reported); });
+}
+
+std::unique_ptr<LeaderboardQuery> FakeGameServices::CreateLeaderboard() {
+    return std::make_unique<FakeLeaderboardQuery>(state_);
+}
+
+void FakeGameServices::ShowAchievementsView() {
+    ++state_->achievementsViews;
+}
+
+void FakeGameServices::ShowLeaderboardView(std::string id) {
+    state_->leaderboardViews.push_back(std::move(id));
+}
+
+void FakeGameServices::Pump() {
+    std::vector<State::Pending> due;
+    std::vector<State::Pending> waiting;
+    for (auto& pending : state_->pending) {
+        if (pending.pumpsLeft > 0 && --pending.pumpsLeft == 0) {
+            due.push_back(std::move(pending));
+        } else {
+            waiting.push_back(std::move(pending));
+        }
+    }
+    state_->pending = std::move(waiting);
+    for (auto& pending : due) pending.deliver();
+}
+
+void FakeGameServices::SetAuthenticateResult(bool signsIn, std::string userId) {
+    state_->authenticateSucceeds = signsIn;
+    state_->scriptedUserId = std::move(userId);
+}
+
+void FakeGameServices::SetAchievements(std::vector<AchievementStatus> achievements) {
+    state_->achievements = std::move(achievements);
+}
+
+void FakeGameServices::SetReportProgressResult(bool reported) {
+    state_->reportProgressSucceeds = reported;
+}
+
+void FakeGameServices::SetReportScoreResult(bool reported) {
+    state_->reportScoreSucceeds = reported;
+}
+
+void FakeGameServices::SetLoadScoresResult(bool loaded) {
+    state_->loadScoresSucceeds = loaded;
+}
+
+void FakeGameServices::SetLocalUserScore(std::string leaderboardId, LeaderboardScore score) {
+    state_->localScores.insert_or_assign(std::move(leaderboardId), std::move(score));
+}
+
+void FakeGameServices::SetCompleteAfterPumps(int pumps) {
+    state_->completeAfterPumps = pumps > 0 ? pumps : 0;
+}
+
+bool FakeGameServices::CompleteNext() {
+    return state_->Release(0);
+}
+
+bool FakeGameServices::CompleteAt(std::size_t index) {
+    return state_->Release(index);
+}
+
+std::size_t FakeGameServices::CompleteAll() {
+    std::vector<State::Pending> due = std::move(state_->pending);
+    state_->pending.clear();
+    for (auto& pending : due) pending.deliver();
+    return due.size();
+}
+
+std::size_t FakeGameServices::PendingCount() const {
+    return state_->pending.size();
+}
+
+std::vector<std::string> FakeGameServices::PendingCalls() const {
+    std::vector<std::string> calls;
+    calls.reserve(state_->pending.size());
+    for (const auto& pending : state_->pending) calls.push_back(pending.call);
+    return calls;
+}
+
+const std::vector<FakeGameServices::ReportedProgress>& FakeGameServices::ReportedProgresses() const {
+    return state_->progresses;
+}
+
+const std::vector<FakeGameServices::ReportedScore>& FakeGameServices::ReportedScores() const {
+    return state_->scores;
+}
+
+const std::vector<FakeGameServices::ScoreLoad>& FakeGameServices::ScoreLoads() const {
+    return state_->scoreLoads;
+}
+
+int FakeGameServices::AchievementsViewsShown() const {
+    return state_->achievementsViews;
+}
+
+const std::vector<std::string>& FakeGameServices::LeaderboardViewsShown() const {
+    return state_->leaderboardViews;
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services/game_services.hpp"
+
+namespace platform {
+
+// Game services for tests. Each call's answer is scripted beforehand and its completion waits
+// until the test releases it (CompleteNext, CompleteAt in any order, CompleteAll), or, when told,
+// until a number of Pumps have passed, as a slow network would. Calls are recorded.
+class FakeGameServices final : public GameServices {
+  public:
+    struct ReportedProgress {
+        std::string id;
+        double percent = 0.0;
+    };
+    struct ReportedScore {
+        std::int64_t score = 0;
+        std::string leaderboardId;
+    };
+    struct ScoreLoad {
+        std::string leaderboardId;
+        LeaderboardTimeScope timeScope = LeaderboardTimeScope::AllTime;
+        std::vector<std::string> userIds;
+    };
+
+    FakeGameServices();
+    ~FakeGameServices() override;
+
+    bool IsAuthenticated() const override;
+    std::string UserId() const override;
+    void Authenticate(std::function<void(bool)> done) override;
+    void LoadAchievements(std::function<void(std::vector<AchievementStatus>)> done) override;
+    void ReportProgress(std::string id, double percent, std::function<void(bool)> done) override;
+    void ReportScore(std::int64_t score, std::string leaderboardId, std::function<void(bool)> done) override;
+    std::unique_ptr<LeaderboardQuery> CreateLeaderboard() override;
+    void ShowAchievementsView() override;
+    void ShowLeaderboardView(std::string id) override;
+    // Counts towards SetCompleteAfterPumps; completions it releases run in call order.
+    void Pump() override;
+
+    // Answers for calls made from now on.
+    void SetAuthenticateResult(bool signsIn, std::string userId = "test-player");
+    void SetAchievements(std::vector<AchievementStatus> achievements);
+    void SetReportProgressResult(bool reported);
+    void SetReportScoreResult(bool reported);
+    void SetLoadScoresResult(bool loaded);
+    void SetLocalUserScore(std::string leaderboardId, LeaderboardScore score);
+    // 0 (the default): completions wait for the test. N: each completes during the N-th Pump after
+    // its call, unless released earlier.
+    void SetCompleteAfterPumps(int pumps);
+
+    // Each returns false (or 0) when there was nothing to complete. Completions started by a
+    // completion wait for the next release, so CompleteAll always ends.
+    bool CompleteNext();
+    bool CompleteAt(std::size_t index);
+    std::size_t CompleteAll();
+    std::size_t PendingCount() const;
+    // The pending calls by name ("Authenticate", "LoadScores"...), oldest first.
+    std::vector<std::string> PendingCalls() const;
+
+    const std::vector<ReportedProgress>& ReportedProgresses() const;
+    const std::vector<ReportedScore>& ReportedScores() const;
+    const std::vector<ScoreLoad>& ScoreLoads() const;
+    int AchievementsViewsShown() const;
+    const std::vector<std::string>& LeaderboardViewsShown() const;
+
+    struct State;  // shared with the queries this creates
+
+  private:
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+enum class PreferenceType { Int, String };
+
+using PreferenceValue = std::variant<int, std::string>;
+
+// The player's saved settings and progress as small key-value pairs. A key holds either an int or a
+// string; setting one kind replaces the other. Changes are visible at once but reach the disk only
+// through Flush. Main thread only.
+class PreferenceStore {
+  public:
+    virtual ~PreferenceStore() = default;
+
+    bool HasKey(std::string_view key) const { return Find(key) != nullptr; }
+    // An absent key, or one that holds the other kind, reads as the fallback.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    std::string GetString(std::string_view key, std::string fallback = "") const;
+    // What a key holds, for listings; nullopt when absent.
+    std::optional<PreferenceType> TypeOf(std::string_view key) const;
+
+    void SetInt(std::string_view key, int value) { Store(key, value); }
+    void SetString(std::string_view key, std::string value) { Store(key, std::move(value)); }
+
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+    // Writes every change since the last successful flush. False (and one log line) when it could
+    // not; the changes stay in memory and the next Flush tries again.
+    virtual bool Flush() = 0;
+    // All keys, sorted.
+    virtual std::vector<std::string> Keys() const = 0;
+
+  protected:
+    virtual const PreferenceValue* Find(std::string_view key) const = 0;
+    virtual void Store(std::string_view key, PreferenceValue value) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,335 @@
+#include "platform/services/sqlite_preference_store.hpp"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <chrono>
+#include <climits>
+#include <ctime>
+#include <system_error>
+
+#include "platform/core/log.hpp"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Version 1: one table, preferences(key TEXT PRIMARY KEY, value), where value is an INTEGER or a
+// TEXT. The column has no declared type on purpose: no affinity, so a string such as "12" stays a
+// string instead of being turned into a number.
+constexpr int kSchemaVersion = 1;
+// Another copy of the game may hold the file for a moment; wait briefly rather than fail at once.
+constexpr int kBusyMilliseconds = 200;
+
+enum class Result { Ready, Damaged, Failed };
+
+struct Outcome {
+    Result result = Result::Ready;
+    std::string reason;
+};
+
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+Statement Prepare(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    return Statement(raw);
+}
+
+// Errors that mean the file itself is bad (not a database, corrupt, unreadable) rather than the
+// moment being bad (locked by another process, out of memory).
+bool MeansDamaged(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_PERM:
+        case SQLITE_FORMAT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Outcome FromError(sqlite3* db, int rc, const fs::path& file) {
+    std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    std::error_code ec;
+    // With nothing at the path there is nothing to move aside (for example, an unwritable folder).
+    const bool present = fs::exists(fs::symlink_status(file, ec));
+    return {MeansDamaged(rc) && present ? Result::Damaged : Result::Failed, std::move(reason)};
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Runs a query that yields one integer (a pragma or a count).
+bool QueryInt(sqlite3* db, const char* sql, int& value, int& rc) {
+    Statement statement = Prepare(db, sql, rc);
+    if (rc != SQLITE_OK) return false;
+    rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW) return false;
+    value = sqlite3_column_int(statement.get(), 0);
+    rc = SQLITE_OK;
+    return true;
+}
+
+std::string Column(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int bytes = sqlite3_column_bytes(statement, column);
+    return text != nullptr ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
+}
+
+template <typename Values>
+Outcome LoadValues(sqlite3* db, const fs::path& file, Values& values) {
+    int rc = SQLITE_OK;
+    Statement select = Prepare(db, "SELECT key, value FROM preferences", rc);
+    if (rc != SQLITE_OK) return FromError(db, rc, file);
+    int skipped = 0;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = select.get();
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+            ++skipped;
+            continue;
+        }
+        const int type = sqlite3_column_type(row, 1);
+        if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 number = sqlite3_column_int64(row, 1);
+            if (number < INT_MIN || number > INT_MAX) {
+                ++skipped;
+                continue;
+            }
+            values.insert_or_assign(Column(row, 0), static_cast<int>(number));
+        } else if (type == SQLITE_TEXT) {
+            values.insert_or_assign(Column(row, 0), Column(row, 1));
+        } else {
+            ++skipped;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        values.clear();
+        return FromError(db, rc, file);
+    }
+    if (skipped > 0) {
+        Log::Write("prefs: skipped " + std::to_string(skipped) + " entries of an unknown kind in " +
+                   file.string());
+    }
+    return {};
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::array<char, 32> text{};
+    const std::size_t length = std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &utc);
+    return std::string(text.data(), length);
+}
+
+}  // namespace
+
+void SqlitePreferenceStore::CloseDatabase::operator()(sqlite3* db) const {
+    sqlite3_close(db);
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& file) {
+    auto store = std::make_unique<SqlitePreferenceStore>(OpenKey{}, file);
+    store->Connect(true);
+    return store;
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(OpenKey, std::filesystem::path file) : file_(std::move(file)) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+bool SqlitePreferenceStore::Connect(bool load) {
+    std::error_code ec;
+    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+    if (ec) {
+        Log::Write("prefs: cannot create the folder " + file_.parent_path().string() + ": " + ec.message() +
+                   "; keeping preferences in memory and trying again at the next save");
+        return false;
+    }
+    auto attempt = [&](bool loadValues) -> Outcome {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        db_.reset(raw);  // SQLite hands out a handle even when opening fails; it still needs closing.
+        if (rc != SQLITE_OK) return FromError(db_.get(), rc, file_);
+        sqlite3* db = db_.get();
+        sqlite3_busy_timeout(db, kBusyMilliseconds);
+
+        // Reads every page, so a garbage or truncated file shows up now and not at a later save.
+        Statement check = Prepare(db, "PRAGMA quick_check", rc);
+        if (rc != SQLITE_OK) return FromError(db, rc, file_);
+        rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return FromError(db, rc, file_);
+        const std::string verdict = Column(check.get(), 0);
+        if (verdict != "ok") return {Result::Damaged, "integrity check: " + verdict};
+        check.reset();
+
+        // The default rollback journal with synchronous=FULL: the journal is on disk before the
+        // file is touched, so a crash mid-save is rolled back at the next open. Saves are rare
+        // and there is a single writer, so WAL would gain nothing, and this mode leaves one file
+        // (no -wal/-shm beside it) whenever the game is not running.
+        if (!Exec(db, "PRAGMA journal_mode=DELETE") || !Exec(db, "PRAGMA synchronous=FULL")) {
+            return FromError(db, sqlite3_errcode(db), file_);
+        }
+
+        int version = 0;
+        int objects = 0;
+        if (!QueryInt(db, "PRAGMA user_version", version, rc) ||
+            !QueryInt(db, "SELECT count(*) FROM sqlite_master", objects, rc)) {
+            return FromError(db, rc, file_);
+        }
+        if (version == 0 && objects == 0) {
+            const bool created =
+                Exec(db, "BEGIN IMMEDIATE") &&
+                Exec(db, "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)") &&
+                Exec(db, "PRAGMA user_version = 1") && Exec(db, "COMMIT");
+            if (!created) {
+                Outcome failed{Result::Failed, sqlite3_errmsg(db)};
+                if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
+                return failed;
+            }
+            return {};
+        }
+        if (version != kSchemaVersion) {
+            return {Result::Damaged, "unexpected schema version " + std::to_string(version)};
+        }
+        Values loaded;
+        Outcome outcome = LoadValues(db, file_, loaded);
+        if (outcome.result == Result::Failed && (sqlite3_errcode(db) & 0xff) == SQLITE_ERROR) {
+            // A statement error here means the expected table or columns are missing.
+            outcome = {Result::Damaged, "unexpected schema: " + outcome.reason};
+        }
+        if (outcome.result == Result::Ready && loadValues) values_ = std::move(loaded);
+        return outcome;
+    };
+
+    Outcome outcome = attempt(load);
+    if (outcome.result == Result::Damaged) {
+        db_.reset();
+        MoveAside(outcome.reason);
+        if (fs::exists(fs::symlink_status(file_, ec))) return false;  // never write into a damaged file
+        outcome = attempt(false);
+    }
+    if (outcome.result != Result::Ready) {
+        db_.reset();
+        Log::Write("prefs: cannot open " + file_.string() + ": " + outcome.reason +
+                   "; keeping preferences in memory and trying again at the next save");
+        return false;
+    }
+    return true;
+}
+
+void SqlitePreferenceStore::MoveAside(const std::string& reason) {
+    const std::string base = file_.string() + ".damaged-" + UtcStamp();
+    fs::path target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
+
+    fs::rename(file_, target, ec);
+    if (ec) {
+        Log::Write("prefs: " + file_.string() + " is damaged (" + reason +
+                   ") and could not be moved aside to " + target.string() + ": " + ec.message() +
+                   "; preferences stay in memory only");
+        return;
+    }
+    // SQLite plays a hot journal back whenever it can read the file, but one beside a file it could
+    // not open is still there. It belongs to the damaged file: moved along, it cannot be played back
+    // into the fresh one, and it stays with the copy kept for recovery.
+    std::string sidecarNote;
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        fs::path sidecar = file_.string() + suffix;
+        if (!fs::exists(fs::symlink_status(sidecar, ec))) continue;
+        fs::rename(sidecar, target.string() + suffix, ec);
+        if (ec) {
+            fs::remove(sidecar, ec);
+            sidecarNote += std::string(" (dropped its ") + suffix + " file)";
+        }
+    }
+    Log::Write("prefs: " + file_.string() + " was damaged (" + reason + "); moved it aside to " +
+               target.string() + sidecarNote + " and started with empty preferences");
+}
+
+void SqlitePreferenceStore::DeleteKey(std::string_view key) {
+    auto found = values_.find(key);
+    if (found == values_.end()) return;
+    values_.erase(found);
+    changes_.insert_or_assign(std::string(key), std::nullopt);
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+    values_.clear();
+    changes_.clear();
+    clearStored_ = true;
+}
+
+bool SqlitePreferenceStore::Flush() {
+    if (changes_.empty() && !clearStored_) return true;
+    if (!db_ && !Connect(false)) return false;
+    sqlite3* db = db_.get();
+
+    auto write = [&]() -> bool {
+        if (!Exec(db, "BEGIN IMMEDIATE")) return false;
+        if (clearStored_ && !Exec(db, "DELETE FROM preferences")) return false;
+        int rc = SQLITE_OK;
+        Statement upsert = Prepare(db, "INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)", rc);
+        if (rc != SQLITE_OK) return false;
+        Statement remove = Prepare(db, "DELETE FROM preferences WHERE key = ?1", rc);
+        if (rc != SQLITE_OK) return false;
+        for (const auto& [key, change] : changes_) {
+            sqlite3_stmt* statement = change ? upsert.get() : remove.get();
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+            sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+            if (change) {
+                if (const int* number = std::get_if<int>(&*change)) {
+                    sqlite3_bind_int64(statement, 2, *number);
+                } else {
+                    const std::string& text = std::get<std::string>(*change);
+                    sqlite3_bind_text64(statement, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+                }
+            }
+            if (sqlite3_step(statement) != SQLITE_DONE) return false;
+        }
+        upsert.reset();
+        remove.reset();
+        return Exec(db, "COMMIT");
+    };
+
+    if (!write()) {
+        const std::string reason = sqlite3_errmsg(db);
+        if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
+        Log::Write("prefs: could not save " + file_.string() + ": " + reason +
+                   "; keeping the changes in memory for the next save");
+        return false;
+    }
+    changes_.clear();
+    clearStored_ = false;
+    return true;
+}
+
+std::vector<std::string> SqlitePreferenceStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& entry : values_) keys.push_back(entry.first);
+    return keys;
+}
+
+const PreferenceValue* SqlitePreferenceStore::Find(std::string_view key) const {
+    auto found = values_.find(key);
+    return found == values_.end() ? nullptr : &found->second;
+}
+
+void SqlitePreferenceStore::Store(std::string_view key, PreferenceValue value) {
+    changes_.insert_or_assign(std::string(key), value);
+    values_.insert_or_assign(std::string(key), std::move(value));
+}
+
+}  // namespace platform

@@ -1,0 +1,340 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/services/doubles/memory_preference_store.hpp"
+#include "platform/services/sqlite_preference_store.hpp"
+#include "service_test_support.hpp"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::LogCapture;
+using test_support::ReadFile;
+using test_support::TempFolder;
+using test_support::WriteFile;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// What every store must do, whatever keeps it.
+template <typename Store>
+struct StoreMaker;
+
+template <>
+struct StoreMaker<MemoryPreferenceStore> {
+    std::unique_ptr<PreferenceStore> Make() { return std::make_unique<MemoryPreferenceStore>(); }
+};
+
+template <>
+struct StoreMaker<SqlitePreferenceStore> {
+    TempFolder folder;
+    std::unique_ptr<PreferenceStore> Make() { return SqlitePreferenceStore::Open(folder / "prefs.db"); }
+};
+
+template <typename Store>
+class PrefsEitherStore : public ::testing::Test {
+  protected:
+    StoreMaker<Store> maker;
+    std::unique_ptr<PreferenceStore> store = maker.Make();
+};
+
+using StoreKinds = ::testing::Types<MemoryPreferenceStore, SqlitePreferenceStore>;
+TYPED_TEST_SUITE(PrefsEitherStore, StoreKinds);
+
+TYPED_TEST(PrefsEitherStore, AbsentKeysReadAsTheFallback) {
+    PreferenceStore& store = *this->store;
+    EXPECT_FALSE(store.HasKey("coins"));
+    EXPECT_EQ(store.GetInt("coins"), 0);
+    EXPECT_EQ(store.GetInt("coins", 7), 7);
+    EXPECT_EQ(store.GetString("name"), "");
+    EXPECT_EQ(store.GetString("name", "guest"), "guest");
+    EXPECT_EQ(store.TypeOf("coins"), std::nullopt);
+}
+
+TYPED_TEST(PrefsEitherStore, SettingOneKindReplacesTheOther) {
+    PreferenceStore& store = *this->store;
+    store.SetInt("volume", 5);
+    store.SetString("volume", "loud");
+    EXPECT_EQ(store.TypeOf("volume"), PreferenceType::String);
+    EXPECT_EQ(store.GetString("volume"), "loud");
+    EXPECT_EQ(store.GetInt("volume", -1), -1);
+
+    store.SetInt("volume", 0);
+    EXPECT_EQ(store.TypeOf("volume"), PreferenceType::Int);
+    EXPECT_EQ(store.GetInt("volume", -1), 0);
+    EXPECT_EQ(store.GetString("volume", "none"), "none");
+}
+
+TYPED_TEST(PrefsEitherStore, KeysAreSortedAndDeletesRemoveThem) {
+    PreferenceStore& store = *this->store;
+    store.SetInt("b", 2);
+    store.SetString("c", "3");
+    store.SetInt("a", 1);
+    EXPECT_THAT(store.Keys(), ElementsAre("a", "b", "c"));
+
+    store.DeleteKey("b");
+    store.DeleteKey("never-set");
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_THAT(store.Keys(), ElementsAre("a", "c"));
+
+    store.DeleteAll();
+    EXPECT_THAT(store.Keys(), IsEmpty());
+    EXPECT_FALSE(store.HasKey("a"));
+}
+
+TEST(PrefsMemory, ReopenedHoldsOnlyWhatAFlushWrote) {
+    LogCapture log;
+    MemoryPreferenceStore store;
+    store.SetInt("level", 3);
+    EXPECT_TRUE(store.Flush());
+    store.SetInt("level", 4);
+    store.SetString("unsaved", "x");
+    EXPECT_EQ(store.Reopened()->GetInt("level"), 3);
+    EXPECT_FALSE(store.Reopened()->HasKey("unsaved"));
+
+    store.SetFlushFails(true);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(store.Reopened()->GetInt("level"), 3);
+    EXPECT_EQ(log.Lines().size(), 1u);
+
+    store.SetFlushFails(false);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.Reopened()->GetInt("level"), 4);
+    EXPECT_EQ(store.FlushCount(), 3);
+}
+
+// A second connection to the same file, as another process would have.
+class RawDatabase {
+  public:
+    explicit RawDatabase(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
+    ~RawDatabase() { sqlite3_close(db_); }
+    RawDatabase(const RawDatabase&) = delete;
+    RawDatabase& operator=(const RawDatabase&) = delete;
+    bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+class PrefsSqlite : public ::testing::Test {
+  protected:
+    std::unique_ptr<SqlitePreferenceStore> Open() { return SqlitePreferenceStore::Open(file); }
+    std::vector<fs::path> DamagedCopies() const {
+        std::vector<fs::path> copies;
+        for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("prefs.db.damaged-")) copies.push_back(entry.path());
+        }
+        return copies;
+    }
+
+    TempFolder folder;
+    LogCapture log;
+    fs::path file = folder / "saves" / "prefs.db";  // the folder does not exist yet
+};
+
+TEST_F(PrefsSqlite, ValuesSurviveAReopenOnlyAfterAFlush) {
+    {
+        auto store = Open();
+        store->SetInt("coins", 120);
+        EXPECT_EQ(store->GetInt("coins"), 120);
+    }
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->HasKey("coins"));
+        store->SetInt("coins", 120);
+        store->SetString("name", "Ana");
+        EXPECT_TRUE(store->Flush());
+        store->SetInt("coins", 5);  // after the flush: lost
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("coins"), 120);
+    EXPECT_EQ(store->GetString("name"), "Ana");
+    EXPECT_THAT(log.Lines(), IsEmpty());
+}
+
+TEST_F(PrefsSqlite, KindsDeletionsAndAwkwardValuesSurviveAReopen) {
+    const std::string awkward = std::string("it's \"quoted\"; DROP TABLE preferences; --\0after", 48);
+    {
+        auto store = Open();
+        store->SetString("digits", "12");  // must stay a string, not become a number
+        store->SetInt("volume", 3);
+        store->SetString("volume", "loud");
+        store->SetInt("lowest", INT_MIN);
+        store->SetInt("highest", INT_MAX);
+        store->SetString("ação", "日本語");
+        store->SetString(awkward, awkward);
+        store->SetString("empty", "");
+        store->SetInt("gone", 1);
+        ASSERT_TRUE(store->Flush());
+        store->DeleteKey("gone");
+        ASSERT_TRUE(store->Flush());
+    }
+    auto store = Open();
+    EXPECT_EQ(store->TypeOf("digits"), PreferenceType::String);
+    EXPECT_EQ(store->GetString("digits"), "12");
+    EXPECT_EQ(store->TypeOf("volume"), PreferenceType::String);
+    EXPECT_EQ(store->GetInt("lowest"), INT_MIN);
+    EXPECT_EQ(store->GetInt("highest"), INT_MAX);
+    EXPECT_EQ(store->GetString("ação"), "日本語");
+    EXPECT_EQ(store->GetString(awkward), awkward);
+    EXPECT_EQ(store->TypeOf("empty"), PreferenceType::String);
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(store->Keys().size(), 7u);
+}
+
+TEST_F(PrefsSqlite, DeleteAllReachesTheFileAtTheNextFlush) {
+    {
+        auto store = Open();
+        store->SetInt("a", 1);
+        store->SetInt("b", 2);
+        ASSERT_TRUE(store->Flush());
+        store->DeleteAll();
+        store->SetInt("c", 3);
+        EXPECT_THAT(Open()->Keys(), ElementsAre("a", "b"));
+        ASSERT_TRUE(store->Flush());
+    }
+    auto store = Open();
+    EXPECT_THAT(store->Keys(), ElementsAre("c"));
+}
+
+// The whole flush lands or none of it: a flush that fails at commit (another process is reading)
+// leaves the old values on disk, keeps the new ones in memory, and the next flush writes them all.
+TEST_F(PrefsSqlite, AFailedFlushWritesNothingAndTheNextOneWritesEverything) {
+    auto store = Open();
+    for (int i = 0; i < 50; ++i) store->SetInt("k" + std::to_string(i), 1);
+    ASSERT_TRUE(store->Flush());
+    for (int i = 0; i < 50; ++i) store->SetInt("k" + std::to_string(i), 2);
+    store->DeleteKey("k0");
+
+    {
+        RawDatabase reader(file);
+        ASSERT_TRUE(reader.Exec("BEGIN; SELECT count(*) FROM preferences;"));
+        EXPECT_FALSE(store->Flush());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_THAT(log.Lines()[0], HasSubstr(file.string()));
+        ASSERT_TRUE(reader.Exec("COMMIT"));
+    }
+    EXPECT_EQ(store->GetInt("k1"), 2);
+
+    auto before = Open();
+    EXPECT_EQ(before->Keys().size(), 50u);
+    for (const auto& key : before->Keys()) EXPECT_EQ(before->GetInt(key), 1) << key;
+
+    EXPECT_TRUE(store->Flush());
+    auto after = Open();
+    EXPECT_FALSE(after->HasKey("k0"));
+    EXPECT_EQ(after->Keys().size(), 49u);
+    for (const auto& key : after->Keys()) EXPECT_EQ(after->GetInt(key), 2) << key;
+}
+
+TEST_F(PrefsSqlite, WhenTheFolderCannotBeMadeTheStoreWorksInMemoryAndFlushRetries) {
+    WriteFile(folder / "saves", "a file where the folder should be");
+    auto store = Open();
+    EXPECT_EQ(log.Lines().size(), 1u);
+    store->SetInt("coins", 9);
+    EXPECT_EQ(store->GetInt("coins"), 9);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(log.Lines().size(), 2u);
+
+    fs::remove(folder / "saves");
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(Open()->GetInt("coins"), 9);
+}
+
+TEST_F(PrefsSqlite, AnEmptyFileIsANewStoreNotADamagedOne) {
+    fs::create_directories(file.parent_path());
+    WriteFile(file, "");
+    auto store = Open();
+    store->SetInt("coins", 1);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(Open()->GetInt("coins"), 1);
+    EXPECT_THAT(DamagedCopies(), IsEmpty());
+    EXPECT_THAT(log.Lines(), IsEmpty());
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
+class PrefsSqliteDamaged : public PrefsSqlite, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(PrefsSqliteDamaged, IsMovedAsideKeptAndReplacedByAWorkingEmptyStore) {
+    fs::create_directories(file.parent_path());
+    GetParam().make(file);
+    const std::string damagedBytes = ReadFile(file);
+    log.Clear();
+
+    auto store = Open();
+    EXPECT_THAT(store->Keys(), IsEmpty());
+    const auto copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0]), damagedBytes);
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], HasSubstr(file.string()));
+    EXPECT_THAT(lines[0], HasSubstr(copies[0].string()));
+
+    store->SetString("name", "Ana");
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(Open()->GetString("name"), "Ana");
+    EXPECT_EQ(DamagedCopies().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PrefsSqliteDamaged,
+    ::testing::Values(
+        Damage{"Garbage",
+               [](const fs::path& file) { WriteFile(file, std::string(3000, '\x5a') + "not a database"); }},
+        Damage{
+            "OtherSchema",
+            [](const fs::path& file) {
+                RawDatabase other(file);
+                other.Exec(
+                    "CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
+            }},
+        Damage{"Truncated",
+               [](const fs::path& file) {
+                   {
+                       auto store = SqlitePreferenceStore::Open(file);
+                       for (int i = 0; i < 300; ++i)
+                           store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+                       store->Flush();
+                   }
+                   fs::resize_file(file, 6000);
+               }}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsSqlite, EachDamagedFileGetsItsOwnCopy) {
+    fs::create_directories(file.parent_path());
+    WriteFile(file, "first damaged file");
+    Open();
+    WriteFile(file, "second damaged file");
+    auto store = Open();
+
+    std::set<std::string> kept;
+    for (const auto& copy : DamagedCopies()) kept.insert(ReadFile(copy));
+    EXPECT_EQ(kept, (std::set<std::string>{"first damaged file", "second damaged file"}));
+    EXPECT_EQ(log.Lines().size(), 2u);
+
+    store->SetInt("coins", 1);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(Open()->GetInt("coins"), 1);
+}
+
+}  // namespace
+}  // namespace platform
