@@ -2,30 +2,25 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include <sys/wait.h>
 
 #include "app/prefs_command.hpp"
+#include "support/test_support.hpp"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::test_support::ReadFile;
+using platform::test_support::TempFolder;
+using platform::test_support::WriteFile;
 
 class ProgramTest : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("tolvane-program-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TempFolder folder;
 
     struct Run {
         int code;
@@ -33,32 +28,27 @@ class ProgramTest : public ::testing::Test {
     };
 
     Run Tolvane(const std::string& args) {
-        const fs::path out = dir / "out.txt";
+        const fs::path out = folder / "out.txt";
         const std::string command =
             std::string(TOLVANE_BINARY) + " " + args + " > '" + out.string() + "' 2>&1";
         const int status = std::system(command.c_str());
-        std::ifstream in(out);
-        std::stringstream text;
-        text << in.rdbuf();
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out)};
     }
 
-    std::string DataDir() const { return "--data-dir '" + (dir / "data").string() + "'"; }
+    std::string DataDir() const { return "--data-dir '" + (folder / "data").string() + "'"; }
 };
 
 TEST_F(ProgramTest, HeadlessRunStopsAfterItsSecondsAndLogsToTheFile) {
-    const fs::path log = dir / "run.log";
+    const fs::path log = folder / "run.log";
     const Run run = Tolvane("--headless --seconds 2 " + DataDir() + " --log '" + log.string() + "'");
     EXPECT_EQ(run.code, 0) << run.output;
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("Stopped after 120 frames"), std::string::npos) << text.str();
+    const std::string text = ReadFile(log);
+    EXPECT_NE(text.find("Stopped after 120 frames"), std::string::npos) << text;
 }
 
 TEST_F(ProgramTest, MalformedScriptStopsBeforeTheFirstFrame) {
-    const fs::path script = dir / "bad.txt";
-    std::ofstream(script) << "0 key Escape\n1 dance\n";
+    const fs::path script = folder / "bad.txt";
+    WriteFile(script, "0 key Escape\n1 dance\n");
     const Run run = Tolvane("--headless --seconds 1 --script '" + script.string() + "' " + DataDir());
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.output.find(script.string() + ":2: unknown verb 'dance'"), std::string::npos) << run.output;
@@ -66,8 +56,8 @@ TEST_F(ProgramTest, MalformedScriptStopsBeforeTheFirstFrame) {
 }
 
 TEST_F(ProgramTest, ScriptQuitEndsTheRunAndUnknownScenesAndOptionsAreRefused) {
-    const fs::path script = dir / "quit.txt";
-    std::ofstream(script) << "0.5 quit\n";
+    const fs::path script = folder / "quit.txt";
+    WriteFile(script, "0.5 quit\n");
     Run run = Tolvane("--headless --seconds 10 --script '" + script.string() + "' " + DataDir());
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("Stopped after 30 frames"), std::string::npos) << run.output;
@@ -79,8 +69,8 @@ TEST_F(ProgramTest, ScriptQuitEndsTheRunAndUnknownScenesAndOptionsAreRefused) {
 }
 
 TEST_F(ProgramTest, SettingsErrorsNameTheFileAndTheKey) {
-    const fs::path settings = dir / "settings.json";
-    std::ofstream(settings) << R"({"device_model": "Phone", "colour": "blue"})";
+    const fs::path settings = folder / "settings.json";
+    WriteFile(settings, R"({"device_model": "Phone", "colour": "blue"})");
     const Run run = Tolvane("--headless --seconds 1 --settings '" + settings.string() + "' " + DataDir());
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.output.find(settings.string() + ": unknown key 'colour'"), std::string::npos) << run.output;
@@ -89,7 +79,7 @@ TEST_F(ProgramTest, SettingsErrorsNameTheFileAndTheKey) {
 TEST_F(ProgramTest, PrefsCommandWritesReadsListsAndDeletes) {
     std::ostringstream out;
     std::ostringstream err;
-    const fs::path data = dir / "data";
+    const fs::path data = folder / "data";
     EXPECT_EQ(RunPrefsCommand({"set-int", "Moedas", "150"}, data, out, err), 0);
     EXPECT_EQ(RunPrefsCommand({"set-string", "Save", "{\"moedas\":150}"}, data, out, err), 0);
     EXPECT_EQ(RunPrefsCommand({"get", "Moedas"}, data, out, err), 0);

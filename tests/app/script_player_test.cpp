@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -7,10 +8,10 @@
 #include "app/script_player.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/toggle.hpp"
 #include "platform/ui/ui_factory.hpp"
+#include "support/test_support.hpp"
 
 namespace app {
 namespace {
@@ -44,14 +45,12 @@ class ScriptPlayerTest : public ::testing::Test {
   protected:
     platform::Engine engine{nullptr};
     platform::HeadlessBackend backend;
-    std::vector<std::string> log;
+    platform::test_support::LogCapture log;
     int plays = 0;
     bool sound = true;
     Watcher* watcher = nullptr;
 
     void SetUp() override {
-        platform::Log::SetQuiet(true);
-        platform::Log::SetCapture([this](std::string_view line) { log.emplace_back(line); });
         engine.SetBackend(&backend);
         engine.Build([&] {
             platform::GameObject& canvas = platform::UiFactory::CreateCanvas(engine, "Canvas");
@@ -61,10 +60,6 @@ class ScriptPlayerTest : public ::testing::Test {
                 .AddListener([this](bool on) { sound = on; });
             watcher = &engine.CreateObject("watcher").AddComponent<Watcher>();
         });
-    }
-    void TearDown() override {
-        platform::Log::SetCapture({});
-        platform::Log::SetQuiet(false);
     }
 
     void Play(const std::string& text, int frames) {
@@ -83,11 +78,12 @@ TEST_F(ScriptPlayerTest, ClicksWhatAPlayerCouldAndLogsTheRest) {
     Play("0 click btJogar\n0.2 click btOculto\n0.3 click btNowhere\n0.4 toggle toggleAudio off\n", 6);
     EXPECT_EQ(plays, 1);
     EXPECT_FALSE(sound);
-    EXPECT_NE(std::find(log.begin(), log.end(), "Click refused: btOculto is hidden or not pressable"),
-              log.end());
-    EXPECT_NE(std::find_if(log.begin(), log.end(),
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Click refused: btOculto is hidden or not pressable"),
+              lines.end());
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                            [](const std::string& l) { return l.find("btNowhere") != std::string::npos; }),
-              log.end());
+              lines.end());
 }
 
 TEST_F(ScriptPlayerTest, KeysAxisGamepadAndBackgroundReachTheGameInTheFrameTheyAreDue) {

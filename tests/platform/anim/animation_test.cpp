@@ -6,7 +6,7 @@
 
 #include "platform/anim/animation.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {
@@ -103,10 +103,9 @@ TEST_F(AnimationTest, PlayingAnUnknownClipFailsAndChangesNothing) {
     animation.AddClip(Slide(WrapMode::Loop));
     animation.Play("Slide");
     engine.Step(kStep);
-    std::vector<std::string> lines;
-    Log::SetCapture([&](std::string_view line) { lines.emplace_back(line); });
+    test_support::LogCapture log;
     EXPECT_FALSE(animation.Play("Fly"));
-    Log::SetCapture({});
+    const auto lines = log.Lines();
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_TRUE(animation.IsPlaying("Slide"));
     EXPECT_FALSE(animation.IsPlaying("Fly"));

@@ -5,7 +5,7 @@
 
 #include "platform/anim/animator.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {
@@ -103,12 +103,11 @@ TEST_F(AnimatorTest, ValuesKeepAcrossFrames) {
 }
 
 TEST_F(AnimatorTest, AParameterKeepsItsKind) {
-    std::vector<std::string> lines;
-    Log::SetCapture([&](std::string_view line) { lines.emplace_back(line); });
+    test_support::LogCapture log;
     animator.SetFloat("Speed", 3.0f);
     animator.SetBool("Speed", true);
     animator.SetTrigger("Speed");
-    Log::SetCapture({});
+    const auto lines = log.Lines();
 
     EXPECT_EQ(lines.size(), 2u);
     EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 3.0f);

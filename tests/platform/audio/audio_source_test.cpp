@@ -6,7 +6,7 @@
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {
@@ -48,7 +48,9 @@ struct PitchCase {
     int frames;  // of a quarter second, until a one-second clip ends
 };
 
-void PrintTo(const PitchCase& c, std::ostream* os) { *os << "pitch " << c.pitch << " at time scale " << c.timeScale; }
+void PrintTo(const PitchCase& c, std::ostream* os) {
+    *os << "pitch " << c.pitch << " at time scale " << c.timeScale;
+}
 
 class AudioSourcePitch : public AudioSourceTest, public ::testing::WithParamInterface<PitchCase> {};
 
@@ -136,10 +138,9 @@ TEST_F(AudioSourceTest, SettingsStayInRange) {
 TEST_F(AudioSourceTest, WithoutAClipPlayLogsAndStaysStopped) {
     AudioSource& source = MakeSource();
     source.clip.reset();
-    std::vector<std::string> lines;
-    Log::SetCapture([&](std::string_view line) { lines.emplace_back(line); });
+    test_support::LogCapture log;
     source.Play();
-    Log::SetCapture({});
+    const auto lines = log.Lines();
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(lines.size(), 1u);
 }
@@ -171,11 +172,10 @@ TEST(AudioClip, LengthFollowsFramesRateAndChannels) {
 }
 
 TEST(AudioClip, UnplayableDataIsKeptSilentOrTrimmedNotDividedByZero) {
-    Log::SetCapture([](std::string_view) {});
+    test_support::LogCapture log;
     const AudioClip noChannels("a", 44100, 0, std::vector<float>(10, 0.1f));
     const AudioClip noRate("b", 0, 1, std::vector<std::int16_t>(10, 1));
     const AudioClip ragged("c", 10, 2, std::vector<float>(5, 0.1f));
-    Log::SetCapture({});
     EXPECT_EQ(noChannels.Length(), 0.0f);
     EXPECT_EQ(noRate.Length(), 0.0f);
     EXPECT_EQ(ragged.FrameCount(), 2u);

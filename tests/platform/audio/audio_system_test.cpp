@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/audio/audio_system.hpp"
-#include "platform/core/log.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {
@@ -52,9 +52,8 @@ TEST(AudioSystem, OneShotsExpireEachAfterItsOwnLength) {
 
 TEST(AudioSystem, BadRequestsAreHandled) {
     AudioSystem audio;
-    Log::SetCapture([](std::string_view) {});
+    test_support::LogCapture log;
     audio.PlayClipAtPoint(nullptr, Vec3{0.0f});
-    Log::SetCapture({});
     EXPECT_TRUE(audio.ActiveOneShots().empty());
 
     audio.PlayClipAtPoint(Clip(1.0f), Vec3{0.0f}, 3.0f);

@@ -5,8 +5,8 @@
 
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 #include "platform/render/camera.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {
@@ -120,11 +120,9 @@ TEST_F(HeadlessBackendTest, CountsCamerasDrawnEachFrameAndKeepsTheirAspect) {
 }
 
 TEST_F(HeadlessBackendTest, AScreenshotIsSkippedWithOneLogLine) {
-    std::vector<std::string> lines;
-    Log::SetCapture([&](std::string_view line) { lines.emplace_back(line); });
+    test_support::LogCapture log;
     backend.RequestScreenshot("shots/title.png");
-    Log::SetCapture({});
-    EXPECT_EQ(lines, std::vector<std::string>{"Screenshot skipped in headless mode: shots/title.png"});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Screenshot skipped in headless mode: shots/title.png"});
 }
 
 }  // namespace

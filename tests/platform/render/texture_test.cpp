@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.hpp"
 #include "platform/render/texture.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {
@@ -53,15 +53,14 @@ TEST(Texture, PixelsAreStoredRowByRowFromTheBottom) {
 }
 
 TEST(Texture, WritesOutsideThePictureAreRefusedAndLogged) {
-    std::vector<std::string> lines;
-    Log::SetCapture([&](std::string_view line) { lines.emplace_back(line); });
+    test_support::LogCapture log;
     Texture texture(2, 2, "sign");
     const std::uint64_t version = texture.Version();
     const auto pixels = texture.Pixels();
     texture.SetPixel(2, 0, kRed);
     texture.SetPixel(0, -1, kRed);
     EXPECT_FALSE(texture.SetPixels(std::vector<std::uint8_t>(15, 0)));
-    Log::SetCapture({});
+    const auto lines = log.Lines();
 
     EXPECT_EQ(texture.Pixels(), pixels);
     EXPECT_EQ(texture.Version(), version);
@@ -70,10 +69,9 @@ TEST(Texture, WritesOutsideThePictureAreRefusedAndLogged) {
 }
 
 TEST(Texture, UnusableSizesAreClampedSoThePixelBufferMatches) {
-    Log::SetCapture([](std::string_view) {});
+    test_support::LogCapture log;
     Texture empty(0, -3);
     Texture huge(Texture::kMaxSide + 1, 1);
-    Log::SetCapture({});
     EXPECT_EQ(empty.Width(), 1);
     EXPECT_EQ(empty.Height(), 1);
     EXPECT_EQ(empty.Pixels().size(), 4u);

@@ -9,7 +9,7 @@
 
 #include "platform/services/desktop_device.hpp"
 #include "platform/services/doubles/fake_device.hpp"
-#include "service_test_support.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {

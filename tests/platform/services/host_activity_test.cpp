@@ -9,7 +9,7 @@
 #include "platform/core/main_thread_queue.hpp"
 #include "platform/services/doubles/fake_host_activity.hpp"
 #include "platform/services/host_activity.hpp"
-#include "service_test_support.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {

@@ -9,7 +9,7 @@
 #include "local_http_server.hpp"
 #include "platform/services/curl_http_client.hpp"
 #include "platform/services/doubles/fake_http_client.hpp"
-#include "service_test_support.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "platform/services/doubles/memory_preference_store.hpp"
 #include "platform/services/sqlite_preference_store.hpp"
-#include "service_test_support.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/services/doubles/fake_push_notifications.hpp"
 #include "platform/services/push_notifications.hpp"
-#include "service_test_support.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {

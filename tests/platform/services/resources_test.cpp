@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/services/resources.hpp"
-#include "service_test_support.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {

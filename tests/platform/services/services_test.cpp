@@ -9,7 +9,7 @@
 #include "platform/services/doubles/fake_http_client.hpp"
 #include "platform/services/doubles/memory_preference_store.hpp"
 #include "platform/services/services.hpp"
-#include "service_test_support.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {

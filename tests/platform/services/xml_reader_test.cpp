@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/services/xml_reader.hpp"
-#include "service_test_support.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {

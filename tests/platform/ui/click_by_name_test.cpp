@@ -12,7 +12,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/toggle.hpp"
 #include "platform/ui/ui_factory.hpp"
-#include "ui_test_support.hpp"
+#include "support/test_support.hpp"
 
 namespace platform {
 namespace {
@@ -36,7 +36,7 @@ class UiClick : public ::testing::Test {
         return std::find(shown.begin(), shown.end(), &object) != shown.end();
     }
 
-    test::LogCapture log;
+    test_support::LogCapture log;
     Engine engine{nullptr};
     GameObject* root = nullptr;
     GameObject* panel = nullptr;
@@ -51,7 +51,7 @@ TEST_F(UiClick, AShownButtonIsClickedAndListed) {
     EXPECT_TRUE(Listed(play->gameObject()));
     EXPECT_TRUE(Listed(sound->gameObject()));
     EXPECT_FALSE(Listed(*panel)) << "an image is not a widget to press";
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(UiClick, HiddenOrDisabledButtonsRefuseEveryKindOfClick) {
@@ -78,13 +78,13 @@ TEST_F(UiClick, HiddenOrDisabledButtonsRefuseEveryKindOfClick) {
         int calls = 0;
         play->AddListener([&] { ++calls; });
         c.hide(*this);
-        log.lines.clear();
+        log.Clear();
 
         EXPECT_EQ(ClickByName(engine, c.how), ClickResult::NotPressable);
         EXPECT_FALSE(play->Click());
         EXPECT_EQ(calls, 0);
-        EXPECT_EQ(log.lines, std::vector<std::string>{"Click refused: " + std::string(c.how) +
-                                                      " is hidden or not pressable"});
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{"Click refused: " + std::string(c.how) +
+                                                        " is hidden or not pressable"});
         EXPECT_FALSE(Listed(play->gameObject()));
     }
 }
@@ -94,7 +94,7 @@ TEST_F(UiClick, UnknownNamesAndObjectsWithoutAWidgetAreNotFound) {
     EXPECT_EQ(ClickByName(engine, "Panel"), ClickResult::NotFound) << "an image only";
     EXPECT_EQ(ToggleByName(engine, "Play", true), ClickResult::NotFound) << "a button is no checkbox";
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.Lines().size(), 3u);
 }
 
 TEST_F(UiClick, OfTwoWidgetsWithOneNameTheShownOneIsClicked) {
@@ -145,7 +145,7 @@ TEST_F(UiClick, ListenersRemovedDuringAClickAreNotCalled) {
 
 TEST_F(UiClick, AnEmptyListenerIsRefusedAndClicksStillWork) {
     EXPECT_FALSE(play->AddListener(nullptr));
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(play->Click());
     EXPECT_EQ(clicks, 1);
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/core/backend.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 #include "platform/input/input.hpp"
 
 namespace platform::test {
 
 // Feeds scripted input at step 1 of the next frame, as a window backend would. Tapped keys and
 // the axis go back up on the frame after, so the same key can be tapped again.
+// HeadlessBackend cannot stand in: its PointerPress puts Down and Up in two frames at one spot,
+// while these tests need both in one frame, at different spots, or on their own.
 class ScriptedBackend final : public Backend {
   public:
     void Tap(Key key) { taps_.push_back(key); }
@@ -40,30 +40,6 @@ class ScriptedBackend final : public Backend {
     std::vector<Key> held_;
     float axis_ = 0.0f;
     std::vector<PointerEvent> pointers_;
-};
-
-// Collects log lines for the life of a test and keeps them off the console.
-class LogCapture {
-  public:
-    LogCapture() {
-        Log::SetQuiet(true);
-        Log::SetCapture([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() {
-        Log::SetCapture({});
-        Log::SetQuiet(false);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool Contains(std::string_view line) const {
-        for (const std::string& l : lines) {
-            if (l == line) return true;
-        }
-        return false;
-    }
-
-    std::vector<std::string> lines;
 };
 
 }  // namespace platform::test
