@@ -69,6 +69,9 @@ int RunGame(const Options& options) {
 
     platform::Engine engine(MakeDesktopServices(dataDir, config));
     if (options.seed) engine.GetRandom().Seed(*options.seed);
+    // A chosen frame time is honoured in full, however long.
+    if (options.frameTime > engine.GetTime().MaximumDeltaTime())
+        engine.GetTime().SetMaximumDeltaTime(options.frameTime);
     platform::HeadlessBackend backend;
     engine.SetBackend(&backend);
     engine.RegisterScene(kEmptyScene, [](platform::Engine&) {});

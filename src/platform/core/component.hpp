@@ -64,6 +64,7 @@ class Component : public Object {
     bool created_ = false;  // OnCreate ran
     bool live_ = false;     // between OnEnable and OnDisable
     bool started_ = false;
+    bool queuedForStart_ = false;
     bool destroyRequested_ = false;
     bool hasSequences_ = false;
 };

@@ -13,7 +13,8 @@ namespace platform {
 namespace {
 
 // Fixed steps one frame may run; past it the simulation slows instead of spiralling.
-constexpr int kMaxFixedStepsPerFrame = 8;
+// 20 covers the longest frame time allows (a third of a second) at the default 0.02 s step.
+constexpr int kMaxFixedStepsPerFrame = 20;
 
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
@@ -74,7 +75,6 @@ void Engine::AddComponent(Component& component) {
 
 void Engine::Wake(Component& component) {
     component.woken_ = true;
-    pendingStart_.push_back(&component);
     if (!component.gameObject().ActiveInHierarchy()) return;
     Create(component);
     if (component.enabled_ && component.gameObject().ActiveInHierarchy() && !component.live_)
@@ -89,6 +89,11 @@ void Engine::Create(Component& component) {
 
 void Engine::Enable(Component& component) {
     component.live_ = true;
+    // Queued when first live, so hidden objects cost the start pass nothing.
+    if (!component.started_ && !component.queuedForStart_) {
+        component.queuedForStart_ = true;
+        pendingStart_.push_back(&component);
+    }
     component.OnEnable();
 }
 
@@ -168,13 +173,12 @@ void Engine::RunStarts() {
     // Index loop: a Start may create components, which start in this same pass.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* component = pendingStart_[i];
-        if (component == nullptr || component->destroyRequested_ || component->started_) {
-            pendingStart_[i] = nullptr;
-            continue;
-        }
-        if (!component->live_) continue;  // starts once it is first enabled
-        component->started_ = true;
         pendingStart_[i] = nullptr;
+        if (component == nullptr) continue;
+        component->queuedForStart_ = false;
+        // Disabled or hidden since it was queued: the next enable queues it again.
+        if (component->destroyRequested_ || component->started_ || !component->live_) continue;
+        component->started_ = true;
         component->Start();
     }
     std::erase(pendingStart_, nullptr);

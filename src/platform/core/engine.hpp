@@ -111,6 +111,7 @@ class Engine {
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     // Any object, active or not, for scripts and tests reaching named widgets.
     GameObject* FindObjectIncludingInactive(std::string_view name) const;
+    // Enabled components on active objects, or every component on request.
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const;
     template <typename T>

@@ -22,15 +22,16 @@ class Time {
     // Frames per second the backend should aim for; 0 or less means as fast as it can.
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-    // The longest scaled step one frame may take, so a stall does not run hundreds of fixed steps.
+    // The longest frame the game clock takes in one step, so a stall does not run hundreds of
+    // fixed steps; a longer frame is taken as this long (before the time scale applies).
     float MaximumDeltaTime() const { return maximumDeltaTime_; }
+    void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds > 1e-3f ? seconds : 1e-3f; }
 
     // Called by the engine at the start of every frame.
     void BeginFrame(float unscaledFrameTime) {
         const float frame = unscaledFrameTime > 0.0f ? unscaledFrameTime : 0.0f;
         unscaledDeltaTime_ = frame;
-        deltaTime_ = frame * timeScale_;
-        if (deltaTime_ > maximumDeltaTime_) deltaTime_ = maximumDeltaTime_;
+        deltaTime_ = (frame < maximumDeltaTime_ ? frame : maximumDeltaTime_) * timeScale_;
         unscaledTime_ += frame;
         time_ += deltaTime_;
         ++frameCount_;

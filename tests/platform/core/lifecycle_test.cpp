@@ -120,6 +120,19 @@ TEST_F(LifecycleTest, DisabledComponentStartsOnlyOnceEnabled) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"x:enable", "x:start", "x:fixed", "x:update", "x:late"}));
 }
 
+TEST_F(LifecycleTest, StartRunsOnceHoweverOftenTheObjectIsHiddenAndShown) {
+    Recorder& r = Make("x");
+    r.gameObject().SetActive(false);
+    r.gameObject().SetActive(true);
+    engine.Step(kFrame);
+    r.gameObject().SetActive(false);
+    r.gameObject().SetActive(true);
+    engine.Step(kFrame);
+    const auto calls = Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "x:start"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "x:update"), 2);
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     Recorder& victim = Make("v");
     Make("w");

@@ -93,6 +93,15 @@ TEST_F(SequenceTest, TimeScaleZeroFreezesSecondsButNotFrames) {
     EXPECT_EQ(host.log.back(), "after 51");
 }
 
+TEST_F(SequenceTest, AStalledFrameAdvancesGameTimeByAtMostTheMaximumStep) {
+    engine.Step(2.0f);
+    EXPECT_FLOAT_EQ(engine.GetTime().DeltaTime(), engine.GetTime().MaximumDeltaTime());
+    EXPECT_FLOAT_EQ(engine.GetTime().UnscaledDeltaTime(), 2.0f);
+    engine.GetTime().SetTimeScale(0.5f);
+    engine.Step(2.0f);
+    EXPECT_FLOAT_EQ(engine.GetTime().DeltaTime(), engine.GetTime().MaximumDeltaTime() * 0.5f);
+}
+
 TEST_F(SequenceTest, NextFrameWaitsAtLeastOneFrame) {
     host.StartSequence(host.Frames(2));
     Frames(2);
