@@ -16,6 +16,9 @@ class Backend {
     virtual void RenderCamera(Engine& engine, Camera& camera) = 0;
     virtual void RenderUi(Engine& engine) = 0;
     virtual void Present(Engine& engine) = 0;
+    // Drops what the backend keeps for meshes, textures and sounds that nothing uses any more
+    // (uploads, mixes); the next use rebuilds them. For low-memory warnings.
+    virtual void ReleaseUnusedResources() {}
 };
 
 }  // namespace platform

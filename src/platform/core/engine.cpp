@@ -238,6 +238,12 @@ void Engine::SetApplicationPaused(bool paused) {
     }
 }
 
+void Engine::UnloadUnusedResources() {
+    // Meshes, textures and clips are shared and go when their last user does; only the
+    // backend's own copies of them outlive that.
+    if (backend_ != nullptr) backend_->ReleaseUnusedResources();
+}
+
 // --- Destruction
 
 void Engine::Destroy(GameObject& object) {

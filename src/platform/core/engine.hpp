@@ -77,6 +77,8 @@ class Engine {
     // Tells every live component that the application went to the background or came back.
     void SetApplicationPaused(bool paused);
     bool ApplicationPaused() const { return applicationPaused_; }
+    // Frees what is loaded but no longer referenced; the game calls it on a low-memory warning.
+    void UnloadUnusedResources();
 
     // --- Scenes
     void RegisterScene(std::string name, SceneBuilder builder);
