@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/application_run.hpp"
 #include "platform/core/backend.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -45,6 +46,7 @@ class Engine::BuildBatch {
 Engine::Engine(std::unique_ptr<Services> services) : services_(std::move(services)) {
     if (!services_) services_ = std::make_unique<Services>();
     current_ = this;
+    ApplicationRun::Begin();
 }
 
 Engine::~Engine() {

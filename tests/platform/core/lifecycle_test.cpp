@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
@@ -250,6 +251,25 @@ TEST_F(LifecycleTest, BodiesMoveByVelocityAtEveryFixedStep) {
     const float before = body.transform().Position().x;
     for (int i = 0; i < 30; ++i) engine.Step(kFrame);
     EXPECT_EQ(body.transform().Position().x, before);
+}
+
+// Class-wide state in the style of the game's managers.
+struct RunLongCounter {
+    static inline int matches = 0;
+};
+const bool kCounterResets = ApplicationRun::OnNewRun([] { RunLongCounter::matches = 0; });
+
+TEST(ApplicationRun, EveryNewEngineStartsWithClassWideStatePutBack) {
+    ASSERT_TRUE(kCounterResets);
+    {
+        Engine first{nullptr};
+        RunLongCounter::matches = 3;
+        EXPECT_EQ(Engine::Current(), &first);
+    }
+    EXPECT_EQ(Engine::Current(), nullptr);
+    Engine second{nullptr};
+    EXPECT_EQ(RunLongCounter::matches, 0);
+    EXPECT_EQ(Engine::Current(), &second);
 }
 
 }  // namespace
