@@ -23,5 +23,15 @@ TEST(MainThreadQueue, WorkPostedWhileDrainingWaitsForTheNextDrain) {
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
 }
 
+TEST(Log, EveryEntryIsExactlyOneLine) {
+    std::vector<std::string> lines;
+    Log::SetQuiet(true);
+    Log::SetCapture([&](std::string_view line) { lines.emplace_back(line); });
+    Log::Write("reply was: ok\r\nInjected line");
+    Log::SetCapture({});
+    Log::SetQuiet(false);
+    EXPECT_EQ(lines, std::vector<std::string>{"reply was: ok  Injected line"});
+}
+
 }  // namespace
 }  // namespace platform

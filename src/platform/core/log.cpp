@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace platform {
 namespace {
@@ -30,7 +31,17 @@ std::mutex& Log::Mutex() {
     return mutex;
 }
 
-void Log::Write(std::string_view line) {
+void Log::Write(std::string_view text) {
+    // One entry, one line: breaks inside the text (a server's reply, say) would forge extra lines.
+    std::string flattened;
+    std::string_view line = text;
+    if (text.find_first_of("\r\n") != std::string_view::npos) {
+        flattened.assign(text);
+        for (char& c : flattened) {
+            if (c == '\n' || c == '\r') c = ' ';
+        }
+        line = flattened;
+    }
     std::lock_guard lock(Mutex());
     auto& state = State();
     if (!state.quiet) WriteLine(stderr, line);

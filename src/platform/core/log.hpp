@@ -13,7 +13,8 @@ class Log {
   public:
     using Sink = std::function<void(std::string_view line)>;
 
-    static void Write(std::string_view line);
+    // Line breaks inside the text become spaces, so every entry is exactly one line.
+    static void Write(std::string_view text);
 
     // Also append every line to this file (empty path: stop). Returns false when it cannot be opened.
     static bool SetFile(const std::string& path);
