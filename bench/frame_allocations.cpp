@@ -6,6 +6,7 @@
 #include <new>
 
 #include "bench_scene.hpp"
+#include "platform/backend/headless/headless_backend.hpp"
 
 // g++ cannot see that our operator new pairs with free.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -33,6 +34,8 @@ int main() {
     constexpr int kMeasured = 3600;
 
     platform::Engine engine{nullptr};
+    platform::HeadlessBackend backend;
+    engine.SetBackend(&backend);
     bench::AddSpinners(engine, 1000);
     bench::Waiter& waiter = bench::AddWaiter(engine);
     for (int i = 0; i < 1000; ++i) {
