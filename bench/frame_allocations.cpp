@@ -7,6 +7,9 @@
 
 #include "bench_scene.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/event_system.hpp"
+#include "platform/ui/ui_factory.hpp"
 
 // g++ cannot see that our operator new pairs with free.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -44,6 +47,15 @@ int main() {
         waiter.StartSequence(waiter.EveryFrameEnd());
     }
     engine.CreateObject("camera").AddComponent<platform::Camera>();
+    // A menu's worth of UI, with a gamepad selection resting on one button.
+    engine.Build([&] {
+        platform::GameObject& canvas = platform::UiFactory::CreateCanvas(engine, "Canvas");
+        platform::EventSystem& events = platform::UiFactory::CreateEventSystem(engine);
+        for (int i = 0; i < 20; ++i) {
+            platform::Button& button = platform::UiFactory::CreateButton(canvas, "button", "Play");
+            if (i == 0) events.firstSelected = &button.gameObject();
+        }
+    });
     int raised = 0;
     engine.SceneLoaded.Subscribe([&](const std::string&) { ++raised; });
 
