@@ -55,6 +55,9 @@ Engine::~Engine() {
         if (object->transform().Parent() == nullptr) Destroy(*object);
     }
     ProcessDestroys();
+    // Services go before the main-thread queue: a host still delivering at its shutdown posts
+    // into the queue, which must be alive for it.
+    services_.reset();
     if (current_ == this) current_ = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/services/doubles/fake_host_activity.hpp"
 
 namespace platform {
 namespace {
@@ -251,6 +252,23 @@ TEST_F(LifecycleTest, BodiesMoveByVelocityAtEveryFixedStep) {
     const float before = body.transform().Position().x;
     for (int i = 0; i < 30; ++i) engine.Step(kFrame);
     EXPECT_EQ(body.transform().Position().x, before);
+}
+
+TEST(EngineTeardown, AHostStillDeliveringAsTheEngineGoesPostsIntoALiveQueue) {
+    auto services = std::make_unique<Services>(MakeTestServices());
+    auto host = std::static_pointer_cast<FakeHostActivity>(services->host);
+    Engine engine(std::move(services));
+    int handled = 0;
+    host->SetListener(
+        std::make_shared<MainThreadHostListener>(engine.MainThread(), [&](std::string) { ++handled; }));
+    host->SendFromHostThreadAndWait("{\"cmd\":\"9\",\"flag\":\"1\"}");
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(handled, 1) << "a host message reaches the game in the next frame";
+    host.reset();
+    for (int i = 0; i < 50; ++i) engine.GetServices().host->ReceiveKernoMessage("{}");
+    std::static_pointer_cast<FakeHostActivity>(engine.GetServices().host)
+        ->SendFromHostThread("{\"cmd\":\"8\"}");
+    // The engine goes with the message possibly still on its way; address sanitizer runs catch a fault.
 }
 
 // Class-wide state in the style of the game's managers.
