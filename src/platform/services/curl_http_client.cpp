@@ -96,6 +96,11 @@ std::shared_ptr<WebRequest> CurlHttpClient::Get(std::string url, HttpOptions opt
     };
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_NOSIGNAL, 1L);  // no SIGALRM for timeouts: we share the process with the game
+    // Otherwise stopping a transfer whose name lookup is still running (dropped, timed out, or the
+    // client going away) waits for the lookup to end, which freezes the frame for seconds when
+    // DNS is slow; with this the lookup thread is left to finish and clean up by itself. Best
+    // effort: a libcurl too old to know it still fetches.
+    (void)curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);

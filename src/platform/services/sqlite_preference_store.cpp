@@ -259,8 +259,13 @@ void SqlitePreferenceStore::MoveAside(const std::string& reason) {
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
     auto found = values_.find(key);
-    if (found == values_.end()) return;
-    values_.erase(found);
+    if (found != values_.end()) {
+        values_.erase(found);
+    } else if (db_) {
+        return;
+    }
+    // Without a connection the file's values were never loaded: the key may be stored there all
+    // the same, so the delete has to reach the file.
     changes_.insert_or_assign(std::string(key), std::nullopt);
 }
 

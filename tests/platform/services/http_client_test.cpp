@@ -111,19 +111,24 @@ TEST_F(HttpCurl, AStatusOutside2xxIsDoneButNotSucceeded) {
     }
 }
 
+// libcurl takes the credentials from each of these spellings, so none may reach the log.
 TEST_F(HttpCurl, ARefusedConnectionFailsWithOneLogLineFreeOfSecrets) {
     RefusingPort nobody;
-    auto request = client.Get("http://player:PASSWORD@127.0.0.1:" + std::to_string(nobody.Port()) +
-                              "/hello?token=TOKEN");
-    ASSERT_TRUE(PumpUntilDone(client, *request));
-    EXPECT_FALSE(request->Succeeded());
-    EXPECT_EQ(request->StatusCode(), 0);
-    EXPECT_THAT(request->Error(), Not(IsEmpty()));
-    const auto lines = log.Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_THAT(lines[0], HasSubstr("127.0.0.1"));  // says which request, but not its secrets
-    EXPECT_THAT(lines[0], Not(HasSubstr("PASSWORD")));
-    EXPECT_THAT(lines[0], Not(HasSubstr("TOKEN")));
+    const std::string place =
+        "player:PASSWORD@127.0.0.1:" + std::to_string(nobody.Port()) + "/hello?token=TOKEN";
+    for (const std::string& url : {"http://" + place, "http:/" + place, "http:///" + place, place}) {
+        log.Clear();
+        auto request = client.Get(url);
+        ASSERT_TRUE(PumpUntilDone(client, *request)) << url;
+        EXPECT_FALSE(request->Succeeded()) << url;
+        EXPECT_EQ(request->StatusCode(), 0) << url;
+        EXPECT_THAT(request->Error(), Not(IsEmpty())) << url;
+        const auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u) << url;
+        EXPECT_THAT(lines[0], HasSubstr("127.0.0.1"));  // says which request, but not its secrets
+        EXPECT_THAT(lines[0], Not(HasSubstr("PASSWORD")));
+        EXPECT_THAT(lines[0], Not(HasSubstr("TOKEN")));
+    }
 }
 
 TEST_F(HttpCurl, AServerSlowerThanTheTotalTimeoutFailsWithTimeout) {

@@ -251,6 +251,32 @@ TEST_F(PrefsSqlite, WhenTheFolderCannotBeMadeTheStoreWorksInMemoryAndFlushRetrie
     EXPECT_EQ(Open()->GetInt("coins"), 9);
 }
 
+// Another process holds the file while the store opens, so nothing is loaded; a delete made then
+// must still reach the file once it can be written, or the key comes back at the next start.
+TEST_F(PrefsSqlite, ADeleteMadeWhileTheFileWasOutOfReachReachesItAtTheNextFlush) {
+    {
+        auto store = Open();
+        store->SetInt("match-in-progress", 1);
+        store->SetInt("coins", 5);
+        ASSERT_TRUE(store->Flush());
+    }
+    std::unique_ptr<SqlitePreferenceStore> store;
+    {
+        RawDatabase other(file);
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+        store = Open();
+        ASSERT_TRUE(other.Exec("COMMIT"));
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);  // could not open: working in memory
+    EXPECT_FALSE(store->HasKey("match-in-progress"));
+
+    store->DeleteKey("match-in-progress");
+    EXPECT_TRUE(store->Flush());
+    auto reopened = Open();
+    EXPECT_FALSE(reopened->HasKey("match-in-progress"));
+    EXPECT_EQ(reopened->GetInt("coins"), 5);
+}
+
 TEST_F(PrefsSqlite, AnEmptyFileIsANewStoreNotADamagedOne) {
     fs::create_directories(file.parent_path());
     WriteFile(file, "");
