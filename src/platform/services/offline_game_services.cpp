@@ -5,42 +5,45 @@
 namespace platform {
 namespace {
 
+using Answers = std::vector<std::function<void()>>;
+
+void Later(Answers& answers, std::function<void()> answer) {
+    answers.push_back(std::move(answer));
+}
+
 class OfflineQuery final : public LeaderboardQuery {
   public:
-    explicit OfflineQuery(std::function<void(std::function<void()>)> later) : later_(std::move(later)) {}
+    explicit OfflineQuery(std::weak_ptr<Answers> answers) : answers_(std::move(answers)) {}
     void LoadScores(std::function<void(bool loaded)> done) override {
-        if (done) later_([done = std::move(done)] { done(false); });
+        const auto answers = answers_.lock();
+        if (answers && done) Later(*answers, [done = std::move(done)] { done(false); });
     }
     std::optional<LeaderboardScore> LocalUserScore() const override { return std::nullopt; }
 
   private:
-    std::function<void(std::function<void()>)> later_;
+    std::weak_ptr<Answers> answers_;
 };
 
 }  // namespace
 
-void OfflineGameServices::Later(std::function<void()> answer) {
-    pending_.push_back(std::move(answer));
-}
-
 void OfflineGameServices::Authenticate(std::function<void(bool)> done) {
-    if (done) Later([done = std::move(done)] { done(false); });
+    if (done) Later(*pending_, [done = std::move(done)] { done(false); });
 }
 
 void OfflineGameServices::LoadAchievements(std::function<void(std::vector<AchievementStatus>)> done) {
-    if (done) Later([done = std::move(done)] { done({}); });
+    if (done) Later(*pending_, [done = std::move(done)] { done({}); });
 }
 
 void OfflineGameServices::ReportProgress(std::string, double, std::function<void(bool)> done) {
-    if (done) Later([done = std::move(done)] { done(false); });
+    if (done) Later(*pending_, [done = std::move(done)] { done(false); });
 }
 
 void OfflineGameServices::ReportScore(std::int64_t, std::string, std::function<void(bool)> done) {
-    if (done) Later([done = std::move(done)] { done(false); });
+    if (done) Later(*pending_, [done = std::move(done)] { done(false); });
 }
 
 std::unique_ptr<LeaderboardQuery> OfflineGameServices::CreateLeaderboard() {
-    return std::make_unique<OfflineQuery>([this](std::function<void()> answer) { Later(std::move(answer)); });
+    return std::make_unique<OfflineQuery>(pending_);
 }
 
 void OfflineGameServices::ShowAchievementsView() {
@@ -52,9 +55,9 @@ void OfflineGameServices::ShowLeaderboardView(std::string) {
 }
 
 void OfflineGameServices::Pump() {
-    if (pending_.empty()) return;
-    std::vector<std::function<void()>> answers;
-    answers.swap(pending_);
+    if (pending_->empty()) return;
+    Answers answers;
+    answers.swap(*pending_);
     for (auto& answer : answers) answer();
 }
 

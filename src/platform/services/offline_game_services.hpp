@@ -25,9 +25,10 @@ class OfflineGameServices final : public GameServices {
     void Pump() override;
 
   private:
-    void Later(std::function<void()> answer);
+    using Answers = std::vector<std::function<void()>>;
 
-    std::vector<std::function<void()>> pending_;
+    // Shared with the queries, which may outlive the services: a late query then answers nothing.
+    std::shared_ptr<Answers> pending_ = std::make_shared<Answers>();
 };
 
 }  // namespace platform
