@@ -2,10 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "platform/core/log.hpp"
 
 namespace platform {
 
 void Vec3Curve::AddKey(float time, const Vec3& value) {
+    // A NaN or infinite time has no place in the order the search below relies on.
+    if (!std::isfinite(time)) {
+        Log::Write("Animation curve: refused a key at time " + std::to_string(time));
+        return;
+    }
     const auto at = std::lower_bound(keys_.begin(), keys_.end(), time,
                                      [](const Key& key, float t) { return key.time < t; });
     if (at != keys_.end() && at->time == time) {
@@ -17,7 +25,7 @@ void Vec3Curve::AddKey(float time, const Vec3& value) {
 
 Vec3 Vec3Curve::Evaluate(float time) const {
     if (keys_.empty()) return Vec3{0.0f};
-    if (time <= keys_.front().time) return keys_.front().value;
+    if (!(time > keys_.front().time)) return keys_.front().value;  // NaN too
     if (time >= keys_.back().time) return keys_.back().value;
     const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
                                        [](float t, const Key& key) { return t < key.time; });

@@ -11,8 +11,8 @@ namespace platform {
 
 enum class WrapMode : std::uint8_t { Once, Loop, PingPong };
 
-// Values at moments, joined by straight lines. Before the first key it holds the first value,
-// after the last key the last one.
+// Values at moments, joined by straight lines. Before the first key (and at a NaN moment) it holds
+// the first value, after the last key the last one.
 class Vec3Curve {
   public:
     struct Key {
@@ -20,7 +20,8 @@ class Vec3Curve {
         Vec3 value;
     };
 
-    // Keeps the keys in time order; a key at the time of an existing one replaces it.
+    // Keeps the keys in time order; a key at the time of an existing one replaces it. A key at a
+    // NaN or infinite time is refused with a log line.
     void AddKey(float time, const Vec3& value);
     const std::vector<Key>& Keys() const { return keys_; }
     bool Empty() const { return keys_.empty(); }

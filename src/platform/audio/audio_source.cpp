@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -17,12 +18,18 @@ void AudioSource::SetVolume(float volume) {
 }
 
 void AudioSource::SetPitch(float pitch) {
-    pitch_ = pitch > kMinPitch ? pitch : kMinPitch;
+    // Capped below infinity: an infinite step would make the looping position NaN for good.
+    pitch_ = pitch > kMinPitch ? std::min(pitch, std::numeric_limits<float>::max()) : kMinPitch;
 }
 
 void AudioSource::Play() {
     if (!clip) {
         Log::Write("Audio source on '" + gameObject().Name() + "' has no clip to play");
+        return;
+    }
+    // Nothing would advance or stop it, and it would sound the moment it was shown again.
+    if (!IsActiveAndEnabled()) {
+        Log::Write("Audio source on '" + gameObject().Name() + "' is disabled or inactive; not played");
         return;
     }
     if (!IsPaused()) time_ = 0.0;

@@ -21,9 +21,10 @@ class AudioSource final : public Component {
     float Volume() const { return volume_; }
     void SetVolume(float volume);  // clamped to 0..1
     float Pitch() const { return pitch_; }
-    void SetPitch(float pitch);  // kept above 0; 1 is the clip's own speed
+    void SetPitch(float pitch);  // kept above 0 and finite; 1 is the clip's own speed
 
-    // From the beginning, or from where Pause left off. Without a clip it logs and stays stopped.
+    // From the beginning, or from where Pause left off. Without a clip, or on a disabled or inactive
+    // source, it logs and stays stopped.
     void Play();
     // Back to the beginning.
     void Stop();

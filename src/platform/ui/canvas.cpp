@@ -9,7 +9,7 @@ namespace platform {
 
 float Canvas::ScaleFactor(const Screen& screen) const {
     const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-    return scaler != nullptr ? scaler->ScaleFactor(screen.Size()) : 1.0f;
+    return scaler != nullptr && scaler->Enabled() ? scaler->ScaleFactor(screen.Size()) : 1.0f;
 }
 
 Vec2 Canvas::Size(const Screen& screen) const {

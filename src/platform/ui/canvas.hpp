@@ -21,7 +21,7 @@ class Canvas final : public Component {
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;  // higher draws on top
 
-    // Screen pixels per canvas unit: from the CanvasScaler next to it, else 1.
+    // Screen pixels per canvas unit: from the enabled CanvasScaler next to it, else 1.
     float ScaleFactor(const Screen& screen) const;
     // The canvas's size in canvas units: the screen divided by the scale factor.
     Vec2 Size(const Screen& screen) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -178,6 +179,32 @@ TEST(AnimationClip, KeysStayInTimeOrderAndTheCurveHoldsItsEnds) {
     EXPECT_EQ(curve.Evaluate(0.25f), Vec3{2.0f});
     EXPECT_EQ(curve.Evaluate(0.75f), Vec3{7.0f});
     EXPECT_EQ(curve.Evaluate(3.0f), Vec3{10.0f});
+}
+
+TEST(AnimationClip, KeysNeedAFiniteTimeAndANaNMomentHoldsTheFirstKey) {
+    test_support::LogCapture log;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+
+    Vec3Curve single;
+    single.AddKey(0.0f, Vec3{1.0f});
+    EXPECT_EQ(single.Evaluate(nan), Vec3{1.0f});
+
+    Vec3Curve curve;
+    curve.AddKey(0.0f, Vec3{0.0f});
+    curve.AddKey(1.0f, Vec3{10.0f});
+    for (float time : {nan, inf, -inf}) curve.AddKey(time, Vec3{-7.0f});
+    EXPECT_EQ(curve.Keys().size(), 2u);
+    EXPECT_EQ(log.Lines().size(), 3u);
+    EXPECT_EQ(curve.Evaluate(-1.0f), Vec3{0.0f});
+    EXPECT_EQ(curve.Evaluate(0.5f), Vec3{5.0f});
+    EXPECT_EQ(curve.Evaluate(2.0f), Vec3{10.0f});
+    EXPECT_EQ(curve.Evaluate(nan), Vec3{0.0f});
+
+    Vec3Curve refused;
+    refused.AddKey(nan, Vec3{3.0f});
+    EXPECT_TRUE(refused.Empty());
+    EXPECT_EQ(refused.Evaluate(0.0f), Vec3{0.0f});
 }
 
 TEST(AnimationClip, LengthDefaultsToTheLastKeyOfAnyCurve) {

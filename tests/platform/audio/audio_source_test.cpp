@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +135,47 @@ TEST_F(AudioSourceTest, SettingsStayInRange) {
     EXPECT_FLOAT_EQ(source.PlaybackTime(), 1.0f);
     source.SetPlaybackTime(-1.0f);
     EXPECT_EQ(source.PlaybackTime(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, AnEndlessPitchStillKeepsALoopOnTheClip) {
+    // A pitch worked out as a ratio can come out infinite when its divisor is 0.
+    AudioSource& source = MakeSource();
+    source.loop = true;
+    source.SetPitch(std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isfinite(source.Pitch()));
+    source.Play();
+    for (int i = 0; i < 3; ++i) {
+        engine.Step(kStep);
+        EXPECT_TRUE(source.IsPlaying());
+        EXPECT_GE(source.PlaybackTime(), 0.0f);
+        EXPECT_LT(source.PlaybackTime(), 1.0f);
+    }
+}
+
+TEST_F(AudioSourceTest, AHiddenOrDisabledSourceRefusesToPlay) {
+    struct HideCase {
+        const char* how;
+        void (*hide)(AudioSource&);
+        void (*show)(AudioSource&);
+    };
+    const HideCase cases[] = {
+        {"disabled", [](AudioSource& s) { s.SetEnabled(false); }, [](AudioSource& s) { s.SetEnabled(true); }},
+        {"inactive", [](AudioSource& s) { s.gameObject().SetActive(false); },
+         [](AudioSource& s) { s.gameObject().SetActive(true); }},
+    };
+    for (const HideCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        AudioSource& source = MakeSource();
+        c.hide(source);
+        test_support::LogCapture log;
+        source.Play();
+        EXPECT_FALSE(source.IsPlaying());
+        EXPECT_EQ(log.Lines().size(), 1u);
+        c.show(source);
+        EXPECT_FALSE(source.IsPlaying()) << "the refused Play is not kept for later";
+        engine.Step(kStep);
+        EXPECT_EQ(source.PlaybackTime(), 0.0f);
+    }
 }
 
 TEST_F(AudioSourceTest, WithoutAClipPlayLogsAndStaysStopped) {

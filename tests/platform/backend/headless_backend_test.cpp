@@ -6,6 +6,9 @@
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_factory.hpp"
 #include "support/test_support.hpp"
 
 namespace platform {
@@ -117,6 +120,41 @@ TEST_F(HeadlessBackendTest, CountsCamerasDrawnEachFrameAndKeepsTheirAspect) {
     EXPECT_EQ(backend.FramesPresented(), 2u);
     EXPECT_EQ(backend.CamerasDrawnTotal(), 3u);
     EXPECT_EQ(backend.UiPassesDrawn(), 2u);
+}
+
+TEST_F(HeadlessBackendTest, TapsLandOnTheWidgetsOfThePretendWindow) {
+    // A button in the middle of a canvas laid out for 1280x720: on any screen of that shape it
+    // covers the middle of the window, scaled with it.
+    UiFactory::CreateEventSystem(engine);
+    GameObject& canvas = UiFactory::CreateCanvas(engine, "Canvas");
+    Button& button = UiFactory::CreateButton(canvas, "Play", "Play");
+    button.GetComponent<RectTransform>()->sizeDelta = Vec2{200.0f, 80.0f};
+    int clicks = 0;
+    button.AddListener([&] { ++clicks; });
+    auto tap = [&](Vec2 windowPixels) {
+        backend.PointerPress(windowPixels);
+        Step();
+        Step();
+    };
+
+    struct WindowCase {
+        int width, height;
+        Vec2 inside;   // the button's middle on this window
+        Vec2 outside;  // where the button would be on the default window, clear of it here
+    };
+    const WindowCase cases[] = {
+        {640, 360, {320.0f, 180.0f}, {640.0f, 360.0f}},
+        {1920, 1080, {960.0f, 540.0f}, {640.0f, 360.0f}},
+    };
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        backend.SetScreenSize(c.width, c.height);
+        clicks = 0;
+        tap(c.inside);
+        EXPECT_EQ(clicks, 1);
+        tap(c.outside);
+        EXPECT_EQ(clicks, 1);
+    }
 }
 
 TEST_F(HeadlessBackendTest, AScreenshotIsSkippedWithOneLogLine) {

@@ -78,5 +78,22 @@ TEST(UiCanvasScaler, CanvasSizeIsTheScreenInCanvasUnits) {
     EXPECT_EQ(canvas.Size(Screen{2560, 720}), (Vec2{1280, 360}));
 }
 
+TEST(UiCanvasScaler, ADisabledScalerScalesNothing) {
+    Engine engine{nullptr};
+    GameObject& root = engine.CreateObject("Canvas");
+    auto& canvas = root.AddComponent<Canvas>();
+    auto& scaler = root.AddComponent<CanvasScaler>();
+    scaler.referenceResolution = Vec2{1280, 720};
+    const Screen screen{2560, 1440};
+    EXPECT_EQ(canvas.ScaleFactor(screen), 2.0f);
+
+    scaler.SetEnabled(false);
+    EXPECT_EQ(canvas.ScaleFactor(screen), 1.0f) << "one unit per pixel, as with no scaler";
+    EXPECT_EQ(canvas.Size(screen), (Vec2{2560, 1440}));
+
+    scaler.SetEnabled(true);
+    EXPECT_EQ(canvas.ScaleFactor(screen), 2.0f);
+}
+
 }  // namespace
 }  // namespace platform

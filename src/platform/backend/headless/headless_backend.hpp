@@ -34,7 +34,7 @@ class HeadlessBackend final : public Backend {
     // A tap in window pixels (origin top left): Down in the next frame, Up in the one after.
     void PointerPress(const Vec2& windowPixels, int pointerId = 0);
 
-    // --- The pretend window. Cameras' aspect follows it from the next frame on.
+    // --- The pretend window. Cameras' aspect and the UI's screen follow it from the next frame on.
     void SetScreenSize(int width, int height);
     int ScreenWidth() const { return width_; }
     int ScreenHeight() const { return height_; }
