@@ -55,6 +55,8 @@ int main() {
             platform::Button& button = platform::UiFactory::CreateButton(canvas, "button", "Play");
             if (i == 0) events.firstSelected = &button.gameObject();
         }
+        // A mouse resting over the menu: the hover hit test runs every frame.
+        events.pointerPosition = platform::Vec2{640.0f, 360.0f};
     });
     int raised = 0;
     engine.SceneLoaded.Subscribe([&](const std::string&) { ++raised; });

@@ -118,6 +118,9 @@ class Engine {
     T* FindObjectOfType(bool includeInactive = false) const;
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // The same into the caller's vector (cleared first), so a per-frame search reuses its memory.
+    template <typename T>
+    void FindObjectsOfType(std::vector<T*>& found, bool includeInactive = false) const;
     std::vector<GameObject*> RootObjects() const;
     std::size_t ObjectCount() const { return objects_.size(); }
 
@@ -205,12 +208,18 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <typename T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
+    FindObjectsOfType(found, includeInactive);
+    return found;
+}
+
+template <typename T>
+void Engine::FindObjectsOfType(std::vector<T*>& found, bool includeInactive) const {
+    found.clear();
     for (Component* component : components_) {
         if (component->destroyRequested_) continue;
         if (!includeInactive && !component->IsActiveAndEnabled()) continue;
         if (auto* match = dynamic_cast<T*>(component)) found.push_back(match);
     }
-    return found;
 }
 
 }  // namespace platform

@@ -33,11 +33,20 @@ bool Canvas::AllEnabledAbove(const GameObject& object) {
 }
 
 std::vector<Canvas*> Canvas::RootsInDrawOrder(const Engine& engine) {
-    std::vector<Canvas*> roots = engine.FindObjectsOfType<Canvas>();
-    std::erase_if(roots, [](const Canvas* canvas) { return RootOf(canvas->gameObject()) != canvas; });
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Canvas*> roots;
+    RootsInDrawOrder(engine, roots);
     return roots;
+}
+
+void Canvas::RootsInDrawOrder(const Engine& engine, std::vector<Canvas*>& roots) {
+    engine.FindObjectsOfType(roots);
+    std::erase_if(roots, [](const Canvas* canvas) { return RootOf(canvas->gameObject()) != canvas; });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no scratch memory.
+    for (std::size_t i = 1; i < roots.size(); ++i) {
+        for (std::size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j) {
+            std::swap(roots[j], roots[j - 1]);
+        }
+    }
 }
 
 }  // namespace platform

@@ -32,6 +32,8 @@ class Canvas final : public Component {
     static bool AllEnabledAbove(const GameObject& object);
     // Enabled outermost canvases on active objects, bottom first: by sortingOrder, then creation.
     static std::vector<Canvas*> RootsInDrawOrder(const Engine& engine);
+    // The same into the caller's vector (cleared first), for searches made every frame.
+    static void RootsInDrawOrder(const Engine& engine, std::vector<Canvas*>& roots);
 };
 
 }  // namespace platform

@@ -99,7 +99,7 @@ void EventSystem::HandlePointers() {
             pressed = found->target;
             presses_.erase(found);
         }
-        Selectable* under = SelectableAt(engine(), screen, event.position);
+        Selectable* under = SelectableAt(engine(), screen, event.position, canvasScratch_);
         if (event.phase == PointerPhase::Down) {
             if (under == nullptr) continue;
             presses_.push_back(Press{event.pointerId, under});
@@ -109,7 +109,7 @@ void EventSystem::HandlePointers() {
         }
     }
     if (pointerPosition) {
-        hovered_.Reset(SelectableAt(engine(), screen, *pointerPosition));
+        hovered_.Reset(SelectableAt(engine(), screen, *pointerPosition, canvasScratch_));
     } else {
         hovered_.Reset();
     }

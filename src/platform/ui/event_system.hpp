@@ -17,6 +17,8 @@ namespace platform {
 //  - a pointer that goes down and comes up on the same pressable widget clicks it. Going down on a
 //    widget also selects it, so the keys carry on from there.
 // Only the first active EventSystem handles input; a second one is reported and stays idle.
+class Canvas;
+
 class EventSystem final : public Component {
   public:
     // The window as the UI sees it; the backend keeps it current.
@@ -55,6 +57,7 @@ class EventSystem final : public Component {
     WeakRef<GameObject> selected_;
     std::vector<Press> presses_;
     WeakRef<Selectable> hovered_;
+    std::vector<Canvas*> canvasScratch_;  // reused by every hit test, so hovering allocates nothing
 };
 
 }  // namespace platform

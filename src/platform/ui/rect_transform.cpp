@@ -1,7 +1,6 @@
 #include "platform/ui/rect_transform.hpp"
 
 #include <utility>
-#include <vector>
 
 #include "platform/core/game_object.hpp"
 #include "platform/ui/canvas.hpp"
@@ -41,6 +40,24 @@ Rect Mapped(const Frame& frame, const Rect& local) {
     return mapped;
 }
 
+// Walks from just below the canvas down to `object`, each step placing a child inside its parent's
+// rectangle (recursion instead of a list, so hit tests every frame allocate nothing).
+void LayOut(const GameObject& object, const GameObject& canvas, Frame& frame, Rect& local) {
+    if (&object == &canvas) return;
+    LayOut(object.transform().Parent()->gameObject(), canvas, frame, local);
+    const Layout layout = LayoutOf(object);
+    const Vec2 parentSize = local.Size();
+    const Vec2 anchorLow = local.min + layout.anchorMin * parentSize;
+    const Vec2 anchorHigh = local.min + layout.anchorMax * parentSize;
+    const Vec2 size = anchorHigh - anchorLow + layout.sizeDelta;
+    const Vec2 pivotAt = anchorLow + (anchorHigh - anchorLow) * layout.pivot + layout.anchoredPosition;
+
+    const Vec3 scale = object.transform().LocalScale();
+    frame.offset = frame.Apply(pivotAt);
+    frame.scale *= Vec2{scale.x, scale.y};
+    local = Rect{-size * layout.pivot, size * (Vec2{1.0f} - layout.pivot)};
+}
+
 }  // namespace
 
 void RectTransform::SetSize(Vec2 size) {
@@ -65,27 +82,10 @@ std::optional<ScreenRect> ComputeScreenRect(const GameObject& object, const Scre
     const Canvas* canvas = Canvas::RootOf(object);
     if (canvas == nullptr) return std::nullopt;
 
-    // The chain from just below the canvas down to the object.
-    std::vector<const GameObject*> chain;
-    for (const Transform* t = &object.transform(); &t->gameObject() != &canvas->gameObject(); t = t->Parent())
-        chain.push_back(&t->gameObject());
-
     const float scaleFactor = canvas->ScaleFactor(screen);
     Frame frame;
     Rect local{Vec2{0.0f}, canvas->Size(screen)};  // the parent's rectangle in the parent's space
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Layout layout = LayoutOf(**it);
-        const Vec2 parentSize = local.Size();
-        const Vec2 anchorLow = local.min + layout.anchorMin * parentSize;
-        const Vec2 anchorHigh = local.min + layout.anchorMax * parentSize;
-        const Vec2 size = anchorHigh - anchorLow + layout.sizeDelta;
-        const Vec2 pivotAt = anchorLow + (anchorHigh - anchorLow) * layout.pivot + layout.anchoredPosition;
-
-        const Vec3 scale = (*it)->transform().LocalScale();
-        frame.offset = frame.Apply(pivotAt);
-        frame.scale *= Vec2{scale.x, scale.y};
-        local = Rect{-size * layout.pivot, size * (Vec2{1.0f} - layout.pivot)};
-    }
+    LayOut(object, canvas->gameObject(), frame, local);
 
     ScreenRect result;
     result.scaleFactor = scaleFactor;

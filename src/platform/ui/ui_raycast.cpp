@@ -9,37 +9,77 @@
 namespace platform {
 namespace {
 
-void CollectShown(const GameObject& object, std::vector<Graphic*>& out) {
-    if (!object.ActiveInHierarchy() || object.DestroyRequested()) return;
+// Whether the object and its part of the tree can be seen at all.
+bool TreeShown(const GameObject& object) {
+    if (!object.ActiveInHierarchy() || object.DestroyRequested()) return false;
     // A disabled canvas inside another one hides its part of the tree.
-    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas != nullptr && !canvas->Enabled()) return;
-    if (Graphic* graphic = object.GetComponent<Graphic>(); graphic != nullptr && graphic->Enabled())
-        out.push_back(graphic);
+    const Canvas* canvas = object.GetComponent<Canvas>();
+    return canvas == nullptr || canvas->Enabled();
+}
+
+Graphic* ShownGraphic(const GameObject& object) {
+    Graphic* graphic = object.GetComponent<Graphic>();
+    return graphic != nullptr && graphic->Enabled() ? graphic : nullptr;
+}
+
+void CollectShown(const GameObject& object, std::vector<Graphic*>& out) {
+    if (!TreeShown(object)) return;
+    if (Graphic* graphic = ShownGraphic(object)) out.push_back(graphic);
     for (const Transform* child : object.transform().Children()) CollectShown(child->gameObject(), out);
+}
+
+// The topmost hit in the tree: the reverse of the drawing order, so later children first, and a
+// parent only after all that draws over it.
+Graphic* TopmostHit(const GameObject& object, const Screen& screen, Vec2 windowPoint) {
+    if (!TreeShown(object)) return nullptr;
+    const auto& children = object.transform().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (Graphic* hit = TopmostHit((*it)->gameObject(), screen, windowPoint)) return hit;
+    }
+    Graphic* graphic = ShownGraphic(object);
+    if (graphic == nullptr || !graphic->raycastTarget) return nullptr;
+    const std::optional<ScreenRect> rect = ComputeScreenRect(object, screen);
+    return rect && rect->windowPixels.Contains(windowPoint) ? graphic : nullptr;
 }
 
 }  // namespace
 
 std::vector<Graphic*> GraphicsInDrawOrder(const Engine& engine) {
     std::vector<Graphic*> graphics;
-    for (const Canvas* canvas : Canvas::RootsInDrawOrder(engine))
-        CollectShown(canvas->gameObject(), graphics);
+    std::vector<Canvas*> canvases;
+    GraphicsInDrawOrder(engine, graphics, canvases);
     return graphics;
 }
 
+void GraphicsInDrawOrder(const Engine& engine, std::vector<Graphic*>& graphics,
+                         std::vector<Canvas*>& canvases) {
+    graphics.clear();
+    Canvas::RootsInDrawOrder(engine, canvases);
+    for (const Canvas* canvas : canvases) CollectShown(canvas->gameObject(), graphics);
+}
+
 Graphic* RaycastGraphic(const Engine& engine, const Screen& screen, Vec2 windowPoint) {
-    const std::vector<Graphic*> graphics = GraphicsInDrawOrder(engine);
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        Graphic* graphic = *it;
-        if (!graphic->raycastTarget) continue;
-        const std::optional<ScreenRect> rect = ComputeScreenRect(graphic->gameObject(), screen);
-        if (rect && rect->windowPixels.Contains(windowPoint)) return graphic;
+    std::vector<Canvas*> canvases;
+    return RaycastGraphic(engine, screen, windowPoint, canvases);
+}
+
+Graphic* RaycastGraphic(const Engine& engine, const Screen& screen, Vec2 windowPoint,
+                        std::vector<Canvas*>& canvases) {
+    Canvas::RootsInDrawOrder(engine, canvases);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (Graphic* hit = TopmostHit((*it)->gameObject(), screen, windowPoint)) return hit;
     }
     return nullptr;
 }
 
 Selectable* SelectableAt(const Engine& engine, const Screen& screen, Vec2 windowPoint) {
-    const Graphic* hit = RaycastGraphic(engine, screen, windowPoint);
+    std::vector<Canvas*> canvases;
+    return SelectableAt(engine, screen, windowPoint, canvases);
+}
+
+Selectable* SelectableAt(const Engine& engine, const Screen& screen, Vec2 windowPoint,
+                         std::vector<Canvas*>& canvases) {
+    const Graphic* hit = RaycastGraphic(engine, screen, windowPoint, canvases);
     if (hit == nullptr) return nullptr;
     Selectable* owner = hit->gameObject().GetComponentInParent<Selectable>();
     return owner != nullptr && owner->IsPressable() ? owner : nullptr;
