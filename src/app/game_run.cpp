@@ -7,7 +7,6 @@
 #include <variant>
 
 #include "app/desktop_services.hpp"
-#include "app/prefs_command.hpp"
 #include "app/quit_signal.hpp"
 #include "app/script_player.hpp"
 #include "app/settings.hpp"
@@ -15,7 +14,6 @@
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/services/data_folder.hpp"
 
 namespace app {
 namespace {
@@ -59,9 +57,7 @@ int RunGame(const Options& options) {
     }
 
     const Settings& config = std::get<Settings>(settings);
-    const std::filesystem::path dataDir = !options.dataDir.empty()  ? std::filesystem::path(options.dataDir)
-                                          : !config.dataDir.empty() ? std::filesystem::path(config.dataDir)
-                                                                    : platform::DefaultDataFolder();
+    const std::filesystem::path dataDir = ChooseDataDir(options.dataDir, config.dataDir);
 
     if (!options.headless) {
         platform::Log::Write("The window backend is not built yet; running headless");

@@ -5,7 +5,7 @@
 #include "app/command_line.hpp"
 #include "app/game_run.hpp"
 #include "app/prefs_command.hpp"
-#include "platform/services/data_folder.hpp"
+#include "app/settings.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,9 +20,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.prefsCommand) {
-        const std::filesystem::path dataDir =
-            options.dataDir.empty() ? platform::DefaultDataFolder() : std::filesystem::path(options.dataDir);
-        return app::RunPrefsCommand(options.prefsArgs, dataDir, std::cout, std::cerr);
+        return app::RunPrefsCommand(options.prefsArgs, app::ChooseDataDir(options.dataDir), std::cout,
+                                    std::cerr);
     }
     return app::RunGame(options);
 }

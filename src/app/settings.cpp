@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/services/data_folder.hpp"
 #include "platform/services/json.hpp"
 
 namespace app {
@@ -35,6 +36,12 @@ std::variant<Settings, std::string> ParseSettings(const std::string& text, const
         return fileName + ": key 'network_reachability' must be none, carrier or lan, not '" + reach + "'";
     }
     return settings;
+}
+
+std::filesystem::path ChooseDataDir(const std::string& fromCommandLine, const std::string& fromSettings) {
+    if (!fromCommandLine.empty()) return fromCommandLine;
+    if (!fromSettings.empty()) return fromSettings;
+    return platform::DefaultDataFolder();
 }
 
 std::variant<Settings, std::string> LoadSettings(const std::string& path) {

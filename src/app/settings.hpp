@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <variant>
 
@@ -14,6 +15,9 @@ struct Settings {
     std::string networkReachability = "lan";  // "network_reachability": none, carrier or lan
     std::string timeServiceUrl = "http://127.0.0.1:47800/time.php";  // "time_service_url"
 };
+
+// The data folder in force: the command line's, else the settings', else the per-user one.
+std::filesystem::path ChooseDataDir(const std::string& fromCommandLine, const std::string& fromSettings = {});
 
 // The settings in `path`, or a message that names the file and the offending key.
 std::variant<Settings, std::string> LoadSettings(const std::string& path);

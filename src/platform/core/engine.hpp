@@ -11,6 +11,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/main_thread_queue.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/core/sequence.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/weak_ref.hpp"
@@ -131,6 +132,9 @@ class Engine {
     Input& GetInput() { return input_; }
     const Input& GetInput() const { return input_; }
     RenderSettings& GetRenderSettings() { return renderSettings_; }
+    // The window's drawable size; the backend sets it, the UI lays out and hit-tests for it.
+    const Screen& GetScreen() const { return screen_; }
+    void SetScreen(const Screen& screen) { screen_ = screen; }
     AudioSystem& GetAudio() { return audio_; }
     Services& GetServices() { return *services_; }
     MainThreadQueue& MainThread() { return mainThread_; }
@@ -172,6 +176,7 @@ class Engine {
     Random random_;
     Input input_;
     RenderSettings renderSettings_;
+    Screen screen_;
     AudioSystem audio_;
     MainThreadQueue mainThread_;
     SequenceRunner sequences_{time_};

@@ -24,7 +24,9 @@ class Event {
   public:
     using Handler = std::function<void(Args...)>;
 
+    // An empty handler is refused (the empty subscription comes back): calling it would throw.
     Subscription Subscribe(Handler handler) {
+        if (!handler) return {};
         const Subscription subscription{++lastId_};
         handlers_.push_back({subscription.id, std::make_shared<Handler>(std::move(handler))});
         return subscription;

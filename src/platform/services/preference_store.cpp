@@ -16,6 +16,30 @@ std::string PreferenceStore::GetString(std::string_view key, std::string fallbac
     return fallback;
 }
 
+void PreferenceStore::DeleteKey(std::string_view key) {
+    if (auto found = values_.find(key); found != values_.end()) values_.erase(found);
+}
+
+void PreferenceStore::DeleteAll() {
+    values_.clear();
+}
+
+std::vector<std::string> PreferenceStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& entry : values_) keys.push_back(entry.first);
+    return keys;
+}
+
+const PreferenceValue* PreferenceStore::Find(std::string_view key) const {
+    auto found = values_.find(key);
+    return found == values_.end() ? nullptr : &found->second;
+}
+
+void PreferenceStore::Store(std::string_view key, PreferenceValue value) {
+    values_.insert_or_assign(std::string(key), std::move(value));
+}
+
 std::optional<PreferenceType> PreferenceStore::TypeOf(std::string_view key) const {
     const PreferenceValue* value = Find(key);
     if (value == nullptr) return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,17 +32,23 @@ class PreferenceStore {
     void SetInt(std::string_view key, int value) { Store(key, value); }
     void SetString(std::string_view key, std::string value) { Store(key, std::move(value)); }
 
-    virtual void DeleteKey(std::string_view key) = 0;
-    virtual void DeleteAll() = 0;
+    virtual void DeleteKey(std::string_view key);
+    virtual void DeleteAll();
     // Writes every change since the last successful flush. False (and one log line) when it could
     // not; the changes stay in memory and the next Flush tries again.
     virtual bool Flush() = 0;
     // All keys, sorted.
-    virtual std::vector<std::string> Keys() const = 0;
+    std::vector<std::string> Keys() const;
 
   protected:
-    virtual const PreferenceValue* Find(std::string_view key) const = 0;
-    virtual void Store(std::string_view key, PreferenceValue value) = 0;
+    using Values = std::map<std::string, PreferenceValue, std::less<>>;
+
+    const PreferenceValue* Find(std::string_view key) const;
+    // Stores write through here; one that persists also records the change for its next flush.
+    virtual void Store(std::string_view key, PreferenceValue value);
+
+    // What the game sees now, flushed or not.
+    Values values_;
 };
 
 }  // namespace platform

@@ -270,7 +270,7 @@ void SqlitePreferenceStore::DeleteKey(std::string_view key) {
 }
 
 void SqlitePreferenceStore::DeleteAll() {
-    values_.clear();
+    PreferenceStore::DeleteAll();
     changes_.clear();
     clearStored_ = true;
 }
@@ -320,21 +320,9 @@ bool SqlitePreferenceStore::Flush() {
     return true;
 }
 
-std::vector<std::string> SqlitePreferenceStore::Keys() const {
-    std::vector<std::string> keys;
-    keys.reserve(values_.size());
-    for (const auto& entry : values_) keys.push_back(entry.first);
-    return keys;
-}
-
-const PreferenceValue* SqlitePreferenceStore::Find(std::string_view key) const {
-    auto found = values_.find(key);
-    return found == values_.end() ? nullptr : &found->second;
-}
-
 void SqlitePreferenceStore::Store(std::string_view key, PreferenceValue value) {
     changes_.insert_or_assign(std::string(key), value);
-    values_.insert_or_assign(std::string(key), std::move(value));
+    PreferenceStore::Store(key, std::move(value));
 }
 
 }  // namespace platform

@@ -33,19 +33,16 @@ class SqlitePreferenceStore final : public PreferenceStore {
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     bool Flush() override;
-    std::vector<std::string> Keys() const override;
 
     const std::filesystem::path& File() const { return file_; }
 
   protected:
-    const PreferenceValue* Find(std::string_view key) const override;
     void Store(std::string_view key, PreferenceValue value) override;
 
   private:
     struct CloseDatabase {
         void operator()(sqlite3* db) const;
     };
-    using Values = std::map<std::string, PreferenceValue, std::less<>>;
 
     // Opens the file (moving a damaged one aside first) and, when asked, loads its values.
     bool Connect(bool load);
@@ -53,7 +50,6 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
     std::filesystem::path file_;
     std::unique_ptr<sqlite3, CloseDatabase> db_;
-    Values values_;
     // Changes not yet written: a value to store, or nullopt for a deleted key.
     std::map<std::string, std::optional<PreferenceValue>, std::less<>> changes_;
     // DeleteAll since the last flush: the next one empties the table before writing changes_.

@@ -1,16 +1,11 @@
 #include "platform/ui/button.hpp"
 
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 
 namespace platform {
 
 Subscription Button::AddListener(std::function<void()> listener) {
-    if (!listener) {
-        Log::Write("Button " + gameObject().Name() + ": empty click listener ignored");
-        return {};
-    }
-    return onClick_.Subscribe(std::move(listener));
+    return AddWidgetListener(onClick_, std::move(listener), "Button", "click");
 }
 
 void Button::RemoveListener(Subscription subscription) {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/math/math.hpp"
-#include "platform/ui/screen.hpp"
 
 namespace platform {
 

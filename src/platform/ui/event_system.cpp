@@ -78,7 +78,8 @@ void EventSystem::HandleNavigation() {
     if (!move) return;
     const Selectable* from = SelectedSelectable();
     if (from == nullptr) return;
-    if (Selectable* to = from->FindSelectable(*move, screen)) selected_.Reset(&to->gameObject());
+    if (Selectable* to = from->FindSelectable(*move, engine().GetScreen()))
+        selected_.Reset(&to->gameObject());
 }
 
 void EventSystem::HandleSubmit() {
@@ -99,7 +100,7 @@ void EventSystem::HandlePointers() {
             pressed = found->target;
             presses_.erase(found);
         }
-        Selectable* under = SelectableAt(engine(), screen, event.position, canvasScratch_);
+        Selectable* under = SelectableAt(engine(), engine().GetScreen(), event.position, canvasScratch_);
         if (event.phase == PointerPhase::Down) {
             if (under == nullptr) continue;
             presses_.push_back(Press{event.pointerId, under});
@@ -109,7 +110,7 @@ void EventSystem::HandlePointers() {
         }
     }
     if (pointerPosition) {
-        hovered_.Reset(SelectableAt(engine(), screen, *pointerPosition, canvasScratch_));
+        hovered_.Reset(SelectableAt(engine(), engine().GetScreen(), *pointerPosition, canvasScratch_));
     } else {
         hovered_.Reset();
     }

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/core/weak_ref.hpp"
 #include "platform/math/math.hpp"
-#include "platform/ui/screen.hpp"
 #include "platform/ui/selectable.hpp"
 
 namespace platform {
@@ -21,8 +21,6 @@ class Canvas;
 
 class EventSystem final : public Component {
   public:
-    // The window as the UI sees it; the backend keeps it current.
-    Screen screen;
     // Where a hovering mouse is, in window pixels; empty when nothing hovers (touch screens).
     std::optional<Vec2> pointerPosition;
     // Selected when this system starts, unless something already is.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/component.hpp"
+#include "platform/core/event.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/core/weak_ref.hpp"
-#include "platform/ui/screen.hpp"
 
 namespace platform {
 
@@ -51,6 +55,18 @@ class Selectable : public Component {
   protected:
     // Called by Click once it has checked that the press is allowed.
     virtual void Activate() {}
+
+    // Adds a widget's listener; an empty one is refused with a log line naming the widget.
+    template <typename... Args>
+    Subscription AddWidgetListener(Event<Args...>& event, typename Event<Args...>::Handler listener,
+                                   const char* widget, const char* kind) {
+        const Subscription subscription = event.Subscribe(std::move(listener));
+        if (!subscription) {
+            Log::Write(std::string(widget) + " " + gameObject().Name() + ": empty " + kind +
+                       " listener ignored");
+        }
+        return subscription;
+    }
 
   private:
     Selectable* FindNearestOnScreen(MoveDirection direction, const Screen& screen) const;

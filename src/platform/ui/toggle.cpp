@@ -1,7 +1,6 @@
 #include "platform/ui/toggle.hpp"
 
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace platform {
@@ -18,11 +17,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 }
 
 Subscription Toggle::AddListener(std::function<void(bool)> listener) {
-    if (!listener) {
-        Log::Write("Toggle " + gameObject().Name() + ": empty value listener ignored");
-        return {};
-    }
-    return onValueChanged_.Subscribe(std::move(listener));
+    return AddWidgetListener(onValueChanged_, std::move(listener), "Toggle", "value");
 }
 
 void Toggle::RemoveListener(Subscription subscription) {

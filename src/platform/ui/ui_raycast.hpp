@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/core/screen.hpp"
 #include "platform/math/math.hpp"
-#include "platform/ui/screen.hpp"
 
 namespace platform {
 

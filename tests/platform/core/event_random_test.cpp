@@ -45,6 +45,13 @@ TEST(Event, UnsubscribeRemovesExactlyThatHandlerAndScopedOnesLeaveOnTheirOwn) {
     EXPECT_TRUE(event.Empty());
 }
 
+TEST(Event, AnEmptyHandlerIsRefusedSoARaiseCannotThrow) {
+    Event<int> event;
+    EXPECT_FALSE(event.Subscribe(nullptr));
+    EXPECT_NO_THROW(event.Raise(1));
+    EXPECT_TRUE(event.Empty());
+}
+
 TEST(Event, HandlerThatUnsubscribesItselfAndRaisesAgainRunsSafely) {
     Event<> event;
     int runs = 0;

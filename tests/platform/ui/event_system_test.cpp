@@ -136,7 +136,7 @@ TEST_F(UiPointer, HitTestsUseWindowPixelsOfTheScaledScreen) {
     auto* rect = corner.GetComponent<RectTransform>();
     rect->anchorMin = rect->anchorMax = rect->pivot = Vec2{0, 1};
     rect->anchoredPosition = Vec2{10, -20};
-    events->screen = Screen{2560, 1440};  // scale 2: the button covers pixels (20,40)-(420,240)
+    engine.SetScreen(Screen{2560, 1440});  // scale 2: the button covers pixels (20,40)-(420,240)
 
     Press({15, 50}, {15, 50});
     Press({30, 1400}, {30, 1400});

@@ -5,7 +5,6 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/ui/event_system.hpp"
 
 namespace platform {
 
@@ -85,10 +84,7 @@ void HeadlessBackend::PollInput(Engine& engine) {
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
     for (Camera* camera : engine.Cameras()) camera->aspect = aspect;
     // Taps are in the pretend window's pixels, so the UI must lay out for that window too.
-    if (EventSystem* events = EventSystem::Current(engine)) {
-        events->screen.width = width_;
-        events->screen.height = height_;
-    }
+    engine.SetScreen(Screen{width_, height_});
 }
 
 void HeadlessBackend::RenderCamera(Engine& /*engine*/, Camera& /*camera*/) {

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// The drawable size of the window as the UI sees it. The backend keeps the EventSystem's copy
-// current; layout code takes it as a parameter, so it runs the same without a window.
+// The drawable size of the window as the UI sees it. The backend keeps the engine's copy current
+// (Engine::GetScreen); layout code takes it as a parameter, so it runs the same without a window.
 struct Screen {
     int width = 1280;
     int height = 720;
