@@ -33,6 +33,7 @@ std::unique_ptr<platform::Services> MakeDesktopServices(const std::filesystem::p
     services->host = std::make_shared<platform::NullHostActivity>();
     services->push = std::make_shared<platform::LocalPushNotifications>();
     services->resources = std::make_shared<platform::Resources>(platform::DefaultAssetsRoot());
+    services->config = std::make_shared<platform::GameConfig>();
     return services;
 }
 

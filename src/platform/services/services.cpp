@@ -18,6 +18,7 @@ Services MakeTestServices() {
     services.host = std::make_shared<FakeHostActivity>();
     services.push = std::make_shared<FakePushNotifications>();
     services.resources = std::make_shared<Resources>(TOLVANE_SOURCE_ASSETS);
+    services.config = std::make_shared<GameConfig>();
     return services;
 }
 

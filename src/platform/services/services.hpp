@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/services/device.hpp"
+#include "platform/services/game_config.hpp"
 #include "platform/services/game_services.hpp"
 #include "platform/services/host_activity.hpp"
 #include "platform/services/http_client.hpp"
@@ -22,6 +23,7 @@ struct Services {
     std::shared_ptr<HostActivity> host;
     std::shared_ptr<PushNotifications> push;
     std::shared_ptr<Resources> resources;
+    std::shared_ptr<GameConfig> config;
 };
 
 // Every slot filled with its test double (MemoryPreferenceStore, FakeHttpClient, FakeDevice,
