@@ -30,6 +30,9 @@ std::string UsageText() {
            "  --data-dir DIR      where the preference store and other files live\n"
            "  --settings FILE     read settings from FILE\n"
            "  --log FILE          also write the diagnostic log to FILE\n"
+           "  --bot DELAY[,MISS]  a player who answers the front entry after DELAY seconds,\n"
+           "                      wrongly with chance MISS (0 to 1) per press\n"
+           "  --bot-replay        the bot also plays again whenever a match ends\n"
            "  --help              show this text\n";
 }
 
@@ -93,6 +96,25 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (const auto* v = value(arg)) o.settingsFile = *v;
         } else if (arg == "--log") {
             if (const auto* v = value(arg)) o.logFile = *v;
+        } else if (arg == "--bot") {
+            if (const auto* v = value(arg); v != nullptr) {
+                const std::size_t comma = v->find(',');
+                float delay = 0.0f;
+                float miss = 0.0f;
+                const bool delayOk = ParseNumber(v->substr(0, comma), delay) && std::isfinite(delay) &&
+                                     delay >= 0.0f && delay <= 60.0f;
+                const bool missOk = comma == std::string::npos ||
+                                    (ParseNumber(v->substr(comma + 1), miss) && miss >= 0.0f && miss <= 1.0f);
+                if (delayOk && missOk) {
+                    o.botDelay = delay;
+                    o.botMiss = miss;
+                } else {
+                    result.error = "--bot takes DELAY[,MISS]: seconds from 0 to 60 and a chance from 0 to 1, not '" +
+                                   *v + "'";
+                }
+            }
+        } else if (arg == "--bot-replay") {
+            o.botReplay = true;
         } else {
             result.error = "unknown option '" + arg + "'";
         }

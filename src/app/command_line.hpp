@@ -20,6 +20,12 @@ struct Options {
     std::string settingsFile;
     std::string logFile;
 
+    // `--bot DELAY[,MISS]`: a player answering the front entry after DELAY seconds, wrong with
+    // chance MISS per press. `--bot-replay`: it also plays again whenever a match ends.
+    std::optional<float> botDelay;
+    float botMiss = 0.0f;
+    bool botReplay = false;
+
     // `tolvane prefs VERB ARGS...`
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;

@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <variant>
 
+#include "app/bot_player.hpp"
 #include "app/desktop_services.hpp"
 #include "app/quit_signal.hpp"
 #include "app/script_player.hpp"
@@ -82,6 +84,13 @@ int RunGame(const Options& options) {
     engine.LoadSceneImmediately(scene);
 
     ScriptPlayer player(std::move(script), engine, backend);
+    std::optional<BotPlayer> bot;
+    if (options.botDelay) {
+        bot.emplace(engine, BotPlayer::Options{.delay = *options.botDelay,
+                                               .miss = options.botMiss,
+                                               .replay = options.botReplay,
+                                               .seed = options.seed.value_or(1)});
+    }
     QuitSignal::Install();
     const float frameTime = options.frameTime;
     // Counted in whole frames, so "--seconds 2" at 1/60 is exactly 120 frames.
@@ -95,6 +104,7 @@ int RunGame(const Options& options) {
     for (long long frame = 0; frames < 0 || frame < frames; ++frame) {
         player.ApplyDue(engine.GetTime().UnscaledTime());
         if (player.QuitRequested() || QuitSignal::Received()) break;
+        if (bot) bot->BeforeFrame();
         engine.Step(frameTime);
         if (engine.GetServices().device && engine.GetServices().device->QuitRequested()) break;
         if (paced) {
@@ -103,6 +113,10 @@ int RunGame(const Options& options) {
         }
     }
 
+    if (bot) {
+        platform::Log::Write("Bot: " + std::to_string(bot->Taps()) + " taps, " + std::to_string(bot->WrongTaps()) +
+                             " wrong, " + std::to_string(bot->MatchesEnded()) + " matches ended");
+    }
     if (engine.GetServices().prefs) engine.GetServices().prefs->Flush();
     platform::Log::Write("Stopped after " + std::to_string(engine.GetTime().FrameCount()) +
                          " frames in scene " + engine.ActiveSceneName());

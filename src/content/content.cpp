@@ -1,11 +1,17 @@
 #include "content/content.hpp"
 
+#include "content/level_scene.hpp"
+#include "content/match_hud.hpp"
+#include "content/ui_audio_helper_template.hpp"
 #include "platform/core/engine.hpp"
 
 namespace content {
 
-void RegisterContent(platform::Engine& /*engine*/) {
-    // The game's scenes and templates register here as they are built.
+void RegisterContent(platform::Engine& engine) {
+    // Templates first: the scenes look them up while they are built.
+    RegisterUiAudioHelper(engine);
+    RegisterMatchHud(engine);
+    RegisterLevels(engine);
 }
 
 }  // namespace content

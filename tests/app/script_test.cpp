@@ -91,5 +91,23 @@ TEST(CommandLine, ReadsRunOptionsAndThePrefsCommand) {
     EXPECT_EQ(ParseCommandLine({"--fly"}).error, "unknown option '--fly'");
 }
 
+TEST(CommandLine, ReadsTheBotsDelayMissChanceAndReplay) {
+    auto bot = ParseCommandLine({"--bot", "0.3,0.05", "--bot-replay"});
+    ASSERT_EQ(bot.error, "");
+    EXPECT_EQ(bot.options.botDelay, 0.3f);
+    EXPECT_FLOAT_EQ(bot.options.botMiss, 0.05f);
+    EXPECT_TRUE(bot.options.botReplay);
+
+    auto delayOnly = ParseCommandLine({"--bot", "0.25"});
+    ASSERT_EQ(delayOnly.error, "");
+    EXPECT_EQ(delayOnly.options.botDelay, 0.25f);
+    EXPECT_EQ(delayOnly.options.botMiss, 0.0f);
+    EXPECT_FALSE(delayOnly.options.botReplay);
+
+    for (const char* bad : {"", "-1", "fast", "0.2,", "0.2,2", "0.2,x", "nan"}) {
+        EXPECT_NE(ParseCommandLine({"--bot", bad}).error, "") << bad;
+    }
+}
+
 }  // namespace
 }  // namespace app

@@ -1,0 +1,90 @@
+#include "app/bot_player.hpp"
+
+#include <string>
+
+#include "match/game_manager.hpp"
+#include "match/player_controls.hpp"
+#include "match/slot.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/ui/button.hpp"
+
+namespace app {
+namespace {
+
+// Scenes without a match are searched again at most this often, so idle frames stay cheap.
+constexpr double kLookupInterval = 1.0;
+
+platform::Button* FindButton(platform::Engine& engine, std::string_view name) {
+    platform::GameObject* object = engine.FindObjectIncludingInactive(name);
+    return object != nullptr ? object->GetComponent<platform::Button>() : nullptr;
+}
+
+}  // namespace
+
+BotPlayer::BotPlayer(platform::Engine& engine, const Options& options)
+    : engine_(engine),
+      options_(options),
+      random_(options.seed ^ 0xB07B07B07ull),
+      sceneLoaded_(engine.SceneLoaded, [this](const std::string&) { SceneChanged(); }) {
+    SceneChanged();
+}
+
+void BotPlayer::SceneChanged() {
+    left_ = {};
+    right_ = {};
+    playAgain_ = {};
+    const double now = engine_.GetTime().UnscaledTime();
+    nextLookup_ = now;
+    nextTap_ = now + options_.delay;
+    endSeen_ = -1.0;
+    endCounted_ = false;
+}
+
+void BotPlayer::FindButtons() {
+    left_ = platform::WeakRef<platform::Button>(FindButton(engine_, "btEsquerda"));
+    right_ = platform::WeakRef<platform::Button>(FindButton(engine_, "btDireita"));
+    playAgain_ = platform::WeakRef<platform::Button>(FindButton(engine_, "jogarDeNovo"));
+}
+
+bool BotPlayer::Tap(platform::WeakRef<platform::Button>& button) {
+    platform::Button* target = button.Get();
+    return target != nullptr && target->Click();
+}
+
+void BotPlayer::BeforeFrame() {
+    const double now = engine_.GetTime().UnscaledTime();
+    tolvane::GameManager* gm = tolvane::GameManager::GetInstance();
+    if (gm == nullptr) return;
+    if ((!left_ || !right_) && now >= nextLookup_) {
+        FindButtons();
+        nextLookup_ = now + kLookupInterval;
+    }
+
+    if (gm->gameOver) {
+        if (!endCounted_) {
+            endCounted_ = true;
+            endSeen_ = now;
+            ++matchesEnded_;
+        }
+        if (options_.replay && now >= endSeen_ + options_.delay && Tap(playAgain_)) ++taps_;
+        return;
+    }
+    if (!gm->setupCompleto || tolvane::GameManager::JogoEmPausa() || now < nextTap_) return;
+    if (gm->slots.empty()) return;
+
+    // With the controls not inverted a button answers the opposite side, so the right button
+    // answers a left-facing entry.
+    const bool faceLeft = gm->slots.front()->GetDirecao() == tolvane::Direcao::ESQUERDA;
+    bool pressRight = tolvane::PlayerControls::controlesInvertidos ? faceLeft : !faceLeft;
+    const bool wrong = options_.miss > 0.0f && random_.Value() < options_.miss;
+    if (wrong) pressRight = !pressRight;
+    // Hidden during automatic play: a person would wait, so the tap is kept for later.
+    if (Tap(pressRight ? right_ : left_)) {
+        ++taps_;
+        if (wrong) ++wrongTaps_;
+        nextTap_ = now + options_.delay;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/event.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/weak_ref.hpp"
+
+namespace platform {
+class Button;
+class Engine;
+}  // namespace platform
+
+namespace app {
+
+// A stand-in player for tests, benchmarks and balancing. It taps the on-screen gate button that
+// answers the front entry, the way a person would: only when the button is shown and pressable,
+// one tap per reaction delay, and now and then the wrong one. With `replay` it taps play-again
+// whenever the final screen offers it, so a long run keeps playing matches.
+class BotPlayer {
+  public:
+    struct Options {
+        float delay = 0.3f;  // seconds between seeing the front entry and tapping
+        float miss = 0.0f;   // chance of a wrong tap, 0 to 1
+        bool replay = false;
+        std::uint64_t seed = 1;  // its own generator, so the bot never shifts the game's draws
+    };
+
+    BotPlayer(platform::Engine& engine, const Options& options);
+    BotPlayer(const BotPlayer&) = delete;
+    BotPlayer& operator=(const BotPlayer&) = delete;
+
+    // Call once before each engine step.
+    void BeforeFrame();
+
+    long long Taps() const { return taps_; }
+    long long WrongTaps() const { return wrongTaps_; }
+    int MatchesEnded() const { return matchesEnded_; }
+
+  private:
+    void SceneChanged();
+    void FindButtons();
+    bool Tap(platform::WeakRef<platform::Button>& button);
+
+    platform::Engine& engine_;
+    Options options_;
+    platform::Random random_;
+    platform::ScopedSubscription<const std::string&> sceneLoaded_;
+
+    platform::WeakRef<platform::Button> left_;
+    platform::WeakRef<platform::Button> right_;
+    platform::WeakRef<platform::Button> playAgain_;
+    double nextLookup_ = 0.0;
+    double nextTap_ = 0.0;
+    double endSeen_ = -1.0;
+    bool endCounted_ = false;
+    long long taps_ = 0;
+    long long wrongTaps_ = 0;
+    int matchesEnded_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,187 @@
+#include "content/level_scene.hpp"
+
+#include <string>
+#include <vector>
+
+#include "content/level_catalog.hpp"
+#include "content/level_decor.hpp"
+#include "content/level_sounds.hpp"
+#include "content/gate_arm.hpp"
+#include "content/power_up_templates.hpp"
+#include "content/shapes.hpp"
+#include "content/vehicle_templates.hpp"
+#include "match/game_manager.hpp"
+#include "match/level_manager.hpp"
+#include "match/player_controls.hpp"
+#include "monetization/ads_manager_info.hpp"
+#include "platform/anim/animator.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/mesh_factory.hpp"
+#include "platform/render/render_settings.hpp"
+#include "presentation/musica_tematica_helper.hpp"
+#include "presentation/ui_audio_helper.hpp"
+#include "progress/player_status_game.hpp"
+
+namespace content {
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::MeshFactory;
+using platform::Vec3;
+
+constexpr float kLaneHalfGap = 4.0f;
+
+// The camera stands behind the checkpoint, so the lane of right-facing vehicles (positive x) is on
+// the left of the screen: with the controls not inverted the left button answers it.
+platform::Camera& AddCamera(platform::Engine& engine, const LevelTheme& theme) {
+    GameObject& object = engine.CreateObject("Main Camera");
+    object.SetTag("MainCamera");
+    object.transform().SetPosition(Vec3{0.0f, 11.0f, -15.0f});
+    object.transform().LookAt(Vec3{0.0f, 0.0f, 2.0f});
+    auto& camera = object.AddComponent<platform::Camera>();
+    camera.fieldOfView = 55.0f;
+    camera.backgroundColor = theme.sky;
+    return camera;
+}
+
+platform::Light& AddSun(platform::Engine& engine) {
+    GameObject& object = engine.CreateObject("Luz Principal");
+    object.transform().SetEulerAngles(Vec3{50.0f, -30.0f, 0.0f});
+    auto& light = object.AddComponent<platform::Light>();
+    light.type = platform::LightType::Directional;
+    light.intensity = 1.0f;
+    light.shadows = platform::LightShadows::Hard;
+    return light;
+}
+
+// Ground, the two lanes and the checkpoint's booth; returns the checkpoint object.
+GameObject& AddCheckpoint(platform::Engine& engine, const LevelTheme& theme, const LevelSounds& sounds) {
+    GameObject& ground = engine.CreateObject("Chao");
+    AddPart(ground, "terreno", MeshFactory::Plane(140.0f, 80.0f, 4), Paint("ground", theme.ground), Vec3{0.0f});
+    auto asphalt = Paint("road", theme.road);
+    auto stripe = Paint("stripe", Color{0.95f, 0.95f, 0.9f, 1.0f});
+    for (float z : {-kLaneHalfGap, kLaneHalfGap}) {
+        AddPart(ground, "pista", MeshFactory::Box(Vec3{140.0f, 0.05f, 3.6f}), asphalt, Vec3{0.0f, 0.02f, z});
+        for (int i = -10; i <= 10; ++i) {
+            AddPart(ground, "faixa", MeshFactory::Box(Vec3{1.6f, 0.06f, 0.15f}), stripe,
+                    Vec3{static_cast<float>(i) * 6.0f, 0.03f, z + 1.9f * (z > 0 ? -1.0f : 1.0f)});
+        }
+    }
+
+    GameObject& checkpoint = engine.CreateObject("Jogador");
+    AddPart(checkpoint, "cabine", MeshFactory::Box(Vec3{2.0f, 2.6f, 2.2f}), Paint("booth", theme.accent),
+            Vec3{0.0f, 1.3f, 0.0f});
+    AddPart(checkpoint, "telhado", MeshFactory::Box(Vec3{2.6f, 0.25f, 2.8f}), Paint("roof", Color{0.9f, 0.9f, 0.9f, 1.0f}),
+            Vec3{0.0f, 2.75f, 0.0f});
+    AddPart(checkpoint, "janela", MeshFactory::Box(Vec3{2.02f, 0.8f, 1.6f}), Paint("window", Color{0.6f, 0.8f, 0.95f, 1.0f}),
+            Vec3{0.0f, 1.8f, 0.0f});
+
+    // A gate over each lane: a post and an arm that swings up on "Abrir".
+    auto post = Paint("post", Color{0.3f, 0.3f, 0.32f, 1.0f});
+    auto armPaint = Paint("arm", Color{0.95f, 0.2f, 0.15f, 1.0f});
+    platform::Animator* gates[2] = {nullptr, nullptr};
+    const char* names[2] = {"CancelaEsquerda", "CancelaDireita"};
+    const float sides[2] = {-kLaneHalfGap, kLaneHalfGap};
+    for (int i = 0; i < 2; ++i) {
+        GameObject& gate = AddEmpty(checkpoint, names[i], Vec3{0.0f, 0.0f, sides[i] + (sides[i] > 0 ? 2.1f : -2.1f)});
+        AddPart(gate, "poste", MeshFactory::Box(Vec3{0.4f, 1.2f, 0.4f}), post, Vec3{0.0f, 0.6f, 0.0f});
+        GameObject& pivot = AddEmpty(gate, "braco", Vec3{0.0f, 1.1f, 0.0f});
+        pivot.transform().SetLocalEulerAngles(Vec3{0.0f});
+        // The arm reaches across the lane from its post.
+        const float across = sides[i] > 0 ? -1.0f : 1.0f;
+        AddPart(pivot, "barra", MeshFactory::Box(Vec3{0.18f, 0.18f, 4.0f}), armPaint, Vec3{0.0f, 0.0f, across * 2.0f});
+        auto& animator = gate.AddComponent<platform::Animator>();
+        auto& arm = pivot.AddComponent<GateArm>();
+        arm.animator = &animator;
+        arm.openDegrees = 80.0f * across;
+        gates[i] = &animator;
+    }
+
+    auto& gateSound = checkpoint.AddComponent<platform::AudioSource>();
+    gateSound.clip = sounds.gate;
+    gateSound.playOnAwake = false;
+
+    auto& controls = checkpoint.AddComponent<tolvane::PlayerControls>();
+    controls.inverterControles = theme.inverterControles;
+    controls.cancelaEsquerdaAnim = gates[0];
+    controls.cancelaDireitaAnim = gates[1];
+    controls.audioSrc = &gateSound;
+    checkpoint.AddComponent<tolvane::PlayerStatusGame>();
+    return checkpoint;
+}
+
+void AddThemeMusic(platform::Engine& engine, const LevelSounds& sounds) {
+    if (!sounds.theme) return;
+    GameObject& object = engine.CreateObject("MusicaTematica");
+    auto& track = object.AddComponent<platform::AudioSource>();
+    track.clip = sounds.theme;
+    track.loop = true;
+    track.playOnAwake = false;
+    track.SetVolume(0.6f);
+    auto& theme = object.AddComponent<tolvane::MusicaTematicaHelper>();
+    theme.trilhaTematica = platform::WeakRef<platform::AudioSource>(&track);
+}
+
+void BuildLevel(platform::Engine& engine, const LevelTheme& theme) {
+    EnsureRunObjects(engine);
+    const LevelSounds sounds = MakeLevelSounds(theme);
+    engine.GetRenderSettings().ambientSkyColor = theme.ambient;
+
+    platform::Camera& camera = AddCamera(engine, theme);
+    platform::Light& sun = AddSun(engine);
+    GameObject& checkpoint = AddCheckpoint(engine, theme, sounds);
+    const LevelDecor decor = AddLevelDecor(engine, theme);
+
+    GameObject& levelObject = engine.CreateObject("LevelManager");
+    auto& level = levelObject.AddComponent<tolvane::LevelManager>();
+    level.nomeDoNivel = std::string(theme.name);
+    level.prefabDoVeiculo = MakeVehicleTemplate(theme, sounds);
+    level.mCamera = &camera;
+    level.luzPrincipal = &sun;
+    level.temNoturno = theme.temNoturno;
+    level.corDaLuzNoite = theme.nightLight;
+    level.intensidadeDaLuz = theme.nightIntensity;
+    level.corAmbienteNoite = theme.nightAmbient;
+    level.listaDeObjetosNoturnos = decor.night;
+    level.animacoesObjsNoturnos = decor.nightAnimations;
+    level.objetosQueVariam = decor.varying;
+
+    GameObject& managerObject = engine.CreateObject("GameManager");
+    auto& gm = managerObject.AddComponent<tolvane::GameManager>();
+    gm.jogador = &checkpoint;
+    gm.qtdVeiculos = theme.qtdVeiculos;
+    gm.espacamentoVeiculos = theme.espacamentoVeiculos;
+    gm.tempoInicialDeReacao = theme.tempoInicialDeReacao;
+    gm.incrementoDeTempoAoAcertar = theme.incrementoDeTempoAoAcertar;
+    gm.probabilidadeItens = theme.probabilidadeItens;
+    gm.espacamentoEntreColunas = kLaneHalfGap;
+    gm.itens = MakePowerUpTemplates(sounds);
+    gm.prefabHUD = engine.FindTemplate("HUD/HUDGame");
+    gm.pegarMoedaAc = sounds.coin;
+    gm.ladoErradoAc = sounds.wrongSide;
+    gm.acabouTempoAc = sounds.timeOver;
+
+    AddThemeMusic(engine, sounds);
+    camera.gameObject().AddComponent<NightSky>().nightColor = theme.nightSky;
+}
+
+}  // namespace
+
+void EnsureRunObjects(platform::Engine& engine) {
+    tolvane::UIAudioHelper::GetInstance();
+    if (tolvane::AdsManagerInfo::GetInstance() == nullptr) {
+        engine.CreateObject("AdsManagerInfo").AddComponent<tolvane::AdsManagerInfo>();
+    }
+}
+
+void RegisterLevels(platform::Engine& engine) {
+    for (const LevelTheme& theme : LevelThemes()) {
+        engine.RegisterScene(std::string(theme.name), [&theme](platform::Engine& e) { BuildLevel(e, theme); });
+    }
+}
+
+}  // namespace content
