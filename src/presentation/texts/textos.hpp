@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "match/plataforma_android.hpp"
+
+namespace tolvane {
+
+// The game's text table. This class holds the English texts; each language subclass overwrites
+// them in its constructor. One table is in force at a time, shared by every screen.
+class Textos {
+  public:
+    Textos();
+    virtual ~Textos() = default;
+    Textos(const Textos&) = default;
+    Textos& operator=(const Textos&) = default;
+
+    // The table in force, built on first use.
+    static Textos& GetInstance();
+    // Builds a fresh table and puts it in force. A table handed out before stays valid (and keeps
+    // its texts) until the run ends, so a screen holding one never reads freed memory.
+    static void RenovarInstance();
+
+    // The boot prompt while waiting for the remote control's button, for the build's store.
+    virtual std::string GetMsgBotaoStart() const;
+    // Display name of a level from its identifier; the empty string for anything else.
+    virtual std::string GetNomeMapa(std::string_view vl) const;
+    // The share text of a match's score, ending with the build's store.
+    virtual std::string GetMsgTwitter(int pontos) const;
+
+    // The same two texts for a chosen store (a build for another store; tests).
+    virtual std::string GetMsgBotaoStartPara(PlataformaAndroid plataforma) const;
+    virtual std::string GetMsgTwitterPara(int pontos, PlataformaAndroid plataforma) const;
+
+    std::string sim;
+    std::string nao;
+    std::string sair;
+    std::string moedas;
+    std::string msg01;
+    std::string msg02;
+    std::string vibrar;
+    std::string svBateria;
+    std::string audio;
+    std::string versao;
+    std::string idioma;
+    std::string configuracoes;
+    std::string jogoPausado;
+    std::string ladoErrado;
+    std::string fimDoTempo;
+    std::string melhor;
+    std::string msg03;
+    std::string resultados;
+    std::string bonus;
+    std::string msg04;
+    std::string novoMelhor;
+    std::string msgSocial;
+    std::string conectandoSocial;
+    std::string conectado;
+    std::string falhouConexao;
+    std::string agoraNao;
+    std::string sombras;
+    std::string sincronizando;
+    std::string criadoPor;
+    std::string musicaPor;
+    std::string sonsPor;
+    std::string sobre;
+    std::string resgatar;
+    std::string msg05;
+    std::string msg06;
+    std::string removerAds;
+    std::string msg07;
+    std::string maisJogos;
+    std::string obrigado;
+    std::string msg08;
+    std::string msg09;
+    std::string entendi;
+    std::string claro;
+    std::string msg10;
+    std::string msg11;
+    std::string msg12;
+    std::string depois;
+    std::string continuar;
+    std::string gratis;
+
+  protected:
+    // One cell of a language's column: which field, and its text.
+    struct Cell {
+        std::string Textos::*field;
+        const char* text;
+    };
+    // A language's names of the five levels, in the order Porto, Militar, Shopping, Halloween, Natal.
+    struct LevelNames {
+        const char* porto;
+        const char* militar;
+        const char* shopping;
+        const char* halloween;
+        const char* natal;
+    };
+    // The boot prompt on the Amazon build and on any other.
+    struct StartPrompts {
+        const char* amazon;
+        const char* other;
+    };
+    // The share text: opening, the score, middle, then the store's ending.
+    struct TweetPieces {
+        const char* opening;
+        const char* middle;
+        const char* amazon;
+        const char* samsung;
+        const char* other;
+    };
+
+    void Apply(std::span<const Cell> cells);
+    static std::string LevelName(const LevelNames& names, std::string_view vl);
+    static std::string StartPrompt(const StartPrompts& prompts, PlataformaAndroid plataforma);
+    static std::string Tweet(const TweetPieces& pieces, int pontos, PlataformaAndroid plataforma);
+
+  private:
+    static std::unique_ptr<Textos> instance;
+    // Tables replaced during this run; kept so that references handed out earlier stay valid.
+    static std::vector<std::unique_ptr<Textos>> retired;
+    static const bool resetRegistered;
+};
+
+}  // namespace tolvane

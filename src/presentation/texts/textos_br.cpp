@@ -1,0 +1,83 @@
+#include "presentation/texts/textos_br.hpp"
+
+namespace tolvane {
+
+Textos_BR::Textos_BR() {
+    static constexpr Cell kCells[] = {
+        {&Textos::sim, "Sim"},
+        {&Textos::nao, "Não"},
+        {&Textos::sair, "Sair"},
+        {&Textos::moedas, "Moedas"},
+        {&Textos::msg01, "Carregando loja..."},
+        {&Textos::msg02, "Loja indisponível no momento.\nPor favor, tente mais tarde."},
+        {&Textos::vibrar, "Vibrar"},
+        {&Textos::svBateria, "Poupar Bateria"},
+        {&Textos::audio, "Áudio"},
+        {&Textos::versao, "Versão"},
+        {&Textos::idioma, "Idioma"},
+        {&Textos::configuracoes, "Configurações"},
+        {&Textos::jogoPausado, "Jogo em pausa"},
+        {&Textos::ladoErrado, "Lado errado"},
+        {&Textos::fimDoTempo, "Acabou o tempo"},
+        {&Textos::melhor, "Melhor"},
+        {&Textos::msg03, "Sem bônus no momento"},
+        {&Textos::resultados, "Resultados"},
+        {&Textos::bonus, "Bônus"},
+        {&Textos::msg04, "Dobrar moedas ->"},
+        {&Textos::novoMelhor, "Novo melhor"},
+        {&Textos::msgSocial,
+         "Tolvane tem Conquistas e Placares. Clique no botão grande abaixo para se conectar ao Google Games "
+         "e desbloquear essas funções."},
+        {&Textos::conectandoSocial, "Conectando ao Google Games. Por favor, aguarde."},
+        {&Textos::conectado, "Conectado"},
+        {&Textos::falhouConexao, "A conexão falhou"},
+        {&Textos::agoraNao, "Agora não"},
+        {&Textos::sombras, "Sombras"},
+        {&Textos::sincronizando, "sincronizando dados..."},
+        {&Textos::criadoPor, "Criado por"},
+        {&Textos::musicaPor, "Música"},
+        {&Textos::sonsPor, "Efeitos sonoros"},
+        {&Textos::sobre, "Sobre"},
+        {&Textos::resgatar, "Resgatar"},
+        {&Textos::msg05, "Resgatando compras. Por favor, aguarde."},
+        {&Textos::msg06, "Anúncios automáticos removidos"},
+        {&Textos::removerAds, "Remover anúncios"},
+        {&Textos::msg07, "Pressione um botão para continuar"},
+        {&Textos::maisJogos, "Mais jogos"},
+        {&Textos::obrigado, "Obrigado!"},
+        {&Textos::msg08, "Um presente!"},
+        {&Textos::msg09, "Siga-nos no Twitter ->"},
+        {&Textos::entendi, "Certo"},
+        {&Textos::claro, "Claro"},
+        {&Textos::msg10, "Curtindo o jogo?"},
+        {&Textos::msg11, "Gostaria de avaliar o Tolvane agora?"},
+        {&Textos::msg12, "Por favor, quando puder, entre em nosso site e envie seu feedback"},
+        {&Textos::depois, "Depois"},
+        {&Textos::continuar, "Continuar?"},
+        {&Textos::gratis, "Grátis"},
+    };
+    Apply(kCells);
+}
+
+std::string Textos_BR::GetNomeMapa(std::string_view vl) const {
+    static constexpr LevelNames kNames = {
+        "Porto", "Base Militar", "Shopping Center", "Halloween", "Polo Norte",
+    };
+    return LevelName(kNames, vl);
+}
+
+std::string Textos_BR::GetMsgBotaoStartPara(PlataformaAndroid plataforma) const {
+    static constexpr StartPrompts kPrompts = {"Pressione o botão select", "Pressione o botão start"};
+    return StartPrompt(kPrompts, plataforma);
+}
+
+std::string Textos_BR::GetMsgTwitterPara(int pontos, PlataformaAndroid plataforma) const {
+    static constexpr TweetPieces kPieces = {
+        "Eu acabei de fazer ", " pontos jogando Tolvane, criado pela @PerselGames, que baixei de graça ",
+        "da #AmazonAppStore",  "da #GalaxyApps",
+        "do #GooglePlay",
+    };
+    return Tweet(kPieces, pontos, plataforma);
+}
+
+}  // namespace tolvane

@@ -1,0 +1,47 @@
+#include "presentation/texts/textos_jp.hpp"
+
+namespace tolvane {
+
+Textos_JP::Textos_JP() {
+    // Fourteen cells of their own; the other texts stay English.
+    static constexpr Cell kCells[] = {
+        {&Textos::sim, "はい"},
+        {&Textos::nao, "いいえ"},
+        {&Textos::svBateria, "エコノミーモード"},
+        {&Textos::audio, "オーディオ"},
+        {&Textos::idioma, "言語"},
+        {&Textos::configuracoes, "設定"},
+        {&Textos::jogoPausado, "ポーズ"},
+        {&Textos::melhor, "ベスト"},
+        {&Textos::conectado, "接続"},
+        {&Textos::resgatar, "購入データを引き継ぐ"},
+        {&Textos::msg05, "購入品を探しています"},
+        {&Textos::removerAds, "広告を外す"},
+        {&Textos::maisJogos, "More Games"},
+        {&Textos::obrigado, "あざっす!"},
+    };
+    Apply(kCells);
+}
+
+std::string Textos_JP::GetNomeMapa(std::string_view vl) const {
+    static constexpr LevelNames kNames = {
+        "Porto", "Base Militar", "Shopping Center", "", "",
+    };
+    return LevelName(kNames, vl);
+}
+
+std::string Textos_JP::GetMsgBotaoStartPara(PlataformaAndroid plataforma) const {
+    static constexpr StartPrompts kPrompts = {"Pressione o botão select", "Pressione o botão start"};
+    return StartPrompt(kPrompts, plataforma);
+}
+
+std::string Textos_JP::GetMsgTwitterPara(int pontos, PlataformaAndroid plataforma) const {
+    static constexpr TweetPieces kPieces = {
+        "Eu acabei de fazer ", " pontos jogando Tolvane, criado pela @PerselGames, que baixei de graça ",
+        "da #AmazonAppStore",  "da #GalaxyApps",
+        "do #GooglePlay",
+    };
+    return Tweet(kPieces, pontos, plataforma);
+}
+
+}  // namespace tolvane
