@@ -95,6 +95,7 @@ GameObject& AddCheckpoint(platform::Engine& engine, const LevelTheme& theme, con
         const float across = sides[i] > 0 ? -1.0f : 1.0f;
         AddPart(pivot, "barra", MeshFactory::Box(Vec3{0.18f, 0.18f, 4.0f}), armPaint, Vec3{0.0f, 0.0f, across * 2.0f});
         auto& animator = gate.AddComponent<platform::Animator>();
+        animator.ResetTrigger("Abrir");  // declared now, so the first opening allocates nothing
         auto& arm = pivot.AddComponent<GateArm>();
         arm.animator = &animator;
         arm.openDegrees = 80.0f * across;

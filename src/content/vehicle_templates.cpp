@@ -222,6 +222,7 @@ tolvane::VeiculoVariavelHelper& AddSleighLook(GameObject& root, tolvane::Veiculo
     AddPart(elf, "gorro", MeshFactory::Cone(0.22f, 0.45f, 12), Paint("hat", Color{0.85f, 0.1f, 0.1f, 1.0f}),
             Vec3{0.0f, 1.25f, 0.0f});
     auto& elfAnimator = elf.AddComponent<platform::Animator>();
+    elfAnimator.SetBool("no_treno", false);  // parameters declared up front allocate nothing in play
     // The gift sack, carried on one side only.
     GameObject& sack = AddEmpty(look, "sacoPresente", Vec3{0.0f, 1.3f, 1.2f});
     AddPart(sack, "saco", MeshFactory::Sphere(0.5f, 12, 8), Paint("sack", Color{0.6f, 0.2f, 0.15f, 1.0f}), Vec3{0.0f});
@@ -253,6 +254,8 @@ tolvane::VeiculoVariavelHelper& AddSleighLook(GameObject& root, tolvane::Veiculo
         auto& walker = animal->AddComponent<tolvane::RenaTreno>();
         walker.slot = platform::WeakRef<tolvane::Slot>(&vehicle);
         walker.animator = &animal->AddComponent<platform::Animator>();
+        walker.animator->SetFloat("velocidade", 1.0f);
+        walker.animator->SetBool("andar", false);
         walker.velocidadeAnim = 1.2f;
     }
     return helper;

@@ -23,6 +23,12 @@ namespace platform {
 // frame, and OnTrigger is raised with its name. A trigger therefore fires once per SetTrigger.
 class Animator final : public Component {
   public:
+    // Room for a few triggers a frame, so firing them allocates nothing in play.
+    Animator() {
+        fired_.reserve(4);
+        firing_.reserve(4);
+    }
+
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;

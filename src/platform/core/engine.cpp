@@ -253,7 +253,8 @@ void Engine::UnloadUnusedResources() {
 
 void Engine::Destroy(GameObject& object) {
     if (object.destroyRequested_) return;
-    std::vector<GameObject*> subtree;
+    std::vector<GameObject*>& subtree = destroyScratch_.subtree;
+    subtree.clear();
     CollectSubtree(object, subtree);
     for (GameObject* member : subtree) {
         member->destroyRequested_ = true;
@@ -271,16 +272,22 @@ void Engine::Destroy(Component& component) {
 void Engine::ProcessDestroys() {
     // OnDestroy hooks may destroy more; go round until nothing is left.
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-        std::vector<WeakRef<GameObject>> objects;
-        std::vector<WeakRef<Component>> components;
+        // The buffers are the engine's, so a frame that destroys something allocates nothing once
+        // they have grown; OnDestroy hooks only append to destroyObjects_ and destroyComponents_.
+        std::vector<WeakRef<GameObject>>& objects = destroyScratch_.objects;
+        std::vector<WeakRef<Component>>& components = destroyScratch_.components;
+        objects.clear();
+        components.clear();
         objects.swap(destroyObjects_);
         components.swap(destroyComponents_);
 
-        std::vector<GameObject*> dyingObjects;
+        std::vector<GameObject*>& dyingObjects = destroyScratch_.dyingObjects;
+        dyingObjects.clear();
         for (auto& ref : objects) {
             if (GameObject* object = ref.Get()) CollectSubtree(*object, dyingObjects);
         }
-        std::vector<Component*> dying;
+        std::vector<Component*>& dying = destroyScratch_.dying;
+        dying.clear();
         for (auto& ref : components) {
             if (Component* component = ref.Get()) dying.push_back(component);
         }

@@ -172,6 +172,8 @@ class Engine {
 
     std::unique_ptr<Services> services_;
     Backend* backend_ = nullptr;
+    // Shared by GameObject's activation walk; see RefreshActiveInHierarchy.
+    std::vector<Transform*> activationScratch_;
     Time time_;
     Random random_;
     Input input_;
@@ -192,6 +194,14 @@ class Engine {
     std::vector<Component*> pendingStart_;
     std::vector<WeakRef<GameObject>> destroyObjects_;
     std::vector<WeakRef<Component>> destroyComponents_;
+    // Reused by Destroy and ProcessDestroys.
+    struct DestroyScratch {
+        std::vector<GameObject*> subtree;
+        std::vector<WeakRef<GameObject>> objects;
+        std::vector<WeakRef<Component>> components;
+        std::vector<GameObject*> dyingObjects;
+        std::vector<Component*> dying;
+    } destroyScratch_;
     std::vector<Camera*> cameras_;
     std::vector<Camera*> drawOrder_;
     std::vector<Rigidbody*> bodies_;

@@ -21,9 +21,15 @@ void GameObject::RefreshActiveInHierarchy() {
     if (active == activeInHierarchy_) return;
     activeInHierarchy_ = active;
     engine_->ActiveChanged(*this);
-    // Copy: a hook may re-parent children while we walk them.
-    const std::vector<Transform*> children = transform_.Children();
-    for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
+    // A hook may re-parent children while we walk them, so walk a snapshot. Snapshots stack up in
+    // one buffer of the engine's (nested calls push above ours), so showing or hiding allocates
+    // nothing once the buffer has grown.
+    std::vector<Transform*>& scratch = engine_->activationScratch_;
+    const std::size_t begin = scratch.size();
+    scratch.insert(scratch.end(), transform_.Children().begin(), transform_.Children().end());
+    const std::size_t end = scratch.size();
+    for (std::size_t i = begin; i < end; ++i) scratch[i]->gameObject().RefreshActiveInHierarchy();
+    scratch.resize(begin);
 }
 
 void GameObject::OnParentChanged() {

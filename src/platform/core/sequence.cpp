@@ -1,8 +1,11 @@
 #include "platform/core/sequence.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -24,6 +27,78 @@ void Suspend(Sequence::Handle handle, WaitKind kind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Blocks in steps of 64 bytes up to 1 KiB; larger frames go straight to the heap. A few dozen
+// blocks per size are kept, which covers every sequence a scene runs at once.
+class FramePool {
+  public:
+    static constexpr std::size_t kGranule = 64;
+    static constexpr std::size_t kClasses = 16;
+    static constexpr std::size_t kKeep = 64;
+
+    FramePool() {
+        for (auto& list : free_) list.reserve(kKeep);
+    }
+    FramePool(const FramePool&) = delete;
+    FramePool& operator=(const FramePool&) = delete;
+    ~FramePool() {
+        for (auto& list : free_) {
+            for (void* block : list) ::operator delete(block);
+        }
+    }
+
+    static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+
+    void* Take(std::size_t size) {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses) return ::operator new(size);
+        auto& list = free_[c];
+        if (list.empty()) return ::operator new(c * kGranule);
+        void* block = list.back();
+        list.pop_back();
+        return block;
+    }
+
+    void Give(void* block, std::size_t size) noexcept {
+        const std::size_t c = ClassOf(size);
+        if (c < kClasses && free_[c].size() < kKeep) {
+            free_[c].push_back(block);  // within the reserved room: never allocates
+            return;
+        }
+        ::operator delete(block);
+    }
+
+  private:
+    std::array<std::vector<void*>, kClasses> free_;
+};
+
+// Under AddressSanitizer frames go to the heap directly, so a use after the end stays visible.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
+FramePool& Pool() {
+    thread_local FramePool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+    return kPoolFrames ? Pool().Take(size) : ::operator new(size);
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (kPoolFrames) {
+        Pool().Give(frame, size);
+    } else {
+        ::operator delete(frame);
+    }
+}
 
 void Sequence::promise_type::unhandled_exception() noexcept {
     try {

@@ -36,6 +36,11 @@ class [[nodiscard]] Sequence {
         void return_void() noexcept {}
         // A failing sequence ends with a log line; it does not take the game down.
         void unhandled_exception() noexcept;
+
+        // Coroutine frames come from a per-thread pool of recycled blocks, so starting a
+        // sequence in play allocates nothing once the game has warmed up.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -1,0 +1,128 @@
+// A level played by the bot, headless: how many frames of simulation a second one core runs, and
+// how many heap allocations a steady frame makes. Steady means: after the first match (which
+// warms up the engine's reused buffers and pools), and no scene load, no power-up made and no
+// match ended in that frame. Those moments may allocate; everything else must not, or a long
+// session fragments a phone's memory and stutters.
+//
+//   tolvane_match_bench [--scene NAME] [--frames N] [--check] [--trace FRAME]
+//
+// With --check it fails when a steady frame allocated (CI runs it so).
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <execinfo.h>
+
+#include "app/bot_player.hpp"
+#include "content/content.hpp"
+#include "match/game_manager.hpp"
+#include "platform/backend/headless/headless_backend.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/services/services.hpp"
+
+// g++ cannot see that our operator new pairs with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long> g_allocations{0};
+std::atomic<bool> g_trace{false};  // print where each allocation comes from (--trace FRAME)
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_trace.exchange(false)) {
+        void* frames[24];
+        const int depth = backtrace(frames, 24);
+        std::fprintf(stderr, "--- allocation of %zu bytes\n", size);
+        backtrace_symbols_fd(frames, depth, 2);
+        g_trace = true;
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+int main(int argc, char** argv) {
+    std::string scene = "Porto";
+    long frames = 200000;
+    bool check = false;
+    long traceFrame = -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
+            scene = argv[++i];
+        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            frames = std::strtol(argv[++i], nullptr, 10);
+        } else if (std::strcmp(argv[i], "--trace") == 0 && i + 1 < argc) {
+            traceFrame = std::strtol(argv[++i], nullptr, 10);
+        } else if (std::strcmp(argv[i], "--check") == 0) {
+            check = true;
+        } else {
+            std::fprintf(stderr, "usage: %s [--scene NAME] [--frames N] [--check]\n", argv[0]);
+            return 2;
+        }
+    }
+    constexpr float kFrame = 1.0f / 60.0f;
+    platform::Log::SetQuiet(true);
+
+    platform::Engine engine(std::make_unique<platform::Services>(platform::MakeTestServices()));
+    engine.GetRandom().Seed(7);
+    platform::HeadlessBackend backend;
+    engine.SetBackend(&backend);
+    content::RegisterContent(engine);
+    if (!engine.LoadSceneImmediately(scene)) {
+        std::fprintf(stderr, "no scene named %s\n", scene.c_str());
+        return 2;
+    }
+    // A quick player who rarely errs keeps long matches going; replay starts the next one.
+    app::BotPlayer bot(engine, {.delay = 0.2f, .miss = 0.002f, .replay = true, .seed = 7});
+    int loads = 0;
+    engine.SceneLoaded.Subscribe([&](const std::string&) { ++loads; });
+
+    long steadyFrames = 0;
+    long steadyAllocations = 0;
+    long framesWithAllocations = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (long frame = 0; frame < frames; ++frame) {
+        const int loadsBefore = loads;
+        const tolvane::Item* itemBefore = tolvane::GameManager::GetItemInstanciado();
+        const tolvane::GameManager* gm = tolvane::GameManager::GetInstance();
+        const bool overBefore = gm != nullptr && gm->gameOver;
+        const long allocationsBefore = g_allocations.load(std::memory_order_relaxed);
+
+        g_trace = frame == traceFrame;
+        bot.BeforeFrame();
+        engine.Step(kFrame);
+        g_trace = false;
+
+        const long made = g_allocations.load(std::memory_order_relaxed) - allocationsBefore;
+        gm = tolvane::GameManager::GetInstance();
+        const bool steady = loadsBefore >= 1 && loads == loadsBefore && tolvane::GameManager::GetItemInstanciado() == itemBefore &&
+                            gm != nullptr && gm->gameOver == overBefore;
+        if (!steady) continue;
+        ++steadyFrames;
+        steadyAllocations += made;
+        if (made > 0 && framesWithAllocations++ < 5) std::printf("steady frame %ld made %ld allocations\n", frame, made);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    std::printf("scene %s: %ld frames in %.3f s = %.0f frames per second\n", scene.c_str(), frames, seconds,
+                static_cast<double>(frames) / seconds);
+    std::printf("bot: %lld taps, %lld wrong, %d matches ended, %d scene loads\n", bot.Taps(), bot.WrongTaps(),
+                bot.MatchesEnded(), loads);
+    std::printf("steady frames: %ld, with heap allocations: %ld, allocations: %ld (%.4f per steady frame)\n",
+                steadyFrames, framesWithAllocations, steadyAllocations,
+                steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0);
+    if (check && (framesWithAllocations > 0 || bot.MatchesEnded() == 0)) return EXIT_FAILURE;
+    return EXIT_SUCCESS;
+}
