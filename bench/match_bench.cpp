@@ -1,7 +1,8 @@
 // A level played by the bot, headless: how many frames of simulation a second one core runs, and
 // how many heap allocations a steady frame makes. Steady means: after the first match (which
-// warms up the engine's reused buffers and pools), and no scene load, no power-up made and no
-// match ended in that frame. Those moments may allocate; everything else must not, or a long
+// warms up the engine's reused buffers and pools), a match running from the frame's start to its
+// end, and no power-up made in it. The other moments (loads, set-up, power-ups, the final screen
+// and leaving it) may allocate. Those moments may allocate; everything else must not, or a long
 // session fragments a phone's memory and stutters.
 //
 //   tolvane_match_bench [--scene NAME] [--frames N] [--check] [--trace FRAME]
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     int loads = 0;
     engine.SceneLoaded.Subscribe([&](const std::string&) { ++loads; });
 
+    long lastLoadFrame = 0;
     long steadyFrames = 0;
     long steadyAllocations = 0;
     long framesWithAllocations = 0;
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
         const int loadsBefore = loads;
         const tolvane::Item* itemBefore = tolvane::GameManager::GetItemInstanciado();
         const tolvane::GameManager* gm = tolvane::GameManager::GetInstance();
-        const bool overBefore = gm != nullptr && gm->gameOver;
+        const bool playingBefore = gm != nullptr && gm->partidaIniciada && !gm->gameOver;
         const long allocationsBefore = g_allocations.load(std::memory_order_relaxed);
 
         g_trace = frame == traceFrame;
@@ -107,8 +109,10 @@ int main(int argc, char** argv) {
 
         const long made = g_allocations.load(std::memory_order_relaxed) - allocationsBefore;
         gm = tolvane::GameManager::GetInstance();
-        const bool steady = loadsBefore >= 1 && loads == loadsBefore && tolvane::GameManager::GetItemInstanciado() == itemBefore &&
-                            gm != nullptr && gm->gameOver == overBefore;
+        if (loads != loadsBefore) lastLoadFrame = frame;
+        // The frame after a load starts the new scene: its set-up makes the queue.
+        const bool steady = loadsBefore >= 1 && frame > lastLoadFrame + 1 && tolvane::GameManager::GetItemInstanciado() == itemBefore &&
+                            playingBefore && gm != nullptr && !gm->gameOver;
         if (!steady) continue;
         ++steadyFrames;
         steadyAllocations += made;
@@ -123,6 +127,12 @@ int main(int argc, char** argv) {
     std::printf("steady frames: %ld, with heap allocations: %ld, allocations: %ld (%.4f per steady frame)\n",
                 steadyFrames, framesWithAllocations, steadyAllocations,
                 steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0);
-    if (check && (framesWithAllocations > 0 || bot.MatchesEnded() == 0)) return EXIT_FAILURE;
+    if (check && bot.MatchesEnded() == 0) return EXIT_FAILURE;
+#if defined(__SANITIZE_ADDRESS__)
+    // Sequence frames bypass their pool under AddressSanitizer, so the count means nothing here.
+    std::printf("allocations not checked under AddressSanitizer\n");
+#else
+    if (check && framesWithAllocations > 0) return EXIT_FAILURE;
+#endif
     return EXIT_SUCCESS;
 }

@@ -129,7 +129,7 @@ void AddThemeMusic(platform::Engine& engine, const LevelSounds& sounds) {
 
 void BuildLevel(platform::Engine& engine, const LevelTheme& theme) {
     EnsureRunObjects(engine);
-    const LevelSounds sounds = MakeLevelSounds(theme);
+    const LevelSounds& sounds = LevelSoundBank::For(theme);
     engine.GetRenderSettings().ambientSkyColor = theme.ambient;
 
     platform::Camera& camera = AddCamera(engine, theme);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/synth.hpp"
+#include "platform/core/application_run.hpp"
 
 namespace content {
 namespace {
@@ -87,6 +88,15 @@ LevelSounds MakeLevelSounds(const LevelTheme& theme) {
                                       .volume = 0.25f, .decay = 2.0f, .delay = 0.05f}});
     if (theme.themeMusic) s.theme = ThemeTune(theme.name);
     return s;
+}
+
+std::map<std::string, LevelSounds, std::less<>> LevelSoundBank::made_;
+const bool LevelSoundBank::resetRegistered_ = platform::ApplicationRun::OnNewRun([] { made_.clear(); });
+
+const LevelSounds& LevelSoundBank::For(const LevelTheme& theme) {
+    auto found = made_.find(theme.name);
+    if (found == made_.end()) found = made_.emplace(std::string(theme.name), MakeLevelSounds(theme)).first;
+    return found->second;
 }
 
 }  // namespace content

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "content/level_catalog.hpp"
 #include "platform/audio/audio_clip.hpp"
@@ -23,5 +25,16 @@ struct LevelSounds {
 };
 
 LevelSounds MakeLevelSounds(const LevelTheme& theme);
+
+// The sounds of a level, made on its first load and kept for the run: replaying a level never
+// synthesizes them again.
+class LevelSoundBank {
+  public:
+    static const LevelSounds& For(const LevelTheme& theme);
+
+  private:
+    static std::map<std::string, LevelSounds, std::less<>> made_;
+    static const bool resetRegistered_;
+};
 
 }  // namespace content

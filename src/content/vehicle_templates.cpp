@@ -165,12 +165,18 @@ tolvane::VeiculoVariavelHelper& AddLook(GameObject& root, const std::string& nam
     return helper;
 }
 
+// The looks are built before the vehicle's own component, so that every look's components are
+// woken while all looks still show; the vehicle then hides all but one. A look first shown in play
+// would otherwise create its components mid-match.
 void BuildVariable(GameObject& root, const LevelTheme& theme, const LevelSounds& sounds) {
+    std::vector<tolvane::VeiculoVariavelHelper*> looks = {
+        &AddLook(root, "carro", kCar, theme, sounds, theme.pitchBuzina),
+        &AddLook(root, "furgao", kVan, theme, sounds, theme.pitchBuzina * 0.85f),
+        &AddLook(root, "caminhao", kTruck, theme, sounds, theme.pitchBuzina * 0.7f)};
+    GameObject& icon = AddCoinIcon(root, 3.0f);
     auto& vehicle = root.AddComponent<tolvane::VeiculoVariavel>();
-    vehicle.veiculos.push_back(&AddLook(root, "carro", kCar, theme, sounds, theme.pitchBuzina));
-    vehicle.veiculos.push_back(&AddLook(root, "furgao", kVan, theme, sounds, theme.pitchBuzina * 0.85f));
-    vehicle.veiculos.push_back(&AddLook(root, "caminhao", kTruck, theme, sounds, theme.pitchBuzina * 0.7f));
-    vehicle.icoDrop = &AddCoinIcon(root, 3.0f);
+    vehicle.veiculos = std::move(looks);
+    vehicle.icoDrop = &icon;
 }
 
 // A reindeer: body, head, legs and antlers, pulling in front of the sleigh.
@@ -198,9 +204,13 @@ std::shared_ptr<platform::Texture> FurTexture(const platform::Color32& a, const 
     return platform::Texture::Checker(16, 16, 4, a, b);
 }
 
-tolvane::VeiculoVariavelHelper& AddSleighLook(GameObject& root, tolvane::VeiculoVariavel& vehicle,
-                                              const std::string& name, const Color& paint,
-                                              const LevelSounds& sounds) {
+struct SleighLook {
+    tolvane::VeiculoVariavelHelper* helper;
+    tolvane::Treno* sleigh;
+    std::vector<tolvane::RenaTreno*> reindeer;
+};
+
+SleighLook AddSleighLook(GameObject& root, const std::string& name, const Color& paint, const LevelSounds& sounds) {
     GameObject& look = AddEmpty(root, name);
     auto& helper = look.AddComponent<tolvane::VeiculoVariavelHelper>();
     helper.matAtivoLista = {Paint(name, paint)};
@@ -231,16 +241,13 @@ tolvane::VeiculoVariavelHelper& AddSleighLook(GameObject& root, tolvane::Veiculo
     platform::SkinnedMeshRenderer* deerBody = nullptr;
     GameObject& deer = AddReindeer(look, "rena", Vec3{0.0f, 0.0f, kFront * 1.8f}, deerBody);
     platform::SkinnedMeshRenderer* secondBody = nullptr;
-    AddReindeer(look, "rena2", Vec3{0.0f, 0.0f, kFront * 3.4f}, secondBody);
-    helper.skinnedsExtras = {deerBody, secondBody};
-    helper.matSkinnedExtras = {deerBody->SharedMaterial(), secondBody->SharedMaterial()};
-    helper.matInativoSkinnedExtras = {PassedPaint(), PassedPaint()};
+    GameObject& leader = AddReindeer(look, "rena2", Vec3{0.0f, 0.0f, kFront * 3.4f}, secondBody);
+    // The reindeer keep their fur when the sleigh has passed: no animated-mesh materials to swap.
     helper.farois = &AddHeadlights(look, Body{Vec3{1.0f, 0.6f, 9.0f}, Vec3{0.0f}, 0.0f, 0.3f});
     helper.audioSrc = &AddHorn(look, sounds);
     helper.pitchBuzina = 1.5f;
 
     auto& sleigh = look.AddComponent<tolvane::Treno>();
-    sleigh.veiculo = platform::WeakRef<tolvane::VeiculoVariavel>(&vehicle);
     sleigh.sacoPresente = &sack;
     sleigh.duendeAnimator = &elfAnimator;
     sleigh.renaMeshRenderer = deerBody;
@@ -250,22 +257,31 @@ tolvane::VeiculoVariavelHelper& AddSleighLook(GameObject& root, tolvane::Veiculo
     sleigh.posMoedaComSaco = Vec3{0.0f, 2.9f, 1.2f};
     sleigh.posMoedaSemSaco = Vec3{0.0f, 2.6f, 0.6f};
     sleigh.posMoeda = helper.posicaoMoeda;
-    for (GameObject* animal : {&deer}) {
+    SleighLook made{&helper, &sleigh, {}};
+    for (GameObject* animal : {&deer, &leader}) {
         auto& walker = animal->AddComponent<tolvane::RenaTreno>();
-        walker.slot = platform::WeakRef<tolvane::Slot>(&vehicle);
         walker.animator = &animal->AddComponent<platform::Animator>();
         walker.animator->SetFloat("velocidade", 1.0f);
         walker.animator->SetBool("andar", false);
         walker.velocidadeAnim = 1.2f;
+        made.reindeer.push_back(&walker);
     }
-    return helper;
+    return made;
 }
 
+// As with other variable vehicles, the looks come first (see BuildVariable); the sleigh and the
+// reindeer learn their vehicle once it exists, before anything wakes.
 void BuildSleigh(GameObject& root, const LevelSounds& sounds) {
+    std::vector<SleighLook> looks = {AddSleighLook(root, "trenoVermelho", Color{0.8f, 0.1f, 0.1f, 1.0f}, sounds),
+                                     AddSleighLook(root, "trenoVerde", Color{0.1f, 0.5f, 0.2f, 1.0f}, sounds)};
+    GameObject& icon = AddCoinIcon(root, 2.6f);
     auto& vehicle = root.AddComponent<tolvane::VeiculoVariavel>();
-    vehicle.veiculos.push_back(&AddSleighLook(root, vehicle, "trenoVermelho", Color{0.8f, 0.1f, 0.1f, 1.0f}, sounds));
-    vehicle.veiculos.push_back(&AddSleighLook(root, vehicle, "trenoVerde", Color{0.1f, 0.5f, 0.2f, 1.0f}, sounds));
-    vehicle.icoDrop = &AddCoinIcon(root, 2.6f);
+    vehicle.icoDrop = &icon;
+    for (SleighLook& look : looks) {
+        vehicle.veiculos.push_back(look.helper);
+        look.sleigh->veiculo = platform::WeakRef<tolvane::VeiculoVariavel>(&vehicle);
+        for (tolvane::RenaTreno* walker : look.reindeer) walker->slot = platform::WeakRef<tolvane::Slot>(&vehicle);
+    }
 }
 
 }  // namespace

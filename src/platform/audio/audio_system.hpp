@@ -21,6 +21,9 @@ struct OneShot {
 // A window backend mixes real sound from it; headless it is the whole of sound.
 class AudioSystem {
   public:
+    // Room for the one-shots a busy moment overlaps, so playing them allocates nothing.
+    AudioSystem() { oneShots_.reserve(32); }
+
     float ListenerVolume() const { return listenerVolume_; }
     // Clamped to 0..1; NaN is ignored, so a bad value never silences or deafens for good.
     void SetListenerVolume(float volume) {

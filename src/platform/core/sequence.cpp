@@ -37,9 +37,17 @@ class FramePool {
     static constexpr std::size_t kGranule = 64;
     static constexpr std::size_t kClasses = 16;
     static constexpr std::size_t kKeep = 64;
+    static constexpr std::size_t kPrefilledClasses = 8;  // up to 512 bytes
+    static constexpr std::size_t kPrefilled = 4;
 
+    // A few blocks of the common sizes up front: the first of a kind started late in a session
+    // takes one of them instead of the heap.
     FramePool() {
-        for (auto& list : free_) list.reserve(kKeep);
+        for (std::size_t c = 0; c < kClasses; ++c) {
+            free_[c].reserve(kKeep);
+            if (c == 0 || c > kPrefilledClasses) continue;
+            for (std::size_t i = 0; i < kPrefilled; ++i) free_[c].push_back(::operator new(c * kGranule));
+        }
     }
     FramePool(const FramePool&) = delete;
     FramePool& operator=(const FramePool&) = delete;
