@@ -27,6 +27,8 @@ class Component : public Object {
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    // Destroy was asked for; the component goes at the end of the frame.
+    bool IsDestroyRequested() const { return destroyRequested_; }
 
     template <typename T>
     T* GetComponent() const;
@@ -42,9 +44,12 @@ class Component : public Object {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // A per-frame hook that a class does not override marks the component on its first call, and
+    // the engine stops calling it: a scene of thousands of renderers pays nothing per frame for
+    // them. So an override never calls these base versions (they do nothing anyway).
+    virtual void Update() { skipsUpdate_ = true; }
+    virtual void FixedUpdate() { skipsFixedUpdate_ = true; }
+    virtual void LateUpdate() { skipsLateUpdate_ = true; }
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     // Around each camera that draws, for components on the camera's object.
@@ -67,6 +72,9 @@ class Component : public Object {
     bool queuedForStart_ = false;
     bool destroyRequested_ = false;
     bool hasSequences_ = false;
+    bool skipsUpdate_ = false;
+    bool skipsFixedUpdate_ = false;
+    bool skipsLateUpdate_ = false;
 };
 
 }  // namespace platform

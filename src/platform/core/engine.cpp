@@ -151,14 +151,16 @@ void Engine::Step(float unscaledFrameTime) {
 
     const std::size_t count = components_.size();  // 5: ones added now wait for their Start
     for (std::size_t i = 0; i < count; ++i) {
-        if (components_[i]->Ticks()) components_[i]->Update();
+        Component& c = *components_[i];
+        if (!c.skipsUpdate_ && c.Ticks()) c.Update();
     }
 
     sequences_.ResumeFrameWaits();  // 6
 
     const std::size_t lateCount = components_.size();  // 7
     for (std::size_t i = 0; i < lateCount; ++i) {
-        if (components_[i]->Ticks()) components_[i]->LateUpdate();
+        Component& c = *components_[i];
+        if (!c.skipsLateUpdate_ && c.Ticks()) c.LateUpdate();
     }
 
     RenderCameras();  // 8
@@ -198,7 +200,8 @@ void Engine::RunFixedSteps() {
         ++steps;
         const std::size_t count = components_.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (components_[i]->Ticks()) components_[i]->FixedUpdate();
+            Component& c = *components_[i];
+            if (!c.skipsFixedUpdate_ && c.Ticks()) c.FixedUpdate();
         }
         for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->Integrate(step);
     }

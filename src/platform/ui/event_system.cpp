@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/ui_raycast.hpp"
@@ -42,17 +43,31 @@ bool EventSystem::IsHovered(const Selectable& selectable) const {
     return hovered_.Get() == &selectable;
 }
 
+EventSystem::CurrentCache EventSystem::cache_;
+std::uint64_t EventSystem::generation_ = 0;
+const bool EventSystem::resetRegistered_ = ApplicationRun::OnNewRun([] {
+    cache_ = {};
+    ++generation_;
+});
+
 EventSystem* EventSystem::Current(const Engine& engine) {
-    return engine.FindObjectOfType<EventSystem>();
+    if (cache_.engine == &engine && cache_.generation == generation_ &&
+        (cache_.result == nullptr || !cache_.result->IsDestroyRequested())) {
+        return cache_.result;
+    }
+    cache_ = {&engine, generation_, engine.FindObjectOfType<EventSystem>()};
+    return cache_.result;
 }
 
 void EventSystem::OnEnable() {
+    ++generation_;
     if (Current(engine()) != this) {
         Log::Write("Another EventSystem is active; " + gameObject().Name() + " stays idle");
     }
 }
 
 void EventSystem::OnDisable() {
+    ++generation_;
     presses_.clear();
     hovered_.Reset();
 }

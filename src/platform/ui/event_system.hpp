@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <optional>
 #include <vector>
 
@@ -56,6 +58,17 @@ class EventSystem final : public Component {
     std::vector<Press> presses_;
     WeakRef<Selectable> hovered_;
     std::vector<Canvas*> canvasScratch_;  // reused by every hit test, so hovering allocates nothing
+
+    // Current() is asked every frame; its answer only changes when an EventSystem is enabled,
+    // disabled or destroyed, so it is kept until then instead of searching every component.
+    struct CurrentCache {
+        const Engine* engine = nullptr;
+        std::uint64_t generation = 0;
+        EventSystem* result = nullptr;
+    };
+    static CurrentCache cache_;
+    static std::uint64_t generation_;
+    static const bool resetRegistered_;
 };
 
 }  // namespace platform

@@ -283,3 +283,35 @@ TEST_F(UiNavigation, ADestroyedSelectionReadsAsNone) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// The answer is kept between frames, so it must follow every change that could alter it.
+TEST(UiCurrentEventSystem, FollowsEnablingDisablingAndDestroying) {
+    Engine engine{nullptr};
+    EXPECT_EQ(EventSystem::Current(engine), nullptr);
+    EventSystem& first = UiFactory::CreateEventSystem(engine);
+    EventSystem& second = UiFactory::CreateEventSystem(engine);
+    EXPECT_EQ(EventSystem::Current(engine), &first);
+
+    first.gameObject().SetActive(false);
+    EXPECT_EQ(EventSystem::Current(engine), &second);
+    first.gameObject().SetActive(true);
+    EXPECT_EQ(EventSystem::Current(engine), &first) << "the older one wins again";
+
+    first.SetEnabled(false);
+    EXPECT_EQ(EventSystem::Current(engine), &second);
+    first.SetEnabled(true);
+
+    engine.Destroy(first.gameObject());
+    EXPECT_EQ(EventSystem::Current(engine), &second) << "a destroy request counts at once";
+    engine.Step(kFrame);
+    EXPECT_EQ(EventSystem::Current(engine), &second);
+
+    Engine other{nullptr};
+    EXPECT_EQ(EventSystem::Current(other), nullptr) << "another engine has its own";
+}
+
+}  // namespace
+}  // namespace platform
