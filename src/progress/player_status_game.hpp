@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "match/match_types.hpp"
+#include "progress/player_status.hpp"
+
+namespace tolvane {
+
+// The player state of a level scene: also the score of the running match, the level's best as it
+// stood when the match began, and the writing of the match's result into the record.
+class PlayerStatusGame : public PlayerStatus {
+  public:
+    std::int32_t pontuacao = 0;
+    // Not raised during the match.
+    std::int32_t pontuacaoMaxima = 0;
+    // The record's entry for the level being played; null when the level is not owned.
+    NivelInfo* nivelAtivo = nullptr;
+    std::int32_t moedasColetadas = 0;
+    std::int32_t moedasInit = 0;
+
+    void AddPonto(int vl);
+    int GetPontuacao() const { return pontuacao; }
+    int GetPontuacaoMaxima() const { return pontuacaoMaxima; }
+    NivelInfo* GetNivelAtivo() const { return nivelAtivo; }
+    int GetMoedasColetadas() const { return moedasColetadas; }
+
+    // Coins, revives and the best score into the record, one save, the final screen; then this
+    // component leaves its object at the end of the frame.
+    void FinalizarPartida(const std::string& nomeDoNivel, int estrelasIneditas, MotivoGameOver motivo);
+
+    void AlterouInventario() override;
+    HUDHelper* GetHUDHelper() override;
+
+  protected:
+    void Start() override;
+};
+
+}  // namespace tolvane
