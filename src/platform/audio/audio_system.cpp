@@ -14,6 +14,7 @@ void AudioSystem::PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, const V
     const float clamped = volume > 0.0f ? (volume < 1.0f ? volume : 1.0f) : 0.0f;
     oneShots_.push_back({std::move(clip), position, clamped, now_});
     ++undated_;
+    ++started_;
 }
 
 void AudioSystem::Update(double unscaledNow) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,12 +39,16 @@ class AudioSystem {
     // new one-shots and lets those past their clip's length go.
     void Update(double unscaledNow);
     const std::vector<OneShot>& ActiveOneShots() const { return oneShots_; }
+    // How many one-shots were ever played; the newest `OneShotsStarted() - seen` entries of
+    // ActiveOneShots() are the ones a mixer has not heard of yet.
+    std::uint64_t OneShotsStarted() const { return started_; }
 
   private:
     float listenerVolume_ = 1.0f;
     double now_ = 0.0;
     std::vector<OneShot> oneShots_;
     std::size_t undated_ = 0;  // the last ones added, still waiting for their frame's time
+    std::uint64_t started_ = 0;
 };
 
 }  // namespace platform

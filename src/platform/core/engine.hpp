@@ -16,6 +16,7 @@
 #include "platform/core/time.hpp"
 #include "platform/core/weak_ref.hpp"
 #include "platform/input/input.hpp"
+#include "platform/render/picture_table.hpp"
 #include "platform/render/render_settings.hpp"
 #include "platform/services/services.hpp"
 
@@ -132,6 +133,9 @@ class Engine {
     Input& GetInput() { return input_; }
     const Input& GetInput() const { return input_; }
     RenderSettings& GetRenderSettings() { return renderSettings_; }
+    // The game's named pictures, which UI images show; they last for the engine's life.
+    PictureTable& GetPictures() { return pictures_; }
+    const PictureTable& GetPictures() const { return pictures_; }
     // The window's drawable size; the backend sets it, the UI lays out and hit-tests for it.
     const Screen& GetScreen() const { return screen_; }
     void SetScreen(const Screen& screen) { screen_ = screen; }
@@ -175,6 +179,7 @@ class Engine {
     // Shared by GameObject's activation walk; see RefreshActiveInHierarchy.
     std::vector<Transform*> activationScratch_;
     Time time_;
+    PictureTable pictures_;
     Random random_;
     Input input_;
     RenderSettings renderSettings_;
