@@ -22,9 +22,12 @@ std::string UsageText() {
            "\n"
            "Options:\n"
            "  --headless          run without a window or sound\n"
+           "  --fullscreen        play in full screen\n"
+           "  --offscreen         draw in a window even without a display (recordings, tests)\n"
            "  --scene NAME        start in this scene (default: the boot scene \"Splash\")\n"
            "  --seed N            seed the shared random generator\n"
-           "  --frame-time S      fixed frame time in seconds for headless runs (default 1/60)\n"
+           "  --frame-time S      fixed frame time in seconds (headless default 1/60; in a window\n"
+           "                      the game otherwise follows the clock)\n"
            "  --seconds S         stop after S seconds of frames\n"
            "  --script FILE       play timed inputs from FILE (lines: SECONDS VERB [ARGS])\n"
            "  --data-dir DIR      where the preference store and other files live\n"
@@ -61,6 +64,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.prefsArgs.push_back(arg);
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--fullscreen") {
+            o.fullScreen = true;
+        } else if (arg == "--offscreen") {
+            o.offscreen = true;
         } else if (arg == "--scene") {
             if (const auto* v = value(arg)) o.scene = *v;
         } else if (arg == "--seed") {
@@ -77,6 +84,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 float t = 0.0f;
                 if (ParseNumber(*v, t) && std::isfinite(t) && t > 0.0f && t <= 1.0f) {
                     o.frameTime = t;
+                    o.frameTimeGiven = true;
                 } else {
                     result.error = "--frame-time takes seconds above 0 and at most 1, not '" + *v + "'";
                 }

@@ -14,6 +14,9 @@ struct Options {
     std::string scene;  // empty: the boot scene
     std::optional<std::uint64_t> seed;
     float frameTime = 1.0f / 60.0f;
+    bool frameTimeGiven = false;  // a window run then steps by it instead of by the clock
+    bool fullScreen = false;
+    bool offscreen = false;  // a window run may draw without a display (recordings, tests)
     std::optional<double> seconds;
     std::string scriptFile;
     std::string dataDir;  // empty: the per-user data folder

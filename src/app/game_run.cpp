@@ -7,6 +7,7 @@
 #include <thread>
 #include <variant>
 
+#include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
 #include "app/desktop_services.hpp"
 #include "app/quit_signal.hpp"
@@ -16,6 +17,11 @@
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/services/desktop_device.hpp"
+
+#if defined(TOLVANE_HAS_WINDOW)
+#include "platform/backend/sdl/sdl_backend.hpp"
+#endif
 
 namespace app {
 namespace {
@@ -34,6 +40,120 @@ std::string KnownScenes(const platform::Engine& engine) {
     std::string names;
     for (const std::string& name : engine.SceneNames()) names += (names.empty() ? "" : ", ") + name;
     return names;
+}
+
+// What both frame loops share: the engine, the script, the bot and when to stop.
+struct RunLoop {
+    platform::Engine& engine;
+    const Options& options;
+    Script script;
+    std::optional<BotPlayer>& bot;
+};
+
+void StartBot(RunLoop& loop) {
+    if (!loop.options.botDelay) return;
+    loop.bot.emplace(loop.engine, BotPlayer::Options{.delay = *loop.options.botDelay,
+                                                     .miss = loop.options.botMiss,
+                                                     .replay = loop.options.botReplay,
+                                                     .seed = loop.options.seed.value_or(1)});
+}
+
+bool DeviceQuit(platform::Engine& engine) {
+    return engine.GetServices().device && engine.GetServices().device->QuitRequested();
+}
+
+void RunHeadless(RunLoop& loop, const std::string& scene) {
+    platform::Engine& engine = loop.engine;
+    platform::HeadlessBackend backend;
+    engine.SetBackend(&backend);
+    engine.LoadSceneImmediately(scene);
+    ControlsOf<platform::HeadlessBackend> controls(backend);
+    ScriptPlayer player(std::move(loop.script), engine, controls);
+    StartBot(loop);
+    QuitSignal::Install();
+
+    const float frameTime = loop.options.frameTime;
+    // Counted in whole frames, so "--seconds 2" at 1/60 is exactly 120 frames.
+    const long long frames = loop.options.seconds ? std::llround(*loop.options.seconds / frameTime) : -1;
+    // A run without an end is someone watching: keep it to real time instead of spinning a core.
+    const bool paced = !loop.options.seconds;
+    const auto frameDuration = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(frameTime));
+    auto nextFrame = std::chrono::steady_clock::now();
+
+    for (long long frame = 0; frames < 0 || frame < frames; ++frame) {
+        player.ApplyDue(engine.GetTime().UnscaledTime());
+        if (player.QuitRequested() || QuitSignal::Received()) break;
+        if (loop.bot) loop.bot->BeforeFrame();
+        engine.Step(frameTime);
+        if (DeviceQuit(engine)) break;
+        if (paced) {
+            nextFrame += frameDuration;
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+    engine.SetBackend(nullptr);
+}
+
+#if defined(TOLVANE_HAS_WINDOW)
+int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config) {
+    platform::Engine& engine = loop.engine;
+    platform::SdlBackendOptions windowOptions;
+    windowOptions.fullScreen = loop.options.fullScreen;
+    windowOptions.fontFile = config.fontFile;
+    windowOptions.width = config.windowWidth;
+    windowOptions.height = config.windowHeight;
+    auto created = platform::SdlBackend::Create(windowOptions);
+    if (!created.backend) {
+        std::cerr << "tolvane: cannot open the game's window: " << created.error
+                  << "\ntolvane: run it with --headless to play without a window\n";
+        return kStartError;
+    }
+    platform::SdlBackend& window = *created.backend;
+    if (window.VideoDriver() == "offscreen" && !loop.options.offscreen) {
+        std::cerr << "tolvane: no display found (set DISPLAY, or run under xvfb-run)\n"
+                  << "tolvane: run it with --headless to play without a window\n";
+        return kStartError;
+    }
+    platform::Log::Write("Window: " + std::string(window.VideoDriver()) + ", " + std::string(window.GlDescription()));
+    engine.SetBackend(&window);
+    if (auto* desktop = dynamic_cast<platform::DesktopDevice*>(engine.GetServices().device.get())) {
+        desktop->SetVibrateHook([&window] { window.Vibrate(); });
+    }
+    engine.LoadSceneImmediately(scene);
+    ControlsOf<platform::SdlBackend> controls(window);
+    ScriptPlayer player(std::move(loop.script), engine, controls);
+    StartBot(loop);
+    QuitSignal::Install();
+
+    // A chosen frame time steps the game exactly (recordings, tests); otherwise the game follows
+    // the clock, one measured frame at a time.
+    const bool fixedSteps = loop.options.frameTimeGiven;
+    float frameTime = fixedSteps ? loop.options.frameTime : 1.0f / 60.0f;
+    while (!window.QuitRequested() && !DeviceQuit(engine) && !QuitSignal::Received()) {
+        if (loop.options.seconds && engine.GetTime().UnscaledTime() >= *loop.options.seconds - 1e-9) break;
+        player.ApplyDue(engine.GetTime().UnscaledTime());
+        if (player.QuitRequested()) break;
+        if (loop.bot) loop.bot->BeforeFrame();
+        engine.Step(frameTime);
+        if (!fixedSteps) frameTime = window.NextFrameTime();
+    }
+    if (auto* desktop = dynamic_cast<platform::DesktopDevice*>(engine.GetServices().device.get())) {
+        desktop->SetVibrateHook({});
+    }
+    engine.SetBackend(nullptr);
+    return 0;
+}
+#endif
+
+void FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot) {
+    if (bot) {
+        platform::Log::Write("Bot: " + std::to_string(bot->Taps()) + " taps, " + std::to_string(bot->WrongTaps()) +
+                             " wrong, " + std::to_string(bot->MatchesEnded()) + " matches ended");
+    }
+    if (engine.GetServices().prefs) engine.GetServices().prefs->Flush();
+    platform::Log::Write("Stopped after " + std::to_string(engine.GetTime().FrameCount()) +
+                         " frames in scene " + engine.ActiveSceneName());
 }
 
 }  // namespace
@@ -61,17 +181,11 @@ int RunGame(const Options& options) {
     const Settings& config = std::get<Settings>(settings);
     const std::filesystem::path dataDir = ChooseDataDir(options.dataDir, config.dataDir);
 
-    if (!options.headless) {
-        platform::Log::Write("The window backend is not built yet; running headless");
-    }
-
     platform::Engine engine(MakeDesktopServices(dataDir, config));
     if (options.seed) engine.GetRandom().Seed(*options.seed);
     // A chosen frame time is honoured in full, however long.
     if (options.frameTime > engine.GetTime().MaximumDeltaTime())
         engine.GetTime().SetMaximumDeltaTime(options.frameTime);
-    platform::HeadlessBackend backend;
-    engine.SetBackend(&backend);
     engine.RegisterScene(kEmptyScene, [](platform::Engine&) {});
     content::RegisterContent(engine);
 
@@ -81,45 +195,20 @@ int RunGame(const Options& options) {
                   << '\n';
         return kStartError;
     }
-    engine.LoadSceneImmediately(scene);
 
-    ScriptPlayer player(std::move(script), engine, backend);
     std::optional<BotPlayer> bot;
-    if (options.botDelay) {
-        bot.emplace(engine, BotPlayer::Options{.delay = *options.botDelay,
-                                               .miss = options.botMiss,
-                                               .replay = options.botReplay,
-                                               .seed = options.seed.value_or(1)});
+    RunLoop loop{engine, options, std::move(script), bot};
+#if defined(TOLVANE_HAS_WINDOW)
+    if (!options.headless) {
+        const int code = RunInWindow(loop, scene, config);
+        FinishRun(engine, bot);
+        return code;
     }
-    QuitSignal::Install();
-    const float frameTime = options.frameTime;
-    // Counted in whole frames, so "--seconds 2" at 1/60 is exactly 120 frames.
-    const long long frames = options.seconds ? std::llround(*options.seconds / frameTime) : -1;
-    // A run without an end is someone watching: keep it to real time instead of spinning a core.
-    const bool paced = !options.seconds;
-    const auto frameDuration = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(frameTime));
-    auto nextFrame = std::chrono::steady_clock::now();
-
-    for (long long frame = 0; frames < 0 || frame < frames; ++frame) {
-        player.ApplyDue(engine.GetTime().UnscaledTime());
-        if (player.QuitRequested() || QuitSignal::Received()) break;
-        if (bot) bot->BeforeFrame();
-        engine.Step(frameTime);
-        if (engine.GetServices().device && engine.GetServices().device->QuitRequested()) break;
-        if (paced) {
-            nextFrame += frameDuration;
-            std::this_thread::sleep_until(nextFrame);
-        }
-    }
-
-    if (bot) {
-        platform::Log::Write("Bot: " + std::to_string(bot->Taps()) + " taps, " + std::to_string(bot->WrongTaps()) +
-                             " wrong, " + std::to_string(bot->MatchesEnded()) + " matches ended");
-    }
-    if (engine.GetServices().prefs) engine.GetServices().prefs->Flush();
-    platform::Log::Write("Stopped after " + std::to_string(engine.GetTime().FrameCount()) +
-                         " frames in scene " + engine.ActiveSceneName());
+#else
+    if (!options.headless) platform::Log::Write("This build has no window backend; running headless");
+#endif
+    RunHeadless(loop, scene);
+    FinishRun(engine, bot);
     return 0;
 }
 

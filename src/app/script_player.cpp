@@ -1,12 +1,11 @@
 #include "app/script_player.hpp"
 
-#include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/click_by_name.hpp"
 
 namespace app {
 
-ScriptPlayer::ScriptPlayer(Script script, platform::Engine& engine, platform::HeadlessBackend& backend)
+ScriptPlayer::ScriptPlayer(Script script, platform::Engine& engine, BackendControls& backend)
     : script_(std::move(script)), engine_(engine), backend_(backend) {}
 
 void ScriptPlayer::ApplyDue(double now) {

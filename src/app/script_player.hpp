@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
+#include "app/backend_controls.hpp"
 #include "app/script.hpp"
 
 namespace platform {
 class Engine;
-class HeadlessBackend;
 }  // namespace platform
 
 namespace app {
@@ -14,7 +14,7 @@ namespace app {
 // Plays a script's timed inputs into a running game, before the frames they are due in.
 class ScriptPlayer {
   public:
-    ScriptPlayer(Script script, platform::Engine& engine, platform::HeadlessBackend& backend);
+    ScriptPlayer(Script script, platform::Engine& engine, BackendControls& backend);
 
     // Applies every action due at `now` (unscaled seconds since the start).
     void ApplyDue(double now);
@@ -25,7 +25,7 @@ class ScriptPlayer {
 
     Script script_;
     platform::Engine& engine_;
-    platform::HeadlessBackend& backend_;
+    BackendControls& backend_;
     std::size_t next_ = 0;
     bool quit_ = false;
 };

@@ -1,5 +1,6 @@
 #include "app/settings.hpp"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -21,7 +22,9 @@ std::variant<Settings, std::string> ParseSettings(const std::string& text, const
                             {"language", &Settings::language},
                             {"device_model", &Settings::deviceModel},
                             {"network_reachability", &Settings::networkReachability},
-                            {"time_service_url", &Settings::timeServiceUrl}};
+                            {"time_service_url", &Settings::timeServiceUrl},
+                            {"font_file", &Settings::fontFile},
+                            {"window_size", &Settings::windowSize}};
     for (const auto& [key, value] : parsed->items()) {
         const Field* field = nullptr;
         for (const Field& f : fields) {
@@ -35,6 +38,16 @@ std::variant<Settings, std::string> ParseSettings(const std::string& text, const
     if (reach != "none" && reach != "carrier" && reach != "lan") {
         return fileName + ": key 'network_reachability' must be none, carrier or lan, not '" + reach + "'";
     }
+    int width = 0;
+    int height = 0;
+    char rest = 0;
+    if (std::sscanf(settings.windowSize.c_str(), "%dx%d%c", &width, &height, &rest) != 2 || width < 320 ||
+        height < 240 || width > 16384 || height > 16384) {
+        return fileName + ": key 'window_size' must be WIDTHxHEIGHT, at least 320x240, not '" + settings.windowSize +
+               "'";
+    }
+    settings.windowWidth = width;
+    settings.windowHeight = height;
     return settings;
 }
 

@@ -14,6 +14,10 @@ struct Settings {
     std::string deviceModel = "Desktop";      // "device_model"
     std::string networkReachability = "lan";  // "network_reachability": none, carrier or lan
     std::string timeServiceUrl = "http://127.0.0.1:47800/time.php";  // "time_service_url"
+    std::string fontFile;  // "font_file"; empty: a system font with Chinese glyphs, found by fontconfig
+    std::string windowSize = "1280x720";  // "window_size", WIDTHxHEIGHT
+    int windowWidth = 1280;
+    int windowHeight = 720;
 };
 
 // The data folder in force: the command line's, else the settings', else the per-user one.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <variant>
 
 #include "app/command_line.hpp"
 #include "app/script.hpp"
+#include "app/settings.hpp"
 
 namespace app {
 namespace {
@@ -106,6 +108,27 @@ TEST(CommandLine, ReadsTheBotsDelayMissChanceAndReplay) {
 
     for (const char* bad : {"", "-1", "fast", "0.2,", "0.2,2", "0.2,x", "nan"}) {
         EXPECT_NE(ParseCommandLine({"--bot", bad}).error, "") << bad;
+    }
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST(SettingsFile, ReadsTheWindowAndFontAndRefusesBadSizes) {
+    auto parsed = ParseSettings(R"({"font_file": "fonts/x.ttf", "window_size": "1920x1080"})", "s.json");
+    ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<std::string>(parsed);
+    const Settings& settings = std::get<Settings>(parsed);
+    EXPECT_EQ(settings.fontFile, "fonts/x.ttf");
+    EXPECT_EQ(settings.windowWidth, 1920);
+    EXPECT_EQ(settings.windowHeight, 1080);
+
+    for (const char* bad : {"1920", "1920x", "x1080", "100x100", "1920x1080px", "-1280x720", "99999x720"}) {
+        const auto refused = ParseSettings(std::string(R"({"window_size": ")") + bad + "\"}", "s.json");
+        ASSERT_TRUE(std::holds_alternative<std::string>(refused)) << bad;
+        EXPECT_NE(std::get<std::string>(refused).find("s.json: key 'window_size'"), std::string::npos) << bad;
     }
 }
 
