@@ -1,0 +1,23 @@
+#include "match/game_info.hpp"
+
+#include "platform/core/engine.hpp"
+
+namespace tolvane {
+
+bool GameInfo::UsandoGamepad() {
+    const platform::Engine* engine = platform::Engine::Current();
+    // A controller that went away leaves an empty name behind; only live ones count.
+    return engine != nullptr && engine->GetInput().AnyControllerConnected();
+}
+
+PlataformaAndroid GameInfo::GetPlataformaAndroid() {
+#if defined(TOLVANE_PLATFORM_GOOGLE_PLAY)
+    return PlataformaAndroid::GOOGLE_PLAY;
+#elif defined(TOLVANE_PLATFORM_SAMSUNG)
+    return PlataformaAndroid::SAMSUNG;
+#else
+    return PlataformaAndroid::AMAZON;
+#endif
+}
+
+}  // namespace tolvane

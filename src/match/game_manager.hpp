@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "match/match_types.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/event.hpp"
+#include "platform/core/sequence.hpp"
+#include "platform/core/weak_ref.hpp"
+#include "platform/math/math.hpp"
+
+namespace platform {
+class AudioClip;
+class GameObject;
+}  // namespace platform
+
+namespace tolvane {
+
+class ConquistasManager;
+class Item;
+class PlacaresManager;
+class PlayerControls;
+class PlayerStatusGame;
+class Slot;
+class Veiculo;
+
+// The controller of a match: the queue at the checkpoint, the answers, the reaction bar, the
+// power-ups, the end of the match, pause and leaving the level.
+class GameManager : public platform::Component {
+  public:
+    // Raised with the new pause state after every pause toggle.
+    using AcaoPausar = platform::Event<bool>;
+
+    AcaoPausar EventoPauseToggle;
+    // The checkpoint: the queue's origin; carries PlayerControls and PlayerStatusGame.
+    platform::GameObject* jogador = nullptr;
+    std::int32_t qtdVeiculos = 5;
+    float espacamentoVeiculos = 3.0f;
+    float tempoInicialDeReacao = 3.0f;
+    float maxTempoDeReacao = 5.0f;
+    std::vector<platform::Template> itens;
+    // A placement becomes a power-up with chance 1 in probabilidadeItens.
+    std::int32_t probabilidadeItens = 10;
+    float incrementoDeTempoAoAcertar = 0.25f;
+    platform::Template prefabHUD;
+    // Half the distance between the two lanes.
+    float espacamentoEntreColunas = 4.0f;
+    std::shared_ptr<const platform::AudioClip> pegarMoedaAc;
+    std::shared_ptr<const platform::AudioClip> ladoErradoAc;
+    std::shared_ptr<const platform::AudioClip> acabouTempoAc;
+    // The waiting queue in arrival order; index 0 is the front.
+    std::vector<Slot*> slots;
+    // Entries that passed the gate, oldest first; made at the first pass.
+    std::optional<std::vector<Slot*>> slotsVencidos;
+    platform::Template prefabVeiculo;
+    bool gameOver = false;
+    // Where the next entry placed at the back stands before its lane is applied.
+    platform::Vec3 posVeiculo{0.0f};
+    float tempoDeReacao = 0.0f;
+    bool reduzirTempo = true;
+    bool setupCompleto = false;
+    bool partidaIniciada = false;
+    bool automatico = false;
+    platform::WeakRef<PlayerControls> playerControls;
+    platform::WeakRef<PlayerStatusGame> playerStatus;
+    Veiculo* veiculoInativoParaItem = nullptr;
+    bool atualizouPosVeiculo = false;
+    float taxaDeReducaoDoTempo = 1.0f;
+    std::int32_t ptsParaAumentoDaTaxaRedTmp = 100;
+    MotivoGameOver motivoGameOver = MotivoGameOver::FIM_DO_TEMPO;
+    AcaoPosGameOver acaoPosGameOver = AcaoPosGameOver::JOGAR_DE_NOVO;
+    bool saindoDoGameOver = false;
+    ConquistasManager* conquistasManager = nullptr;
+    PlacaresManager* placaresManager = nullptr;
+    bool oscilarInstrucoes = false;
+    bool alterouOpcoesDeJogo = false;
+
+    static GameManager* GetInstance();
+    static bool JogoEmPausa();
+    static void SetItemInstanciado(Item* itIns);
+    // The power-up in play, or null.
+    static Item* GetItemInstanciado();
+
+    // --- The match
+    void ProcessarInput(Direcao dir);
+    void IncrementarTempoDeReacao(float valor);
+    void ProcessarItem(TipoItem tipoItem);
+    void IniciarModoAutomatico(float duracao);
+    void IniciarPartida();
+    void InstanciarInimigo();
+    void ReordenarPool(Slot* slot);
+    void AtualizarPosicoes(Direcao dirEscolhida);
+    void AddSlotVencido(Slot* slotVencido);
+
+    // --- End, pause and exit
+    void Errou(MotivoGameOver motivo);
+    void EfetivarGameOver();
+    void PauseToggle();
+    void ToggleAudio();
+    void ToggleVibrar();
+    void JogarDeNovo();
+    void VoltarAoMenu();
+    platform::Sequence IniciarSaidaDoGameOver(AcaoPosGameOver destino);
+    void CarregarCena();
+    void Tweetar();
+
+    // Stars a score is worth: one for each of 100, 200, 300, 400 and 500 points.
+    static int EstrelasDaPontuacao(int pontos);
+
+  protected:
+    void OnCreate() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+  private:
+    static GameManager* gmInstance;
+    static platform::WeakRef<Item> itemInstanciado;
+    static bool jogoEmPausa;
+    static const bool resetRegistered;
+
+    platform::Sequence Congelar();
+    platform::Sequence ModoAutomatico(float duracao);
+    platform::Sequence ContagemAutomatico(float duracao);
+    platform::Sequence OscilarInstrucoes();
+
+    int Pontuacao() const;
+    // Moves an entry one place on in its lane.
+    void AvancarUmLugar(Slot& slot) const;
+
+    // The score when the match ended: the player state leaves the scene with the final screen.
+    int pontuacaoFinal_ = 0;
+    platform::Subscription toggleVibrateClick_;
+    platform::Subscription toggleAudioClick_;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,63 @@
+#include "match/level_manager.hpp"
+
+#include "platform/anim/animation.hpp"
+#include "platform/core/application_run.hpp"
+#include "platform/render/light.hpp"
+
+namespace tolvane {
+
+LevelManager* LevelManager::instance = nullptr;
+const bool LevelManager::resetRegistered = platform::ApplicationRun::OnNewRun([] { instance = nullptr; });
+
+LevelManager* LevelManager::GetInstance() {
+    return instance;
+}
+
+const std::string& LevelManager::GetNomeDoNivel() {
+    static const std::string nenhum;
+    return instance != nullptr ? instance->nomeDoNivel : nenhum;
+}
+
+platform::Template LevelManager::GetPrefabDoVeiculo() {
+    return instance != nullptr ? instance->prefabDoVeiculo : platform::Template{};
+}
+
+platform::Camera* LevelManager::GetMainCamera() {
+    return instance != nullptr ? instance->mCamera : nullptr;
+}
+
+bool LevelManager::EstaNoite() {
+    return instance != nullptr && instance->estaNoite;
+}
+
+void LevelManager::OnCreate() {
+    instance = this;
+    if (!temNoturno || engine().GetRandom().Range(0, probablidadeNoite) != 0) return;
+    estaNoite = true;
+    if (luzPrincipal != nullptr) {
+        luzPrincipal->color = corDaLuzNoite;
+        luzPrincipal->intensity = intensidadeDaLuz;
+        luzPrincipal->shadows = platform::LightShadows::None;
+    }
+    engine().GetRenderSettings().ambientSkyColor = corAmbienteNoite;
+    for (platform::GameObject* objeto : listaDeObjetosNoturnos) {
+        if (objeto != nullptr) objeto->SetActive(true);
+    }
+    for (platform::Animation* animacao : animacoesObjsNoturnos) {
+        if (animacao != nullptr) animacao->SetEnabled(true);
+    }
+}
+
+void LevelManager::Start() {
+    platform::Random& random = engine().GetRandom();
+    for (platform::GameObject* objeto : objetosQueVariam) {
+        const bool mostrar = random.Range(0, 2) == 1;
+        if (objeto != nullptr) objeto->SetActive(mostrar);
+    }
+}
+
+void LevelManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+}  // namespace tolvane

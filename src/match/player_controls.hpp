@@ -1,0 +1,63 @@
+#pragma once
+
+#include "match/match_types.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/event.hpp"
+#include "platform/core/weak_ref.hpp"
+
+namespace platform {
+class Animator;
+class AudioSource;
+class Button;
+class GameObject;
+}  // namespace platform
+
+namespace tolvane {
+
+class GameManager;
+
+// On the checkpoint: turns on-screen buttons, the gamepad and the pause keys into answers, and
+// opens the gate of the answered side.
+class PlayerControls : public platform::Component {
+  public:
+    // True when a button answers the opposite side; set from inverterControles at creation.
+    static bool controlesInvertidos;
+
+    platform::Animator* cancelaDireitaAnim = nullptr;
+    platform::Animator* cancelaEsquerdaAnim = nullptr;
+    // false: each button answers the opposite side; true: each button answers its own side.
+    bool inverterControles = false;
+    platform::AudioSource* audioSrc = nullptr;
+    GameManager* gm = nullptr;
+
+    // The one path of every press.
+    void EfetivarInput(Direcao dir);
+    void AtualizarCancelas(Direcao dir);
+    void SomAbrirCancela();
+    void BtGUIEsquerda();
+    void BtGUIDireita();
+    void InputViaGUI(Direcao dir);
+    void BtPause();
+    void BtGUIPause();
+
+  protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Start() override;
+    void Update() override;
+
+  private:
+    static platform::GameObject* GrupoControles();
+
+    // Our listeners on the HUD's buttons, removed when this component goes.
+    platform::WeakRef<platform::Button> btEsquerda_;
+    platform::WeakRef<platform::Button> btDireita_;
+    platform::WeakRef<platform::Button> btPause_;
+    platform::Subscription esquerdaClick_;
+    platform::Subscription direitaClick_;
+    platform::Subscription pauseClick_;
+};
+
+}  // namespace tolvane

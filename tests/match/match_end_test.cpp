@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "match_fixture.hpp"
+#include "platform/ui/text.hpp"
+
+namespace tolvane::match_test {
+namespace {
+
+TEST(MatchStarsTest, OneStarForEachHundredPointsUpToFive) {
+    struct Caso {
+        int pontos;
+        int estrelas;
+    };
+    for (const Caso caso : {Caso{0, 0}, Caso{99, 0}, Caso{100, 1}, Caso{199, 1}, Caso{200, 2}, Caso{399, 3},
+                            Caso{400, 4}, Caso{499, 4}, Caso{500, 5}, Caso{2500, 5}}) {
+        EXPECT_EQ(GameManager::EstrelasDaPontuacao(caso.pontos), caso.estrelas) << caso.pontos;
+    }
+}
+
+class MatchEndTest : public MatchFixture {
+  protected:
+    // Plays a match that ends on a wrong answer with `pontos` points.
+    void TerminarCom(int pontos) {
+        if (pontos > 0) {
+            status->pontuacao = pontos - 1;
+            Acertar();
+        }
+        ASSERT_EQ(status->GetPontuacao(), pontos);
+        Errar();
+        ASSERT_TRUE(gm->gameOver);
+    }
+    NivelInfo* Nivel() { return status->GetNivelAtivo(); }
+};
+
+TEST_F(MatchEndTest, StarsOfTheLevelOnlyGoUpAndOnlyTheNewOnesCount) {
+    struct Caso {
+        int estrelasAntes;
+        int pontos;
+        int estrelasDepois;
+    };
+    // A level with 3 stars and a match worth 2 keeps 3; one with 1 star and a match worth 4 gets 4.
+    for (const Caso caso : {Caso{3, 250, 3}, Caso{1, 420, 4}, Caso{0, 99, 0}, Caso{4, 500, 5}}) {
+        SCOPED_TRACE(caso.pontos);
+        PlayerInfo::GetInstance().GetNiveisDesbloqueados().front().estrelas = caso.estrelasAntes;
+        Montar();
+        ASSERT_NE(Nivel(), nullptr);
+        TerminarCom(caso.pontos);
+        EXPECT_EQ(Nivel()->estrelas, caso.estrelasDepois);
+        // The record is saved with the new stars.
+        EXPECT_EQ(PlayerInfo::GetInstance().GetNiveisDesbloqueados().front().estrelas, caso.estrelasDepois);
+        engine.LoadSceneImmediately("Menu");
+    }
+}
+
+TEST_F(MatchEndTest, FinalScreenShowsOnlyTheNewStars) {
+    PlayerInfo::GetInstance().GetNiveisDesbloqueados().front().estrelas = 1;
+    Montar();
+    TerminarCom(420);
+    Segundos(3.0f);
+    const auto& estrelas = Hud().estrelasIco;
+    ASSERT_GE(estrelas.size(), 5u);
+    int mostradas = 0;
+    for (platform::Image* estrela : estrelas) mostradas += estrela->gameObject().ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(mostradas, 3);
+}
+
+TEST_F(MatchEndTest, ALevelNotInTheRecordStillEndsWithTheFinalScreen) {
+    cenario.nivel = "Natal";
+    Montar();
+    EXPECT_EQ(Nivel(), nullptr);
+    TerminarCom(150);
+    EXPECT_TRUE(Hud().grupoGameOver->ActiveSelf());
+    // The level joins the record with the match's score as its best.
+    EXPECT_EQ(PlayerInfo::GetInstance().GetPontuacaoMaxima("Natal"), 150);
+}
+
+TEST_F(MatchEndTest, OnlyAScoreAboveTheBestIsANewBest) {
+    struct Caso {
+        int melhor;
+        int pontos;
+        bool novoRecorde;
+    };
+    for (const Caso caso : {Caso{30, 30, false}, Caso{30, 31, true}, Caso{30, 12, false}, Caso{0, 1, true}}) {
+        SCOPED_TRACE(caso.pontos);
+        PlayerInfo::GetInstance().GetNiveisDesbloqueados().front().recorde = caso.melhor;
+        Montar();
+        ASSERT_EQ(status->GetPontuacaoMaxima(), caso.melhor);
+        const platform::Color antes = Hud().recordeFinal->color;
+        TerminarCom(caso.pontos);
+        EXPECT_EQ(Hud().recordeFinal->color != antes, caso.novoRecorde);
+        EXPECT_EQ(PlayerInfo::GetInstance().GetPontuacaoMaxima(cenario.nivel),
+                  std::max(caso.melhor, caso.pontos));
+        engine.LoadSceneImmediately("Menu");
+    }
+}
+
+TEST_F(MatchEndTest, EndWritesTheMatchIntoTheRecordOnceAndTakesTheControlsAway) {
+    cenario.probalidadeDeDrop = 0;
+    Montar();
+    const int flushes = Prefs().FlushCount();
+    Acertar(3);
+    const int moedas = status->GetMoedasColetadas();
+    ASSERT_GT(moedas, 0);
+    Errar();
+    EXPECT_EQ(Prefs().FlushCount(), flushes + 1);
+    EXPECT_EQ(PlayerInfo::GetInstance().GetMoedas(), moedas);
+    Passos(1);
+    EXPECT_EQ(engine.FindObjectOfType<PlayerControls>(true), nullptr);
+    EXPECT_FALSE(Hud().grupoControles) << "the on-screen controls go with them";
+    EXPECT_TRUE(Hud().grupoGameOver->ActiveSelf());
+    // Keys are no longer read: Escape does not pause the final screen.
+    backend.PressKey(platform::Key::Escape);
+    Passos(2);
+    EXPECT_FALSE(GameManager::JogoEmPausa());
+    EXPECT_EQ(engine.GetTime().TimeScale(), 1.0f);
+}
+
+TEST_F(MatchEndTest, AnEndingAnswerAndEscapeInOneFrameDoNotPauseTheFinalScreen) {
+    Montar();
+    backend.ConnectGamepad("pad");
+    Acertar();
+    // Without inverted controls a press answers the other side: pushing towards the front's own
+    // side is the wrong answer.
+    backend.SetHorizontalAxis(Frente() == Direcao::ESQUERDA ? -1.0f : 1.0f);
+    backend.PressKey(platform::Key::Escape);
+    Passos(1);
+    ASSERT_TRUE(gm->gameOver);
+    EXPECT_FALSE(GameManager::JogoEmPausa());
+    EXPECT_EQ(engine.GetTime().TimeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace tolvane::match_test

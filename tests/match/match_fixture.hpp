@@ -1,0 +1,212 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/match_hud.hpp"
+#include "match/game_manager.hpp"
+#include "match/item.hpp"
+#include "match/level_manager.hpp"
+#include "match/player_controls.hpp"
+#include "match/slot.hpp"
+#include "match/veiculo_simples.hpp"
+#include "monetization/ads_manager_info.hpp"
+#include "platform/anim/animation.hpp"
+#include "platform/anim/animator.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/backend/headless/headless_backend.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/services/doubles/fake_device.hpp"
+#include "platform/services/doubles/fake_host_activity.hpp"
+#include "platform/services/doubles/memory_preference_store.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
+#include "presentation/hud_helper_game.hpp"
+#include "progress/player_info.hpp"
+#include "progress/player_status_game.hpp"
+#include "support/test_support.hpp"
+
+namespace tolvane::match_test {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+// What a test level scene holds; each test changes what it needs before Montar().
+struct Cenario {
+    std::string nivel = "Shopping";
+    int qtdVeiculos = 5;
+    float espacamentoVeiculos = 3.0f;
+    float tempoInicialDeReacao = 3.0f;
+    // Coin chance of the test vehicle: 1 in probalidadeDeDrop + 1 (0: every vehicle carries coins).
+    int probalidadeDeDrop = 1'000'000;
+    // Power-ups the level may place; none by default, so the queue holds vehicles only.
+    std::vector<TipoItem> itens;
+    int probabilidadeItens = 1;
+    bool inverterControles = false;
+    bool comHud = true;
+    bool comPonte = true;
+};
+
+// A level scene built the way the level builders do, with a plain test vehicle and test power-ups.
+class MatchFixture : public ::testing::Test {
+  protected:
+    platform::test_support::LogCapture log;
+    platform::HeadlessBackend backend;
+    platform::Engine engine{std::make_unique<platform::Services>(platform::MakeTestServices())};
+    Cenario cenario;
+
+    GameManager* gm = nullptr;
+    PlayerControls* controles = nullptr;
+    PlayerStatusGame* status = nullptr;
+    platform::Animator* cancelaDireita = nullptr;
+    platform::Animator* cancelaEsquerda = nullptr;
+    platform::AudioSource* somCancela = nullptr;
+
+    platform::FakeDevice& Device() {
+        return static_cast<platform::FakeDevice&>(*engine.GetServices().device);
+    }
+    platform::FakeHostActivity& Host() {
+        return static_cast<platform::FakeHostActivity&>(*engine.GetServices().host);
+    }
+    platform::MemoryPreferenceStore& Prefs() {
+        return static_cast<platform::MemoryPreferenceStore&>(*engine.GetServices().prefs);
+    }
+    HUDHelperGame& Hud() {
+        HUDHelperGame* hud = HUDHelperGame::GetInstance();
+        EXPECT_NE(hud, nullptr);
+        return *hud;
+    }
+
+    // Builds the level scene, runs its first frame (scene start) and takes the pieces.
+    void Montar() {
+        engine.GetRandom().Seed(1234);
+        engine.SetBackend(&backend);
+        content::RegisterMatchHud(engine);
+        const Cenario c = cenario;
+        engine.RegisterTemplate(
+            "Test/Veiculo",
+            platform::Template("Veiculo", [c](platform::GameObject& root) { MontarVeiculo(root, c); }));
+        engine.RegisterScene("Menu", [](platform::Engine&) {});
+        engine.RegisterScene(c.nivel, [this, c](platform::Engine& e) { MontarNivel(e, c); });
+        ASSERT_TRUE(engine.LoadSceneImmediately(c.nivel));
+        engine.Step(kFrame);
+        Pegar();
+    }
+
+    // Takes the pieces of the scene now loaded (again after a reload).
+    void Pegar() {
+        gm = GameManager::GetInstance();
+        ASSERT_NE(gm, nullptr);
+        controles = engine.FindObjectOfType<PlayerControls>(true);
+        status = engine.FindObjectOfType<PlayerStatusGame>(true);
+        if (controles != nullptr) {
+            cancelaDireita = controles->cancelaDireitaAnim;
+            cancelaEsquerda = controles->cancelaEsquerdaAnim;
+            somCancela = controles->audioSrc;
+        }
+    }
+
+    void Passos(int n, float dt = kFrame) {
+        for (int i = 0; i < n; ++i) engine.Step(dt);
+    }
+    void Segundos(float s, float dt = kFrame) { Passos(static_cast<int>(s / dt + 0.5f), dt); }
+
+    Direcao Frente() const { return gm->slots.front()->GetDirecao(); }
+    static Direcao Oposto(Direcao d) { return d == Direcao::ESQUERDA ? Direcao::DIREITA : Direcao::ESQUERDA; }
+    void Acertar(int vezes = 1) {
+        for (int i = 0; i < vezes; ++i) gm->ProcessarInput(Frente());
+    }
+    void Errar() { gm->ProcessarInput(Oposto(Frente())); }
+
+    // The first power-up in the queue, or null.
+    Item* ItemNaFila() const {
+        for (Slot* s : gm->slots) {
+            if (auto* item = dynamic_cast<Item*>(s)) return item;
+        }
+        return nullptr;
+    }
+    // Answers right until a power-up stands at the front; false if none comes.
+    bool AcertarAteItemNaFrente(int limite = 40) {
+        for (int i = 0; i < limite; ++i) {
+            if (!gm->slots.empty() && dynamic_cast<Item*>(gm->slots.front()) != nullptr) return true;
+            Acertar();
+        }
+        return false;
+    }
+
+    int MensagensDeInterstitial(const std::string& nome) {
+        int n = 0;
+        for (const std::string& m : Host().ReceivedMessages()) {
+            if (m.find("\"cmd\":\"7\"") != std::string::npos &&
+                m.find("\"name\":\"" + nome + "\"") != std::string::npos)
+                ++n;
+        }
+        return n;
+    }
+
+  private:
+    static void MontarVeiculo(platform::GameObject& root, const Cenario& c) {
+        auto& veiculo = root.AddComponent<VeiculoSimples>();
+        veiculo.probalidadeDeDrop = c.probalidadeDeDrop;
+        platform::GameObject& moeda = root.engine().CreateObject("icoDrop", &root.transform());
+        auto& anim = moeda.AddComponent<platform::Animation>();
+        anim.playAutomatically = false;
+        anim.AddClip(platform::AnimationClip("Moeda_idle", platform::WrapMode::Loop));
+        anim.AddClip(platform::AnimationClip("Moeda"));
+        veiculo.icoDrop = &moeda;
+    }
+
+    static platform::Template ItemTemplate(TipoItem tipo) {
+        return platform::Template("Item", [tipo](platform::GameObject& root) {
+            auto& item = root.AddComponent<Item>();
+            item.tipoDoItem = tipo;
+            item.somDoItem =
+                std::make_shared<const platform::AudioClip>(platform::AudioClip::Silent("item", 0.5f));
+        });
+    }
+
+    void MontarNivel(platform::Engine& e, const Cenario& c) {
+        if (c.comPonte && AdsManagerInfo::GetInstance() == nullptr) {
+            e.CreateObject("AdsManagerInfo").AddComponent<AdsManagerInfo>();
+        }
+        auto& nivel = e.CreateObject("LevelManager").AddComponent<LevelManager>();
+        nivel.nomeDoNivel = c.nivel;
+        nivel.prefabDoVeiculo = e.FindTemplate("Test/Veiculo");
+
+        platform::GameObject& camera = e.CreateObject("Main Camera");
+        camera.SetTag("MainCamera");
+        camera.transform().SetPosition(platform::Vec3{0.0f, 10.0f, -20.0f});
+        camera.AddComponent<platform::Camera>();
+
+        platform::GameObject& posto = e.CreateObject("Jogador");
+        auto& controls = posto.AddComponent<PlayerControls>();
+        controls.inverterControles = c.inverterControles;
+        controls.cancelaDireitaAnim =
+            &e.CreateObject("CancelaDireita", &posto.transform()).AddComponent<platform::Animator>();
+        controls.cancelaEsquerdaAnim =
+            &e.CreateObject("CancelaEsquerda", &posto.transform()).AddComponent<platform::Animator>();
+        auto& som = posto.AddComponent<platform::AudioSource>();
+        som.playOnAwake = false;
+        som.clip = std::make_shared<const platform::AudioClip>(platform::AudioClip::Silent("cancela", 0.3f));
+        controls.audioSrc = &som;
+        posto.AddComponent<PlayerStatusGame>();
+
+        auto& manager = e.CreateObject("GameManager").AddComponent<GameManager>();
+        manager.jogador = &posto;
+        manager.qtdVeiculos = c.qtdVeiculos;
+        manager.espacamentoVeiculos = c.espacamentoVeiculos;
+        manager.tempoInicialDeReacao = c.tempoInicialDeReacao;
+        manager.probabilidadeItens = c.probabilidadeItens;
+        for (TipoItem tipo : c.itens) manager.itens.push_back(ItemTemplate(tipo));
+        if (c.comHud) manager.prefabHUD = e.FindTemplate("HUD/HUDGame");
+        manager.ladoErradoAc =
+            std::make_shared<const platform::AudioClip>(platform::AudioClip::Silent("errou", 0.5f));
+        manager.acabouTempoAc =
+            std::make_shared<const platform::AudioClip>(platform::AudioClip::Silent("tempo", 0.5f));
+    }
+};
+
+}  // namespace tolvane::match_test
