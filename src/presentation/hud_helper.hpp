@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.hpp"
+#include "platform/core/sequence.hpp"
+#include "platform/core/weak_ref.hpp"
+
+namespace platform {
+class CanvasScaler;
+class Image;
+class Text;
+}  // namespace platform
+
+namespace tolvane {
+
+// What both heads-up displays share: the UI scaler (adjusted for very wide screens), the screen
+// wipe that opens and closes a scene, and the coin counter with its count-up.
+class HUDHelper : public platform::Component {
+  public:
+    platform::CanvasScaler* canvasScaler = nullptr;
+    platform::Text* moedas = nullptr;
+    // Covers the screen; only its fill amount and whether it is shown are used.
+    platform::Image* fade = nullptr;
+
+    // The scaler of the most recent HUD that started with one, so the shop can copy its weight.
+    // Null when none, or once that HUD's scene is gone.
+    static platform::CanvasScaler* GetCanvasScaler();
+
+    // The opening wipe; started by the scene-start step.
+    platform::Sequence FadeAbertura();
+    // The closing wipe: callers start it on this HUD (StartSequence(hud.FechamentoFade())).
+    platform::Sequence FechamentoFade();
+
+    void AtualizarMoedas(const std::string& texto);
+    // Starts the count-up and returns at once; the coins have already been added.
+    void AnimarAdicaoDeMoedas(int moedasAtuais, int moedasRecebidas);
+    platform::Sequence AnimarIncrementoDeMoedas(int moedasAtuais, int moedasRecebidas);
+
+  protected:
+    // The scene-start step. Subclasses override it and call this first.
+    void Start() override;
+
+  private:
+    platform::SequenceId abertura_ = 0;
+
+    static platform::WeakRef<platform::CanvasScaler> cnvsSclr;
+    static const bool resetRegistered;
+};
+
+}  // namespace tolvane
