@@ -9,6 +9,7 @@
 
 #include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
+#include "app/run_loop.hpp"
 #include "app/desktop_services.hpp"
 #include "app/quit_signal.hpp"
 #include "app/script_player.hpp"
@@ -17,16 +18,10 @@
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/services/desktop_device.hpp"
-
-#if defined(TOLVANE_HAS_WINDOW)
-#include "platform/backend/sdl/sdl_backend.hpp"
-#endif
 
 namespace app {
 namespace {
 
-constexpr int kStartError = 2;
 
 std::string ChooseScene(const platform::Engine& engine, const std::string& requested) {
     if (!requested.empty()) return requested;
@@ -40,26 +35,6 @@ std::string KnownScenes(const platform::Engine& engine) {
     std::string names;
     for (const std::string& name : engine.SceneNames()) names += (names.empty() ? "" : ", ") + name;
     return names;
-}
-
-// What both frame loops share: the engine, the script, the bot and when to stop.
-struct RunLoop {
-    platform::Engine& engine;
-    const Options& options;
-    Script script;
-    std::optional<BotPlayer>& bot;
-};
-
-void StartBot(RunLoop& loop) {
-    if (!loop.options.botDelay) return;
-    loop.bot.emplace(loop.engine, BotPlayer::Options{.delay = *loop.options.botDelay,
-                                                     .miss = loop.options.botMiss,
-                                                     .replay = loop.options.botReplay,
-                                                     .seed = loop.options.seed.value_or(1)});
-}
-
-bool DeviceQuit(platform::Engine& engine) {
-    return engine.GetServices().device && engine.GetServices().device->QuitRequested();
 }
 
 void RunHeadless(RunLoop& loop, const std::string& scene) {
@@ -95,56 +70,6 @@ void RunHeadless(RunLoop& loop, const std::string& scene) {
     engine.SetBackend(nullptr);
 }
 
-#if defined(TOLVANE_HAS_WINDOW)
-int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config) {
-    platform::Engine& engine = loop.engine;
-    platform::SdlBackendOptions windowOptions;
-    windowOptions.fullScreen = loop.options.fullScreen;
-    windowOptions.fontFile = config.fontFile;
-    windowOptions.width = config.windowWidth;
-    windowOptions.height = config.windowHeight;
-    auto created = platform::SdlBackend::Create(windowOptions);
-    if (!created.backend) {
-        std::cerr << "tolvane: cannot open the game's window: " << created.error
-                  << "\ntolvane: run it with --headless to play without a window\n";
-        return kStartError;
-    }
-    platform::SdlBackend& window = *created.backend;
-    if (window.VideoDriver() == "offscreen" && !loop.options.offscreen) {
-        std::cerr << "tolvane: no display found (set DISPLAY, or run under xvfb-run)\n"
-                  << "tolvane: run it with --headless to play without a window\n";
-        return kStartError;
-    }
-    platform::Log::Write("Window: " + std::string(window.VideoDriver()) + ", " + std::string(window.GlDescription()));
-    engine.SetBackend(&window);
-    if (auto* desktop = dynamic_cast<platform::DesktopDevice*>(engine.GetServices().device.get())) {
-        desktop->SetVibrateHook([&window] { window.Vibrate(); });
-    }
-    engine.LoadSceneImmediately(scene);
-    ControlsOf<platform::SdlBackend> controls(window);
-    ScriptPlayer player(std::move(loop.script), engine, controls);
-    StartBot(loop);
-    QuitSignal::Install();
-
-    // A chosen frame time steps the game exactly (recordings, tests); otherwise the game follows
-    // the clock, one measured frame at a time.
-    const bool fixedSteps = loop.options.frameTimeGiven;
-    float frameTime = fixedSteps ? loop.options.frameTime : 1.0f / 60.0f;
-    while (!window.QuitRequested() && !DeviceQuit(engine) && !QuitSignal::Received()) {
-        if (loop.options.seconds && engine.GetTime().UnscaledTime() >= *loop.options.seconds - 1e-9) break;
-        player.ApplyDue(engine.GetTime().UnscaledTime());
-        if (player.QuitRequested()) break;
-        if (loop.bot) loop.bot->BeforeFrame();
-        engine.Step(frameTime);
-        if (!fixedSteps) frameTime = window.NextFrameTime();
-    }
-    if (auto* desktop = dynamic_cast<platform::DesktopDevice*>(engine.GetServices().device.get())) {
-        desktop->SetVibrateHook({});
-    }
-    engine.SetBackend(nullptr);
-    return 0;
-}
-#endif
 
 void FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot) {
     if (bot) {
@@ -158,7 +83,19 @@ void FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot) {
 
 }  // namespace
 
-int RunGame(const Options& options) {
+void StartBot(RunLoop& loop) {
+    if (!loop.options.botDelay) return;
+    loop.bot.emplace(loop.engine, BotPlayer::Options{.delay = *loop.options.botDelay,
+                                                     .miss = loop.options.botMiss,
+                                                     .replay = loop.options.botReplay,
+                                                     .seed = loop.options.seed.value_or(1)});
+}
+
+bool DeviceQuit(platform::Engine& engine) {
+    return engine.GetServices().device && engine.GetServices().device->QuitRequested();
+}
+
+int RunGame(const Options& options, const WindowRunner& window) {
     if (!options.logFile.empty() && !platform::Log::SetFile(options.logFile)) {
         std::cerr << "tolvane: cannot write the log file " << options.logFile << '\n';
         return kStartError;
@@ -198,15 +135,12 @@ int RunGame(const Options& options) {
 
     std::optional<BotPlayer> bot;
     RunLoop loop{engine, options, std::move(script), bot};
-#if defined(TOLVANE_HAS_WINDOW)
-    if (!options.headless) {
-        const int code = RunInWindow(loop, scene, config);
+    if (!options.headless && window) {
+        const int code = window(loop, scene, config);
         FinishRun(engine, bot);
         return code;
     }
-#else
     if (!options.headless) platform::Log::Write("This build has no window backend; running headless");
-#endif
     RunHeadless(loop, scene);
     FinishRun(engine, bot);
     return 0;

@@ -7,6 +7,10 @@
 #include "app/prefs_command.hpp"
 #include "app/settings.hpp"
 
+#if defined(TOLVANE_HAS_WINDOW)
+#include "app/window_run.hpp"
+#endif
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParsedCommandLine parsed = app::ParseCommandLine(args);
@@ -23,5 +27,9 @@ int main(int argc, char** argv) {
         return app::RunPrefsCommand(options.prefsArgs, app::ChooseDataDir(options.dataDir), std::cout,
                                     std::cerr);
     }
+#if defined(TOLVANE_HAS_WINDOW)
+    return app::RunGame(options, app::RunInWindow);
+#else
     return app::RunGame(options);
+#endif
 }

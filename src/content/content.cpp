@@ -2,6 +2,7 @@
 
 #include "content/level_scene.hpp"
 #include "content/match_hud.hpp"
+#include "content/pictures.hpp"
 #include "content/ui_audio_helper_template.hpp"
 #include "platform/core/engine.hpp"
 
@@ -9,6 +10,7 @@ namespace content {
 
 void RegisterContent(platform::Engine& engine) {
     // Templates first: the scenes look them up while they are built.
+    RegisterPictures(engine);
     RegisterUiAudioHelper(engine);
     RegisterMatchHud(engine);
     RegisterLevels(engine);

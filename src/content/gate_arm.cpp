@@ -24,7 +24,7 @@ void GateArm::LateUpdate() {
         open = std::max(0.0f, (closeAt - time_) / swingSeconds);
     }
     if (time_ >= closeAt) time_ = -1.0f;
-    transform().SetLocalEulerAngles(platform::Vec3{0.0f, 0.0f, open * openDegrees});
+    transform().SetLocalEulerAngles(platform::Vec3{open * openDegrees, 0.0f, 0.0f});
 }
 
 }  // namespace content

@@ -13,7 +13,7 @@ namespace content {
 class GateArm : public platform::Component {
   public:
     platform::Animator* animator = nullptr;
-    float openDegrees = 80.0f;
+    float openDegrees = 80.0f;  // about the pivot's x axis; the sign picks the way up
     float swingSeconds = 0.15f;
     float holdSeconds = 0.3f;
 

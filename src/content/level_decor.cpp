@@ -21,16 +21,23 @@ using platform::Vec3;
 
 Color C(float r, float g, float b) { return Color{r, g, b, 1.0f}; }
 
+// Props stand beyond the road, seen from the camera: `at.z` is the distance behind the lanes'
+// middle, so positive values go to the far side (negative world z).
+GameObject& Prop(platform::Engine& engine, const std::string& name, const Vec3& at) {
+    GameObject& object = engine.CreateObject(name);
+    object.transform().SetPosition(Vec3{at.x, at.y, -at.z});
+    return object;
+}
+
 // Lamp posts along the far side of the road; their bulbs and lights come on at night.
 void AddStreetLamps(platform::Engine& engine, LevelDecor& decor, const Color& bulbColor) {
     auto pole = Paint("lamp post", C(0.25f, 0.25f, 0.28f));
     auto bulb = Paint("bulb", bulbColor, false);
     for (int i = -3; i <= 3; ++i) {
         if (i == 0) continue;
-        GameObject& lamp = engine.CreateObject("poste");
-        lamp.transform().SetPosition(Vec3{static_cast<float>(i) * 9.0f, 0.0f, 8.0f});
+        GameObject& lamp = Prop(engine, "poste", Vec3{static_cast<float>(i) * 9.0f, 0.0f, 8.0f});
         AddPart(lamp, "haste", MeshFactory::Cylinder(0.12f, 5.0f, 8), pole, Vec3{0.0f, 2.5f, 0.0f});
-        GameObject& lit = AddEmpty(lamp, "luzNoturna", Vec3{0.0f, 5.0f, -0.6f});
+        GameObject& lit = AddEmpty(lamp, "luzNoturna", Vec3{0.0f, 5.0f, 0.6f});
         AddPart(lit, "lampada", MeshFactory::Sphere(0.3f, 10, 6), bulb, Vec3{0.0f});
         auto& light = lit.AddComponent<platform::Light>();
         light.type = platform::LightType::Point;
@@ -53,14 +60,9 @@ platform::Animation& AddSpinner(GameObject& object) {
     return animation;
 }
 
-GameObject& Prop(platform::Engine& engine, const std::string& name, const Vec3& at) {
-    GameObject& object = engine.CreateObject(name);
-    object.transform().SetPosition(at);
-    return object;
-}
 
 void AddHarbour(platform::Engine& engine, LevelDecor& decor) {
-    AddPart(Prop(engine, "mar", Vec3{0.0f, -0.1f, 40.0f}), "agua", MeshFactory::Plane(160.0f, 40.0f, 2),
+    AddPart(Prop(engine, "mar", Vec3{0.0f, 0.03f, 40.0f}), "agua", MeshFactory::Plane(160.0f, 40.0f, 2),
             Paint("sea", C(0.15f, 0.35f, 0.6f)), Vec3{0.0f});
     const Color containers[] = {C(0.8f, 0.2f, 0.1f), C(0.1f, 0.4f, 0.7f), C(0.2f, 0.6f, 0.3f), C(0.9f, 0.6f, 0.1f)};
     for (int i = 0; i < 8; ++i) {
@@ -118,10 +120,10 @@ void AddBase(platform::Engine& engine, LevelDecor& decor) {
 void AddMall(platform::Engine& engine, LevelDecor& decor, const LevelTheme& theme) {
     GameObject& mall = Prop(engine, "shopping", Vec3{0.0f, 0.0f, 24.0f});
     AddPart(mall, "predio", MeshFactory::Box(Vec3{50.0f, 10.0f, 12.0f}), Paint("mall", C(0.92f, 0.9f, 0.86f)), Vec3{0.0f, 5.0f, 0.0f});
-    AddPart(mall, "vitrine", MeshFactory::Box(Vec3{44.0f, 3.0f, 0.2f}), Paint("windows", C(0.5f, 0.75f, 0.9f)), Vec3{0.0f, 2.0f, -6.05f});
-    GameObject& sign = AddEmpty(mall, "letreiro", Vec3{0.0f, 11.5f, -5.0f});
+    AddPart(mall, "vitrine", MeshFactory::Box(Vec3{44.0f, 3.0f, 0.2f}), Paint("windows", C(0.5f, 0.75f, 0.9f)), Vec3{0.0f, 2.0f, 6.05f});
+    GameObject& sign = AddEmpty(mall, "letreiro", Vec3{0.0f, 11.5f, 5.0f});
     AddPart(sign, "placa", MeshFactory::Box(Vec3{14.0f, 2.5f, 0.4f}), Paint("sign", theme.accent, false), Vec3{0.0f});
-    decor.night.push_back(&AddEmpty(mall, "neon", Vec3{0.0f, 11.5f, -5.5f}));
+    decor.night.push_back(&AddEmpty(mall, "neon", Vec3{0.0f, 11.5f, 5.5f}));
     auto& neon = decor.night.back()->AddComponent<platform::Light>();
     neon.type = platform::LightType::Point;
     neon.color = theme.accent;
@@ -193,7 +195,7 @@ void AddWinter(platform::Engine& engine, LevelDecor& decor) {
         AddPart(snowman, "corpo", MeshFactory::Sphere(0.55f, 12, 8), snow, Vec3{0.0f, 1.95f, 0.0f});
         AddPart(snowman, "cabeca", MeshFactory::Sphere(0.38f, 12, 8), snow, Vec3{0.0f, 2.75f, 0.0f});
         AddPart(snowman, "nariz", MeshFactory::Cone(0.08f, 0.4f, 6), Paint("carrot", C(1.0f, 0.5f, 0.1f)),
-                Vec3{0.0f, 2.75f, -0.45f}, Vec3{1.0f}, Vec3{-90.0f, 0.0f, 0.0f});
+                Vec3{0.0f, 2.75f, 0.45f}, Vec3{1.0f}, Vec3{90.0f, 0.0f, 0.0f});
         decor.varying.push_back(&snowman);
     }
     GameObject& star = Prop(engine, "estrela", Vec3{0.0f, 9.0f, 26.0f});

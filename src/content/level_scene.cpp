@@ -35,22 +35,23 @@ using platform::Vec3;
 
 constexpr float kLaneHalfGap = 4.0f;
 
-// The camera stands behind the checkpoint, so the lane of right-facing vehicles (positive x) is on
-// the left of the screen: with the controls not inverted the left button answers it.
+// The camera looks at the checkpoint from the positive-z side, so the lane of right-facing
+// vehicles (positive x) is on the left of the screen: with the controls not inverted the left
+// button answers the lane on the left.
 platform::Camera& AddCamera(platform::Engine& engine, const LevelTheme& theme) {
     GameObject& object = engine.CreateObject("Main Camera");
     object.SetTag("MainCamera");
-    object.transform().SetPosition(Vec3{0.0f, 11.0f, -15.0f});
-    object.transform().LookAt(Vec3{0.0f, 0.0f, 2.0f});
+    object.transform().SetPosition(Vec3{0.0f, 18.0f, 15.0f});
+    object.transform().LookAt(Vec3{0.0f, 0.0f, -0.5f});
     auto& camera = object.AddComponent<platform::Camera>();
-    camera.fieldOfView = 55.0f;
+    camera.fieldOfView = 50.0f;
     camera.backgroundColor = theme.sky;
     return camera;
 }
 
 platform::Light& AddSun(platform::Engine& engine) {
     GameObject& object = engine.CreateObject("Luz Principal");
-    object.transform().SetEulerAngles(Vec3{50.0f, -30.0f, 0.0f});
+    object.transform().SetEulerAngles(Vec3{50.0f, 150.0f, 0.0f});
     auto& light = object.AddComponent<platform::Light>();
     light.type = platform::LightType::Directional;
     light.intensity = 1.0f;
@@ -98,7 +99,8 @@ GameObject& AddCheckpoint(platform::Engine& engine, const LevelTheme& theme, con
         animator.ResetTrigger("Abrir");  // declared now, so the first opening allocates nothing
         auto& arm = pivot.AddComponent<GateArm>();
         arm.animator = &animator;
-        arm.openDegrees = 80.0f * across;
+        // The arm lies along z; turning about x lifts its far end.
+        arm.openDegrees = -80.0f * across;
         gates[i] = &animator;
     }
 

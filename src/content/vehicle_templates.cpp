@@ -121,7 +121,7 @@ platform::MeshRenderer& AddCarShape(GameObject& parent, const Body& body, std::s
 
 const Body kCar{Vec3{1.5f, 0.6f, 3.0f}, Vec3{1.3f, 0.55f, 1.5f}, 0.2f, 0.35f};
 const Body kVan{Vec3{1.6f, 1.3f, 3.4f}, Vec3{1.5f, 0.4f, 0.9f}, -1.1f, 0.38f};
-const Body kTruck{Vec3{1.8f, 1.6f, 4.2f}, Vec3{1.6f, 0.7f, 1.0f}, -1.4f, 0.45f};
+const Body kTruck{Vec3{1.8f, 1.6f, 3.8f}, Vec3{1.6f, 0.7f, 1.0f}, -1.3f, 0.45f};
 const Body kJeep{Vec3{1.6f, 0.8f, 2.8f}, Vec3{1.5f, 0.6f, 1.2f}, 0.3f, 0.45f};
 
 std::vector<std::shared_ptr<platform::Material>> ThemePalette(const LevelTheme& theme) {
@@ -239,9 +239,9 @@ SleighLook AddSleighLook(GameObject& root, const std::string& name, const Color&
     helper.posicaoMoeda = &AddEmpty(look, "posicaoMoeda", Vec3{0.0f, 2.6f, 0.6f});
     // Two reindeer in front.
     platform::SkinnedMeshRenderer* deerBody = nullptr;
-    GameObject& deer = AddReindeer(look, "rena", Vec3{0.0f, 0.0f, kFront * 1.8f}, deerBody);
+    GameObject& deer = AddReindeer(look, "rena", Vec3{-0.45f, 0.0f, kFront * 1.6f}, deerBody);
     platform::SkinnedMeshRenderer* secondBody = nullptr;
-    GameObject& leader = AddReindeer(look, "rena2", Vec3{0.0f, 0.0f, kFront * 3.4f}, secondBody);
+    GameObject& leader = AddReindeer(look, "rena2", Vec3{0.45f, 0.0f, kFront * 1.6f}, secondBody);
     // The reindeer keep their fur when the sleigh has passed: no animated-mesh materials to swap.
     helper.farois = &AddHeadlights(look, Body{Vec3{1.0f, 0.6f, 9.0f}, Vec3{0.0f}, 0.0f, 0.3f});
     helper.audioSrc = &AddHorn(look, sounds);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/bot_player.hpp"
+#include "app/command_line.hpp"
+#include "app/script.hpp"
+#include "app/settings.hpp"
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+// What both frame loops share: the engine with its scene chosen, the script, the bot and the
+// options that say when to stop.
+struct RunLoop {
+    platform::Engine& engine;
+    const Options& options;
+    Script script;
+    std::optional<BotPlayer>& bot;
+};
+
+// Starts the bot the options ask for, if any, on the loaded scene.
+void StartBot(RunLoop& loop);
+// The game asked to quit (the back key on the menu, the window's close button).
+bool DeviceQuit(platform::Engine& engine);
+
+inline constexpr int kStartError = 2;
+
+}  // namespace app

@@ -1,0 +1,66 @@
+#include "app/window_run.hpp"
+
+#include <iostream>
+#include <string>
+
+#include "app/backend_controls.hpp"
+#include "app/quit_signal.hpp"
+#include "app/script_player.hpp"
+#include "platform/backend/sdl/sdl_backend.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/services/desktop_device.hpp"
+
+namespace app {
+
+int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config) {
+    platform::Engine& engine = loop.engine;
+    platform::SdlBackendOptions windowOptions;
+    windowOptions.fullScreen = loop.options.fullScreen;
+    windowOptions.fontFile = config.fontFile;
+    windowOptions.width = config.windowWidth;
+    windowOptions.height = config.windowHeight;
+    auto created = platform::SdlBackend::Create(windowOptions);
+    if (!created.backend) {
+        std::cerr << "tolvane: cannot open the game's window: " << created.error
+                  << "\ntolvane: run it with --headless to play without a window\n";
+        return kStartError;
+    }
+    platform::SdlBackend& window = *created.backend;
+    if (window.VideoDriver() == "offscreen" && !loop.options.offscreen) {
+        std::cerr << "tolvane: no display found (set DISPLAY, or run under xvfb-run)\n"
+                  << "tolvane: run it with --headless to play without a window\n";
+        return kStartError;
+    }
+    platform::Log::Write("Window: " + std::string(window.VideoDriver()) + ", " + std::string(window.GlDescription()));
+    engine.SetBackend(&window);
+    window.SetPictureSource([&engine](std::string_view name) { return engine.GetPictures().Find(name); });
+    if (auto* desktop = dynamic_cast<platform::DesktopDevice*>(engine.GetServices().device.get())) {
+        desktop->SetVibrateHook([&window] { window.Vibrate(); });
+    }
+    engine.LoadSceneImmediately(scene);
+    ControlsOf<platform::SdlBackend> controls(window);
+    ScriptPlayer player(std::move(loop.script), engine, controls);
+    StartBot(loop);
+    QuitSignal::Install();
+
+    // A chosen frame time steps the game exactly (recordings, tests); otherwise the game follows
+    // the clock, one measured frame at a time.
+    const bool fixedSteps = loop.options.frameTimeGiven;
+    float frameTime = fixedSteps ? loop.options.frameTime : 1.0f / 60.0f;
+    while (!window.QuitRequested() && !DeviceQuit(engine) && !QuitSignal::Received()) {
+        if (loop.options.seconds && engine.GetTime().UnscaledTime() >= *loop.options.seconds - 1e-9) break;
+        player.ApplyDue(engine.GetTime().UnscaledTime());
+        if (player.QuitRequested()) break;
+        if (loop.bot) loop.bot->BeforeFrame();
+        engine.Step(frameTime);
+        if (!fixedSteps) frameTime = window.NextFrameTime();
+    }
+    if (auto* desktop = dynamic_cast<platform::DesktopDevice*>(engine.GetServices().device.get())) {
+        desktop->SetVibrateHook({});
+    }
+    engine.SetBackend(nullptr);
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,122 @@
+#include "content/pictures.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/render/texture.hpp"
+
+namespace content {
+namespace {
+
+using platform::Vec2;
+
+// A shape is a test of a point in the unit square (0..1, y up); pictures are its coverage,
+// supersampled so edges come out smooth, in white so images tint them with their colour.
+using Shape = std::function<bool(Vec2)>;
+
+std::shared_ptr<platform::Texture> Draw(const std::string& name, int size, const Shape& inside,
+                                        const Shape& outline = {}) {
+    auto picture = std::make_shared<platform::Texture>(size, size, name);
+    picture->SetWrap(platform::TextureWrapMode::Clamp);
+    constexpr int kSub = 4;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            int covered = 0;
+            int edge = 0;
+            for (int sy = 0; sy < kSub; ++sy) {
+                for (int sx = 0; sx < kSub; ++sx) {
+                    const Vec2 p{(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSub) / static_cast<float>(size),
+                                 (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSub) / static_cast<float>(size)};
+                    if (inside(p)) {
+                        ++covered;
+                    } else if (outline && outline(p)) {
+                        ++edge;
+                    }
+                }
+            }
+            const float alpha = static_cast<float>(covered + edge) / (kSub * kSub);
+            // The outline is a darker rim, so a picture reads on any background.
+            const float shade = covered + edge > 0 ? 1.0f - 0.7f * static_cast<float>(edge) / static_cast<float>(covered + edge) : 1.0f;
+            picture->SetPixel(x, y, platform::Color{shade, shade, shade, alpha});
+        }
+    }
+    return picture;
+}
+
+bool InPolygon(const std::vector<Vec2>& polygon, Vec2 p) {
+    bool in = false;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const Vec2& a = polygon[i];
+        const Vec2& b = polygon[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+bool InCircle(Vec2 centre, float radius, Vec2 p) {
+    const Vec2 d = p - centre;
+    return d.x * d.x + d.y * d.y <= radius * radius;
+}
+
+bool InBox(Vec2 low, Vec2 high, Vec2 p) { return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y; }
+
+std::vector<Vec2> Star(float outer, float inner) {
+    std::vector<Vec2> points;
+    for (int i = 0; i < 10; ++i) {
+        const float angle = std::numbers::pi_v<float> / 2.0f + static_cast<float>(i) * std::numbers::pi_v<float> / 5.0f;
+        const float r = i % 2 == 0 ? outer : inner;
+        points.push_back(Vec2{0.5f + r * std::cos(angle), 0.5f + r * std::sin(angle)});
+    }
+    return points;
+}
+
+// A hand pointing up with its index finger: palm, finger, thumb and three folded fingers.
+bool Hand(Vec2 p, float grow) {
+    const auto box = [&](Vec2 low, Vec2 high) { return InBox(low - grow, high + grow, p); };
+    const auto circle = [&](Vec2 c, float r) { return InCircle(c, r + grow, p); };
+    return box({0.36f, 0.10f}, {0.78f, 0.50f}) || circle({0.57f, 0.12f}, 0.21f) ||  // palm
+           box({0.36f, 0.45f}, {0.50f, 0.86f}) || circle({0.43f, 0.86f}, 0.07f) ||  // index finger
+           circle({0.56f, 0.52f}, 0.07f) || circle({0.66f, 0.50f}, 0.07f) || circle({0.75f, 0.47f}, 0.065f) ||
+           box({0.20f, 0.22f}, {0.38f, 0.34f}) || circle({0.21f, 0.28f}, 0.07f);  // thumb
+}
+
+}  // namespace
+
+void RegisterPictures(platform::Engine& engine) {
+    platform::PictureTable& pictures = engine.GetPictures();
+    const std::vector<Vec2> star = Star(0.48f, 0.2f);
+    const std::vector<Vec2> starRim = Star(0.5f, 0.22f);
+    pictures.Register("hud/estrela", Draw("hud/estrela", 96, [&](Vec2 p) { return InPolygon(star, p); },
+                                          [&](Vec2 p) { return InPolygon(starRim, p); }));
+    pictures.Register("hud/mao", Draw("hud/mao", 128, [](Vec2 p) { return Hand(p, 0.0f); },
+                                      [](Vec2 p) { return Hand(p, 0.03f); }));
+    const std::vector<Vec2> arrow = {{0.1f, 0.38f}, {0.55f, 0.38f}, {0.55f, 0.18f}, {0.92f, 0.5f},
+                                     {0.55f, 0.82f}, {0.55f, 0.62f}, {0.1f, 0.62f}};
+    pictures.Register("hud/seta", Draw("hud/seta", 96, [&](Vec2 p) { return InPolygon(arrow, p); }));
+    // A podium for the leaderboards and a medal for the achievements.
+    const Shape podium = [](Vec2 p) {
+        return InBox({0.08f, 0.15f}, {0.36f, 0.55f}, p) || InBox({0.36f, 0.15f}, {0.64f, 0.8f}, p) ||
+               InBox({0.64f, 0.15f}, {0.92f, 0.45f}, p);
+    };
+    const Shape medal = [](Vec2 p) {
+        const std::vector<Vec2> ribbon = {{0.3f, 0.95f}, {0.45f, 0.95f}, {0.55f, 0.55f}, {0.4f, 0.55f}};
+        const std::vector<Vec2> ribbon2 = {{0.55f, 0.95f}, {0.7f, 0.95f}, {0.6f, 0.55f}, {0.45f, 0.55f}};
+        return InCircle({0.5f, 0.35f}, 0.27f, p) || InPolygon(ribbon, p) || InPolygon(ribbon2, p);
+    };
+    for (const char* suffix : {"", "_google"}) {
+        pictures.Register(std::string("hud/placares") + suffix, Draw("hud/placares", 96, podium));
+        pictures.Register(std::string("hud/conquistas") + suffix, Draw("hud/conquistas", 96, medal));
+    }
+    // Two bars for pausing.
+    pictures.Register("hud/pausa", Draw("hud/pausa", 64, [](Vec2 p) {
+                          return InBox({0.25f, 0.2f}, {0.42f, 0.8f}, p) || InBox({0.58f, 0.2f}, {0.75f, 0.8f}, p);
+                      }));
+}
+
+}  // namespace content
