@@ -7,6 +7,7 @@
 #include "content/level_decor.hpp"
 #include "content/level_sounds.hpp"
 #include "content/gate_arm.hpp"
+#include "content/keyboard_gates.hpp"
 #include "content/power_up_templates.hpp"
 #include "content/shapes.hpp"
 #include "content/vehicle_templates.hpp"
@@ -169,6 +170,7 @@ void BuildLevel(platform::Engine& engine, const LevelTheme& theme) {
     gm.acabouTempoAc = sounds.timeOver;
 
     AddThemeMusic(engine, sounds);
+    engine.CreateObject("TecladoDasCancelas").AddComponent<KeyboardGates>();
     camera.gameObject().AddComponent<NightSky>().nightColor = theme.nightSky;
 }
 
