@@ -62,11 +62,16 @@ TEST(BridgeStartUp, RegistersItsListenerAndSendsTheStartUpCommandOnce) {
     EXPECT_EQ(scene.Sent().size(), 1u);
 }
 
-TEST(BridgeStartUp, CarriesTheExitSwitch) {
-    BridgeScene scene;
-    Const::forceToExit = true;
-    scene.AddBridge();
-    EXPECT_THAT(scene.Sent(), ElementsAre(R"({"cmd":"2","exit":"1"})"));
+TEST(BridgeStartUp, CarriesTheExitSwitchOfItsOwnRun) {
+    {
+        BridgeScene scene;
+        Const::forceToExit = true;
+        scene.AddBridge();
+        EXPECT_THAT(scene.Sent(), ElementsAre(R"({"cmd":"2","exit":"1"})"));
+    }
+    BridgeScene nextRun;
+    nextRun.AddBridge();
+    EXPECT_THAT(nextRun.Sent(), ElementsAre(R"({"cmd":"2","exit":"0"})"));
 }
 
 TEST(BridgeStartUp, ASecondBridgeBecomesTheInstanceAndStartsUpOnItsOwn) {
@@ -83,6 +88,20 @@ TEST(BridgeStartUp, ASecondBridgeBecomesTheInstanceAndStartsUpOnItsOwn) {
     scene.HostSays(R"({"cmd":"9","flag":"1"})");
     EXPECT_EQ(firstRuns, 0);
     EXPECT_EQ(secondRuns, 1);
+}
+
+TEST(BridgeStartUp, AnOlderBridgeGoingAwayLeavesTheNewerOneListening) {
+    BridgeScene scene;
+    AdsManagerInfo& first = scene.AddBridge();
+    AdsManagerInfo& second = scene.AddBridge();
+    int runs = 0;
+    second.AddInsertScreenAds([&] { ++runs; }, "1");
+    scene.engine.Destroy(first.gameObject());
+    scene.engine.Step(kFrame);
+
+    EXPECT_EQ(AdsManagerInfo::GetInstance(), &second);
+    scene.HostSays(R"({"cmd":"9","flag":"1"})");
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(BridgeStartUp, SurvivesSceneLoads) {
@@ -220,6 +239,27 @@ TEST(BridgeCompletion, AnActionThatSendsANewCommandKeepsThatCommandsActionPendin
     scene.HostSays(R"({"cmd":"9","flag":"1"})");
     EXPECT_EQ(chainedRuns, 1);
 }
+
+class BridgeSuccessfulCloses : public ::testing::TestWithParam<const char*> {};
+
+// The host's JSON is read as JSON, not matched as text.
+TEST_P(BridgeSuccessfulCloses, RunThePendingActionOnce) {
+    BridgeScene scene;
+    AdsManagerInfo& bridge = scene.AddBridge();
+    int runs = 0;
+    bridge.AddInsertScreenAds([&] { ++runs; }, "native");
+    scene.HostSays(GetParam());
+    scene.HostSays(GetParam());
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(
+        scene.log.Contains(std::string("======================ReceiveJavaMessage erro ") + GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wire, BridgeSuccessfulCloses,
+                         ::testing::Values(R"({"cmd":"9","flag":"1"})", R"({"cmd":"8","flag":"1"})",
+                                           R"({"flag":"1","cmd":"9"})", R"( { "cmd" : "9" , "flag" : "1" } )",
+                                           R"({"cmd":"9","flag":"1","name":"native"})",
+                                           R"({"cmd":"9","flag":"1","msg":"fechou \u00e9 \"ok\""})"));
 
 struct HostMessageCase {
     const char* name;

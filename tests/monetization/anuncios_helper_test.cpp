@@ -100,9 +100,15 @@ TEST(AdvertsRemoved, RemovingDuringARunTakesEffectAtOnceAndSurvivesARestart) {
         flushed = std::shared_ptr<MemoryPreferenceStore>(scene.prefs->Reopened());
     }
     // Only what was flushed reaches the next run.
-    AdvertScene restarted(flushed);
-    EXPECT_TRUE(AnunciosHelper::RemoveuAds());
-    EXPECT_EQ(AnunciosHelper::amazonHelper, nullptr);
+    {
+        AdvertScene restarted(flushed);
+        EXPECT_TRUE(AnunciosHelper::RemoveuAds());
+        EXPECT_EQ(AnunciosHelper::amazonHelper, nullptr);
+    }
+    // The flag comes from the store, not from the last run's memory.
+    AdvertScene otherPlayer;
+    EXPECT_FALSE(AnunciosHelper::RemoveuAds());
+    EXPECT_NE(AnunciosHelper::amazonHelper, nullptr);
 }
 
 TEST(AdvertsInterstitial, ClosesTwoSecondsOfGameTimeLaterAndHoldsTheNextOneBack) {
@@ -154,12 +160,13 @@ TEST_P(AdvertsRewarded, TheOutcomeReachesListenersOnceAFifthOfASecondAfterTheClo
     const float closedAt = scene.Now();
     EXPECT_TRUE(scene.results.empty());
 
+    // The frame check takes the result up even while paused, but its 0.2 s wait stays frozen.
     scene.engine->GetTime().SetTimeScale(0.0f);
     scene.Run(2.0f);
-    EXPECT_TRUE(scene.results.empty());  // frozen while paused
+    EXPECT_TRUE(scene.results.empty());
     scene.engine->GetTime().SetTimeScale(1.0f);
 
-    scene.engine->Step(kFrame);  // the frame check takes the result up and starts the wait
+    scene.engine->Step(kFrame);
     EXPECT_TRUE(scene.results.empty());
     scene.Run(0.3f);
     ASSERT_EQ(scene.results.size(), 1u);

@@ -87,7 +87,12 @@ TEST(AchievementsResource, ThePackagedDefinitionsFillAllSlotsWithUsableDefinitio
     EXPECT_EQ(levelsWithNights, levels);
 }
 
-TEST(AchievementsResource, ASettingReplacesADefinitionsGameServicesCode) {
+TEST(AchievementsResource, EachRunReadsItAgainWithItsOwnSettings) {
+    {
+        social_test::SocialRun run;
+        EXPECT_EQ((*ConquistasManager::GetInstance().listaConquistas)[1]->codigoGoogleGames,
+                  "CgkI9tKpx7oUEAIQAg");
+    }
     social_test::SocialRun run;
     run.Config().Set("play_games.achievement.C02", "CgkIaccount000002A");
     const ConquistasManager& manager = ConquistasManager::GetInstance();
@@ -263,14 +268,18 @@ TEST(AchievementsMatchEnd, ReportsOnlyWhileSignedInAndAgainForEveryQualifyingMat
     EXPECT_EQ(run.games->ReportedProgresses().size(), 2u);
 }
 
-TEST(AchievementsMatchEnd, WithoutDefinitionsNothingIsReported) {
+TEST(AchievementsMatchEnd, ADocumentThatBreaksOffUnlocksAndSynchronisesNothing) {
     social_test::SocialRun run;
     run.SignIn();
-    Fixture fixture(std::string("<r><Conquista"));
+    // A sound definition before the break is not trusted either.
+    Fixture fixture("<r>" + Definicao("E1", "Porto", "1", "estrelas") + "<Conquista");
     ConquistasManager manager(&fixture.resources, nullptr);
+    auto& niveis = PlayerInfo::GetInstance().GetNiveisDesbloqueados();
+    niveis.assign({NivelInfo{"Porto", 0, 0, true}});
     manager.VerificarDesempenho("Porto", true, 500, 5);
     manager.SincronizarConquistas("gg-E1");
     EXPECT_THAT(Reported(*run.games), IsEmpty());
+    EXPECT_EQ(niveis.front().estrelas, 0);
 }
 
 // The account's achievements raise the stars of the player's levels; never lower them.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,7 +40,11 @@ TEST(LeaderboardsTable, MapsTheFiveLevelsToTheirBoards) {
     EXPECT_EQ(PlacaresManager::GetCodDaPlataforma(""), "");
 }
 
-TEST(LeaderboardsTable, TheBoardCodesAreSettings) {
+TEST(LeaderboardsTable, TheBoardCodesAreSettingsOfEachRun) {
+    {
+        social_test::SocialRun run;
+        EXPECT_EQ(PlacaresManager::GetCodDaPlataforma("Halloween"), kHalloween);
+    }
     social_test::SocialRun run;
     run.Config().Set("play_games.leaderboard.P04", "CgkIaccount000004A");
     EXPECT_EQ(PlacaresManager::GetCodDaPlataforma("Halloween"), "CgkIaccount000004A");
@@ -94,6 +99,21 @@ TEST(LeaderboardsReport, ASlowAnswerIsLoggedWhenItComes) {
     EXPECT_FALSE(log.Contains("Reported score successfully"));
     run.engine.Step(0.1f);
     EXPECT_TRUE(log.Contains("Reported score successfully"));
+}
+
+TEST(LeaderboardsReport, AnAnswerThatArrivesAfterItsRunEndedIsStillOnlyLogged) {
+    platform::test_support::LogCapture log;
+    std::shared_ptr<platform::FakeGameServices> oldGames;
+    {
+        social_test::SocialRun run;
+        run.SignIn();
+        PlacaresManager::GetInstance().AtualizarPlacar("Porto", 120);
+        oldGames = run.games;
+    }
+    social_test::SocialRun next;  // the manager that reported is gone now
+    ASSERT_TRUE(oldGames->CompleteNext());
+    EXPECT_TRUE(log.Contains("Reported score successfully"));
+    EXPECT_THAT(next.games->ReportedScores(), IsEmpty());
 }
 
 struct SyncCase {
