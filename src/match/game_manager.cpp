@@ -398,6 +398,9 @@ platform::Sequence GameManager::OscilarInstrucoes() {
 // --- The end of a match
 
 void GameManager::Errou(MotivoGameOver motivo) {
+    // A bar that ran out just before a pause ends the match in the paused frame: resume first, or
+    // the final screen and the way out (both in game time) would stand still with no way back.
+    if (jogoEmPausa) PauseToggle();
     motivoGameOver = motivo;
     gameOver = true;
     EfetivarGameOver();
@@ -433,7 +436,10 @@ void GameManager::EfetivarGameOver() {
 // --- Pause
 
 void GameManager::PauseToggle() {
-    if (!partidaIniciada) return;
+    // Neither the final screen nor the way out may be paused: their controls are gone by then, so
+    // nothing could resume them (a pause tap in the ending frame, the system pausing the app while
+    // the scene is left).
+    if (!partidaIniciada || gameOver || saindoDoGameOver) return;
     jogoEmPausa = !jogoEmPausa;
     HUDHelperGame* hud = HUDHelperGame::GetInstance();
     PlayerStatusGame* ps = playerStatus.Get();

@@ -119,29 +119,36 @@ class InstructionHandsTest : public MatchFixture {
 };
 
 TEST_F(InstructionHandsTest, HandPointsAtTheRightButtonAndPulses) {
-    Montar();
-    for (Direcao frente : {Direcao::ESQUERDA, Direcao::DIREITA}) {
-        SCOPED_TRACE(static_cast<int>(frente));
+    struct Caso {
+        bool inverterControles;
+        Direcao frente;
+        bool maoDireita;  // the right button answers that front
+    };
+    for (const Caso caso : {Caso{false, Direcao::ESQUERDA, true}, Caso{false, Direcao::DIREITA, false},
+                            Caso{true, Direcao::ESQUERDA, false}, Caso{true, Direcao::DIREITA, true}}) {
+        SCOPED_TRACE(::testing::Message() << caso.inverterControles << " " << static_cast<int>(caso.frente));
+        cenario.inverterControles = caso.inverterControles;
+        Montar();
+        const Direcao frente = caso.frente;
         gm->slots.front()->SetDirecao(frente);
         float menor = 10.0f;
         float maior = 0.0f;
         for (int i = 0; i < 70; ++i) {
             Passos(1);
-            // Without inverted controls the right button answers ESQUERDA.
-            platform::Image* mao = frente == Direcao::ESQUERDA ? Direita() : Esquerda();
-            platform::Image* outra = frente == Direcao::ESQUERDA ? Esquerda() : Direita();
+            platform::Image* mao = caso.maoDireita ? Direita() : Esquerda();
+            platform::Image* outra = caso.maoDireita ? Esquerda() : Direita();
             ASSERT_NE(mao, nullptr);
             ASSERT_TRUE(mao->gameObject().ActiveSelf());
             ASSERT_FALSE(outra->gameObject().ActiveSelf());
             const platform::Vec3 escala = mao->transform().LocalScale();
-            EXPECT_FLOAT_EQ(escala.x, frente == Direcao::ESQUERDA ? escala.y : -escala.y)
-                << "the left hand is mirrored";
+            EXPECT_FLOAT_EQ(escala.x, caso.maoDireita ? escala.y : -escala.y) << "the left hand is mirrored";
             menor = std::min(menor, escala.y);
             maior = std::max(maior, escala.y);
         }
         EXPECT_GE(menor, 0.85f - 1e-4f);
         EXPECT_LE(maior, 1.10f + 1e-4f);
         EXPECT_GT(maior - menor, 0.2f) << "it pulses within a second";
+        engine.LoadSceneImmediately("Menu");
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "match_fixture.hpp"
+#include "platform/services/doubles/fake_game_services.hpp"
 #include "platform/ui/text.hpp"
 
 namespace tolvane::match_test {
@@ -80,14 +81,25 @@ TEST_F(MatchEndTest, OnlyAScoreAboveTheBestIsANewBest) {
         int pontos;
         bool novoRecorde;
     };
+    // Signed in, so that a post to the level's leaderboard would reach the game services.
+    auto& servicos = static_cast<platform::FakeGameServices&>(*engine.GetServices().gameServices);
+    servicos.SetAuthenticateResult(true);
+    servicos.Authenticate([](bool) {});
+    servicos.CompleteAll();
+    ASSERT_TRUE(servicos.IsAuthenticated());
     for (const Caso caso : {Caso{30, 30, false}, Caso{30, 31, true}, Caso{30, 12, false}, Caso{0, 1, true}}) {
         SCOPED_TRACE(caso.pontos);
         PlayerInfo::GetInstance().GetNiveisDesbloqueados().front().recorde = caso.melhor;
         Montar();
         ASSERT_EQ(status->GetPontuacaoMaxima(), caso.melhor);
         const platform::Color antes = Hud().recordeFinal->color;
+        const std::size_t postados = servicos.ReportedScores().size();
         TerminarCom(caso.pontos);
         EXPECT_EQ(Hud().recordeFinal->color != antes, caso.novoRecorde);
+        ASSERT_EQ(servicos.ReportedScores().size(), postados + (caso.novoRecorde ? 1 : 0));
+        if (caso.novoRecorde) {
+            EXPECT_EQ(servicos.ReportedScores().back().score, caso.pontos);
+        }
         EXPECT_EQ(PlayerInfo::GetInstance().GetPontuacaoMaxima(cenario.nivel),
                   std::max(caso.melhor, caso.pontos));
         engine.LoadSceneImmediately("Menu");

@@ -122,10 +122,47 @@ TEST_F(MatchPauseTest, BackgroundPausesOnlyARunningMatchAndComingBackKeepsThePau
     EXPECT_TRUE(GameManager::JogoEmPausa());
 }
 
-TEST_F(MatchPauseTest, BackgroundAfterTheEndDoesNotPause) {
+TEST_F(MatchPauseTest, TheFinalScreenCannotBePaused) {
     Acertar();
     Errar();
     engine.SetApplicationPaused(true);
+    EXPECT_FALSE(GameManager::JogoEmPausa());
+    EXPECT_EQ(engine.GetTime().TimeScale(), 1.0f);
+    ASSERT_TRUE(Hud().menu->Click());
+    Segundos(0.6f);
+    EXPECT_EQ(engine.ActiveSceneName(), "Menu");
+}
+
+TEST_F(MatchPauseTest, ABarThatRanOutJustBeforeAPauseEndsTheMatchUnpaused) {
+    Acertar();
+    gm->tempoDeReacao = 0.0f;  // reached in the last frame; it runs out in the next
+    engine.SetApplicationPaused(true);
+    ASSERT_TRUE(GameManager::JogoEmPausa());
+    engine.SetApplicationPaused(false);
+    Passos(1);
+    EXPECT_TRUE(gm->gameOver);
+    EXPECT_EQ(gm->motivoGameOver, MotivoGameOver::FIM_DO_TEMPO);
+    EXPECT_FALSE(GameManager::JogoEmPausa());
+    EXPECT_EQ(engine.GetTime().TimeScale(), 1.0f);
+    EXPECT_FALSE(PainelDePausa());
+    // The way out runs in game time, so it must still get there.
+    ASSERT_TRUE(Hud().jogarDeNovo->Click());
+    Segundos(0.6f);
+    Pegar();
+    EXPECT_FALSE(gm->gameOver) << "the level was loaded again";
+}
+
+TEST_F(MatchPauseTest, BackgroundWhileLeavingFromThePausePanelStillLeaves) {
+    Acertar();
+    gm->PauseToggle();
+    ASSERT_TRUE(Hud().menuDoEmPausa->Click());
+    Passos(1);
+    engine.SetApplicationPaused(true);
+    EXPECT_FALSE(GameManager::JogoEmPausa());
+    EXPECT_EQ(engine.GetTime().TimeScale(), 1.0f);
+    engine.SetApplicationPaused(false);
+    Segundos(0.6f);
+    EXPECT_EQ(engine.ActiveSceneName(), "Menu");
     EXPECT_FALSE(GameManager::JogoEmPausa());
 }
 

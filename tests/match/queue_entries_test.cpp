@@ -268,8 +268,10 @@ TEST_F(VariableVehicleTest, AnimatedMeshMaterialsApplyOnlyWhenTheListsMatch) {
 }
 
 TEST_F(VariableVehicleTest, ALookWithoutACoinPointSendsTheIconToTheOrigin) {
-    looks[1]->posicaoMoeda = nullptr;
-    EXPECT_EQ(looks[1]->GetPosMoeda(), platform::Vec3{0.0f});
+    veiculo->transform().SetPosition(platform::Vec3{7.0f, 0.0f, 4.0f});
+    for (VeiculoVariavelHelper* look : looks) look->posicaoMoeda = nullptr;
+    veiculo->Reiniciar();
+    EXPECT_EQ(veiculo->icoDrop->transform().Position(), platform::Vec3{0.0f});
 }
 
 class MatchPowerUpEntryTest : public QueueEntriesTest {

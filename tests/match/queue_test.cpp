@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
+#include "match/item.hpp"
 #include "match/veiculo.hpp"
 #include "match_fixture.hpp"
+#include "platform/core/random.hpp"
 
 namespace tolvane::match_test {
 namespace {
@@ -79,19 +82,19 @@ TEST_F(MatchQueueTest, WrongFirstAnswerEndsTheMatchAtOnceWithNothingMoved) {
     EXPECT_EQ(gm->slots.size(), 5u);
 }
 
-TEST_F(MatchQueueTest, WrongAnswerVibratesWithVibrationOn) {
-    Montar();
-    status->vibrar = true;
-    Errar();
-    EXPECT_EQ(Device().Vibrations(), 1);
-}
-
-TEST_F(MatchQueueTest, WrongAnswerDoesNotVibrateWithVibrationOff) {
-    Montar();
-    status->vibrar = false;
-    Errar();
-    EXPECT_TRUE(gm->gameOver);
-    EXPECT_EQ(Device().Vibrations(), 0);
+TEST_F(MatchQueueTest, WrongAnswerVibratesOnlyWithVibrationOnAndPlaysItsSound) {
+    for (const bool vibrar : {true, false}) {
+        SCOPED_TRACE(vibrar);
+        Montar();
+        status->vibrar = vibrar;
+        const int antes = Device().Vibrations();
+        const auto sons = engine.GetAudio().ActiveOneShots().size();
+        Errar();
+        EXPECT_TRUE(gm->gameOver);
+        EXPECT_EQ(Device().Vibrations() - antes, vibrar ? 1 : 0);
+        EXPECT_EQ(engine.GetAudio().ActiveOneShots().size(), sons + 1) << "the wrong-side sound";
+        engine.LoadSceneImmediately("Menu");
+    }
 }
 
 TEST_F(MatchQueueTest, AnswersBeforeSetUpAreIgnored) {
@@ -222,6 +225,86 @@ TEST_F(MatchQueueTest, CoinsOfAPassedVehicleGoToThePlayerWithoutAnimation) {
     Acertar();
     EXPECT_EQ(status->GetMoedas(), antes + moedas);
     EXPECT_EQ(status->GetMoedasColetadas(), moedas);
+}
+
+// A seed replays a match: every draw of the queue, in the order the rules make them. With five
+// vehicles a single entry waits, so each entry placed at the back is the next front.
+TEST_F(MatchQueueTest, ASeedReplaysTheQueueDrawForDraw) {
+    constexpr int kDrop = 2;  // coins one time in three
+    cenario.qtdVeiculos = 5;
+    cenario.probalidadeDeDrop = kDrop;
+    cenario.itens = {TipoItem::REVIVE, TipoItem::INC_TEMPO};
+    cenario.probabilidadeItens = 3;
+    Montar();
+
+    struct Entrada {
+        Direcao lado;
+        bool temDrop = false;
+        int moedas = 0;
+        std::optional<TipoItem> item;
+    };
+    platform::Random replay(1234);
+    // The coin roll of a vehicle that is shown or re-used, then its side at the back.
+    auto rolar = [&](Entrada& e) {
+        e.temDrop = replay.Range(0, kDrop + 1) == kDrop;
+        e.moedas = e.temDrop ? replay.Range(5, 20) : 0;
+    };
+    auto lado = [&] { return replay.Range(0, 2) == 1 ? Direcao::DIREITA : Direcao::ESQUERDA; };
+    auto conferir = [&](const Slot* real, const Entrada& e) {
+        EXPECT_EQ(real->GetDirecao(), e.lado);
+        if (e.item) {
+            const auto* item = dynamic_cast<const Item*>(real);
+            ASSERT_NE(item, nullptr) << "a power-up was due";
+            EXPECT_EQ(item->tipoDoItem, *e.item);
+            return;
+        }
+        const auto* veiculo = dynamic_cast<const Veiculo*>(real);
+        ASSERT_NE(veiculo, nullptr) << "a vehicle was due";
+        EXPECT_EQ(veiculo->TemDrop(), e.temDrop);
+        EXPECT_EQ(veiculo->GetMoedas(), e.moedas);
+    };
+
+    ASSERT_EQ(gm->slots.size(), 5u);
+    for (Slot* real : gm->slots) {
+        Entrada e;
+        rolar(e);  // shown when made
+        e.lado = lado();
+        conferir(real, e);
+    }
+
+    bool itemVivo = false;
+    bool itemNaFrente = false;
+    int reusoDoEscondido = -1;
+    int itens = 0;
+    int escondidosReusados = 0;
+    for (int n = 1; n <= 80; ++n) {
+        SCOPED_TRACE(n);
+        Acertar();
+        if (itemNaFrente) {
+            itemNaFrente = false;
+            reusoDoEscondido = n + 4;  // the hidden vehicle passes now and comes back four answers on
+        }
+        if (n < 5) continue;
+        Entrada e;
+        rolar(e);
+        e.lado = lado();
+        if (n == reusoDoEscondido) {
+            // Its power-up leaves; shown again, it rolls a second time, and that roll counts.
+            rolar(e);
+            itemVivo = false;
+            ++escondidosReusados;
+        }
+        if (!itemVivo && n > 10 && replay.Range(0, 3) == 0) {
+            e.item = replay.Range(0, 2) == 0 ? TipoItem::REVIVE : TipoItem::INC_TEMPO;
+            itemVivo = itemNaFrente = true;
+            ++itens;
+        }
+        ASSERT_EQ(gm->slots.size(), 1u);
+        conferir(gm->slots.back(), e);
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GE(itens, 3) << "the seed should place a few power-ups";
+    EXPECT_GE(escondidosReusados, 2);
 }
 
 }  // namespace
