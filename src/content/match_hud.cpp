@@ -75,8 +75,22 @@ platform::Button& IconButton(GameObject& parent, std::string name, Color color, 
     return button;
 }
 
-platform::Image& Icon(GameObject& parent, std::string name, Color color, Vec2 size) {
-    return Placed(UI::CreateImage(parent, std::move(name), {}, color), Vec2{0.5f}, Vec2{0.0f}, size);
+platform::Image& Icon(GameObject& parent, std::string name, Color color, Vec2 size,
+                      std::string picture = {}) {
+    return Placed(UI::CreateImage(parent, std::move(name), std::move(picture), color), Vec2{0.5f}, Vec2{0.0f},
+                  size);
+}
+
+// Three bars, the usual sign for "back to the menu", so the button reads without a caption.
+void MenuSymbol(platform::Button& button) {
+    GameObject& symbol =
+        GroupAt(button.gameObject(), "simboloMenu", Vec2{0.5f}, Vec2{0.0f}, Vec2{56.0f, 44.0f});
+    for (int i = 0; i < 3; ++i) {
+        platform::Image& bar =
+            UI::CreateImage(symbol, "barra" + std::to_string(i), {}, platform::colors::kBlack);
+        Placed(bar, Vec2{0.5f}, Vec2{0.0f, static_cast<float>(1 - i) * 17.0f}, Vec2{56.0f, 9.0f});
+        bar.raycastTarget = false;
+    }
 }
 
 // A bar that fills from the left, in a parent of its own (freezing swaps the two parents).
@@ -133,10 +147,10 @@ void BuildInMatch(GameObject& root, tolvane::HUDHelperGame& hud) {
 }
 
 // A switch of the pause panel: a button with an on and an off symbol.
-platform::Button& Switch(GameObject& panel, std::string name, float y, platform::Image*& on,
+platform::Button& Switch(GameObject& panel, std::string name, float x, platform::Image*& on,
                          platform::Image*& off, const std::string& onName, const std::string& offName) {
     platform::Button& button =
-        IconButton(panel, std::move(name), kBotaoClaro, Vec2{0.5f}, Vec2{0.0f, y}, Vec2{120.0f, 90.0f});
+        IconButton(panel, std::move(name), kBotaoClaro, Vec2{0.5f}, Vec2{x, 0.0f}, Vec2{120.0f, 90.0f});
     on = &Icon(button.gameObject(), onName, kLigado, Vec2{60.0f});
     off = &Icon(button.gameObject(), offName, kDesligado, Vec2{60.0f});
     off->gameObject().SetActive(false);
@@ -151,14 +165,13 @@ void BuildPause(GameObject& root, tolvane::HUDHelperGame& hud) {
 
     GameObject& opcoes = GroupAt(pausa, "opcoes", Vec2{0.5f}, Vec2{0.0f, 30.0f}, Vec2{400.0f, 120.0f});
     hud.toggleAudio =
-        &Switch(opcoes, "toggleAudio", 0.0f, hud.lbAudioOn, hud.lbAudioOff, "lbAudioOn", "lbAudioOff");
-    Placed(*hud.toggleAudio, Vec2{0.5f}, Vec2{-90.0f, 0.0f}, Vec2{120.0f, 90.0f});
-    hud.toggleVibrate = &Switch(opcoes, "toggleVibrate", 0.0f, hud.lbVibrateOn, hud.lbVibrateOff,
+        &Switch(opcoes, "toggleAudio", -90.0f, hud.lbAudioOn, hud.lbAudioOff, "lbAudioOn", "lbAudioOff");
+    hud.toggleVibrate = &Switch(opcoes, "toggleVibrate", 90.0f, hud.lbVibrateOn, hud.lbVibrateOff,
                                 "lbVibrateOn", "lbVibrateOff");
-    Placed(*hud.toggleVibrate, Vec2{0.5f}, Vec2{90.0f, 0.0f}, Vec2{120.0f, 90.0f});
 
     hud.menuDoEmPausa =
         &IconButton(pausa, "menuDoEmPausa", kBotao, Vec2{0.5f}, Vec2{0.0f, -140.0f}, Vec2{220.0f, 80.0f});
+    MenuSymbol(*hud.menuDoEmPausa);
     pausa.SetActive(false);
 }
 
@@ -167,8 +180,10 @@ void BuildPauseButton(GameObject& root, tolvane::HUDHelperGame& hud) {
     // Shown at the first answer, unless a gamepad is in use.
     hud.btPause =
         &IconButton(root, "btPause", kBotaoClaro, Vec2{0.0f, 1.0f}, Vec2{60.0f, -60.0f}, Vec2{80.0f});
-    hud.lbPause = &Icon(hud.btPause->gameObject(), "lbPause", platform::colors::kBlack, Vec2{36.0f});
-    hud.lbRetomar = &Icon(hud.btPause->gameObject(), "lbRetomar", platform::colors::kBlack, Vec2{36.0f});
+    hud.lbPause =
+        &Icon(hud.btPause->gameObject(), "lbPause", platform::colors::kBlack, Vec2{56.0f}, "hud/pausa");
+    hud.lbRetomar =
+        &Icon(hud.btPause->gameObject(), "lbRetomar", platform::colors::kBlack, Vec2{56.0f}, "hud/seta");
     hud.lbRetomar->gameObject().SetActive(false);
     hud.btPause->gameObject().SetActive(false);
 }
@@ -227,6 +242,10 @@ void BuildFinalScreen(GameObject& root, tolvane::HUDHelperGame& hud) {
     hud.jogarDeNovo =
         &IconButton(fim, "jogarDeNovo", kBotao, Vec2{0.5f}, Vec2{-130.0f, -150.0f}, Vec2{220.0f, 90.0f});
     hud.menu = &IconButton(fim, "menu", kBotaoClaro, Vec2{0.5f}, Vec2{130.0f, -150.0f}, Vec2{220.0f, 90.0f});
+    // Without captions, the arrow reads as "go again" and the bars as the menu.
+    Icon(hud.jogarDeNovo->gameObject(), "simboloJogarDeNovo", platform::colors::kBlack, Vec2{72.0f},
+         "hud/seta");
+    MenuSymbol(*hud.menu);
 
     // Shown only while signed in to the game services.
     hud.btPlacares =

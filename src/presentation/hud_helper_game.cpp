@@ -1,6 +1,7 @@
 #include "presentation/hud_helper_game.hpp"
 
 #include <string>
+#include <string_view>
 
 #include "match/game_info.hpp"
 #include "match/level_manager.hpp"
@@ -132,7 +133,15 @@ void HUDHelperGame::AtualizarAcertos(const std::string& texto) {
 }
 
 void HUDHelperGame::AtualizarRecorde(const std::string& texto) {
-    Escrever(recorde, Tabela().melhor + ": " + texto);
+    if (recorde == nullptr) return;
+    // Called with every point while the best stays put: build the line only when it would change.
+    const std::string& melhor = Tabela().melhor;
+    const std::string_view atual = recorde->text;
+    if (atual.size() == melhor.size() + 2 + texto.size() && atual.starts_with(melhor) &&
+        atual.substr(melhor.size(), 2) == ": " && atual.ends_with(texto)) {
+        return;
+    }
+    recorde->text = melhor + ": " + texto;
 }
 
 void HUDHelperGame::TemNovoRecorde() {

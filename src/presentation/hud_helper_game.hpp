@@ -37,6 +37,8 @@ class HUDHelperGame : public HUDHelper {
     platform::WeakRef<platform::GameObject> grupoControles;
     platform::GameObject* grupoJogoEmPausa = nullptr;
     platform::GameObject* grupoReviver = nullptr;
+    // Inside grupoControles: they go when the gate controls destroy it, so read them only while
+    // that group is present.
     platform::Button* btEsquerda = nullptr;
     platform::Button* btDireita = nullptr;
     platform::Button* btPause = nullptr;

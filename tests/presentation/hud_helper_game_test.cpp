@@ -368,6 +368,34 @@ TEST_F(MatchHud, NewStarsReplaceTheResultLineOneAfterAnotherEachWithItsSound) {
     EXPECT_FALSE(Shown(hud->textoResultados));
 }
 
+TEST_F(MatchHud, TheBestLineFollowsEveryChangeOfTheBest) {
+    MakeHud();
+    // Each call in turn, and the line it leaves; neighbours share digits, so a line that was only
+    // compared at its ends would stay stale.
+    struct Passo {
+        std::string melhor;  // empty: the match reports a new best instead
+        std::string linha;
+    };
+    const std::string novo = T().novoMelhor + "!!!";
+    const std::vector<Passo> passos = {
+        {"80", T().melhor + ": 80"},
+        {"80", T().melhor + ": 80"},
+        {"0", T().melhor + ": 0"},
+        {"10", T().melhor + ": 10"},
+        {"", novo},
+        {"10", T().melhor + ": 10"},
+        {"110", T().melhor + ": 110"},
+    };
+    for (const Passo& passo : passos) {
+        if (passo.melhor.empty()) {
+            hud->TemNovoRecorde();
+        } else {
+            hud->AtualizarRecorde(passo.melhor);
+        }
+        EXPECT_EQ(hud->recorde->text, passo.linha) << "after '" << passo.melhor << "'";
+    }
+}
+
 TEST_F(MatchHud, ANewBestReadsAsSuchDuringTheMatchAndInYellowOnTheFinalScreen) {
     MakeHud();
     hud->AtualizarRecorde("80");

@@ -199,7 +199,7 @@ TEST_F(HudBase, AMissingCounterOrWipeIsSkipped) {
     hud->AtualizarMoedas("5");
     hud->AnimarAdicaoDeMoedas(10, 30);
     hud->StartSequence(hud->FechamentoFade());
-    Run(1.0f);
+    Run(1.5f);  // the count-up's ten tenths, with room to spare
     EXPECT_EQ(engine.Sequences().Count(), 0u) << "every sequence ended without its widgets";
 }
 
