@@ -147,12 +147,14 @@ void BuildInMatch(GameObject& root, tolvane::HUDHelperGame& hud) {
 }
 
 // A switch of the pause panel: a button with an on and an off symbol.
+// A switch shows what it switches (a speaker, a shaking phone), green when on and red when off.
 platform::Button& Switch(GameObject& panel, std::string name, float x, platform::Image*& on,
-                         platform::Image*& off, const std::string& onName, const std::string& offName) {
+                         platform::Image*& off, const std::string& onName, const std::string& offName,
+                         const std::string& picture) {
     platform::Button& button =
         IconButton(panel, std::move(name), kBotaoClaro, Vec2{0.5f}, Vec2{x, 0.0f}, Vec2{120.0f, 90.0f});
-    on = &Icon(button.gameObject(), onName, kLigado, Vec2{60.0f});
-    off = &Icon(button.gameObject(), offName, kDesligado, Vec2{60.0f});
+    on = &Icon(button.gameObject(), onName, kLigado, Vec2{70.0f}, picture);
+    off = &Icon(button.gameObject(), offName, kDesligado, Vec2{70.0f}, picture);
     off->gameObject().SetActive(false);
     return button;
 }
@@ -165,9 +167,9 @@ void BuildPause(GameObject& root, tolvane::HUDHelperGame& hud) {
 
     GameObject& opcoes = GroupAt(pausa, "opcoes", Vec2{0.5f}, Vec2{0.0f, 30.0f}, Vec2{400.0f, 120.0f});
     hud.toggleAudio =
-        &Switch(opcoes, "toggleAudio", -90.0f, hud.lbAudioOn, hud.lbAudioOff, "lbAudioOn", "lbAudioOff");
+        &Switch(opcoes, "toggleAudio", -90.0f, hud.lbAudioOn, hud.lbAudioOff, "lbAudioOn", "lbAudioOff", "hud/som");
     hud.toggleVibrate = &Switch(opcoes, "toggleVibrate", 90.0f, hud.lbVibrateOn, hud.lbVibrateOff,
-                                "lbVibrateOn", "lbVibrateOff");
+                                "lbVibrateOn", "lbVibrateOff", "hud/vibrar");
 
     hud.menuDoEmPausa =
         &IconButton(pausa, "menuDoEmPausa", kBotao, Vec2{0.5f}, Vec2{0.0f, -140.0f}, Vec2{220.0f, 80.0f});

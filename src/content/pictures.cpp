@@ -113,6 +113,25 @@ void RegisterPictures(platform::Engine& engine) {
         pictures.Register(std::string("hud/placares") + suffix, Draw("hud/placares", 96, podium));
         pictures.Register(std::string("hud/conquistas") + suffix, Draw("hud/conquistas", 96, medal));
     }
+    // A speaker with its sound waves, and a phone with shake marks.
+    pictures.Register("hud/som", Draw("hud/som", 96, [](Vec2 p) {
+                          const std::vector<Vec2> cone = {{0.12f, 0.38f}, {0.3f, 0.38f}, {0.5f, 0.2f},
+                                                          {0.5f, 0.8f}, {0.3f, 0.62f}, {0.12f, 0.62f}};
+                          const Vec2 d = p - Vec2{0.5f, 0.5f};
+                          const float r = std::sqrt(d.x * d.x + d.y * d.y);
+                          const bool wave = d.x > 0.05f && std::abs(d.y) < d.x * 1.1f &&
+                                            ((r > 0.18f && r < 0.25f) || (r > 0.32f && r < 0.39f));
+                          return InPolygon(cone, p) || wave;
+                      }));
+    pictures.Register("hud/vibrar", Draw("hud/vibrar", 96, [](Vec2 p) {
+                          const bool body = InBox({0.36f, 0.15f}, {0.64f, 0.85f}, p) &&
+                                            !InBox({0.4f, 0.26f}, {0.6f, 0.78f}, p);
+                          const bool marks = InBox({0.2f, 0.35f}, {0.26f, 0.65f}, p) ||
+                                             InBox({0.74f, 0.35f}, {0.8f, 0.65f}, p) ||
+                                             InBox({0.08f, 0.42f}, {0.13f, 0.58f}, p) ||
+                                             InBox({0.87f, 0.42f}, {0.92f, 0.58f}, p);
+                          return body || marks;
+                      }));
     // Two bars for pausing.
     pictures.Register("hud/pausa", Draw("hud/pausa", 64, [](Vec2 p) {
                           return InBox({0.25f, 0.2f}, {0.42f, 0.8f}, p) || InBox({0.58f, 0.2f}, {0.75f, 0.8f}, p);
