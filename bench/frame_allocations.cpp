@@ -1,35 +1,14 @@
 // Counts heap allocations during steady frames. A level runs thousands of frames; a frame that
 // allocates fragments memory on phones and stutters, so the count must be zero.
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
+#include "allocation_counter.hpp"
 #include "bench_scene.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/ui_factory.hpp"
-
-// g++ cannot see that our operator new pairs with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 int main() {
     constexpr float kFrame = 1.0f / 60.0f;
@@ -62,11 +41,9 @@ int main() {
     engine.SceneLoaded.Subscribe([&](const std::string&) { ++raised; });
 
     for (int i = 0; i < kWarmUp; ++i) engine.Step(kFrame);
-    g_counting = true;
+    const long before = bench::AllocationCount();
     for (int i = 0; i < kMeasured; ++i) engine.Step(kFrame);
-    g_counting = false;
-
-    const long allocations = g_allocations.load();
+    const long allocations = bench::AllocationCount() - before;
     std::printf("steady frames: %d, heap allocations: %ld, sequences resumed: %d\n", kMeasured, allocations,
                 waiter.resumed);
     return allocations == 0 ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -8,17 +8,14 @@
 //   tolvane_match_bench [--scene NAME] [--frames N] [--check] [--trace FRAME]
 //
 // With --check it fails when a steady frame allocated (CI runs it so).
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 
-#include <execinfo.h>
-
+#include "allocation_counter.hpp"
 #include "app/bot_player.hpp"
 #include "content/content.hpp"
 #include "match/game_manager.hpp"
@@ -26,33 +23,6 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/services.hpp"
-
-// g++ cannot see that our operator new pairs with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_trace{false};  // print where each allocation comes from (--trace FRAME)
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (g_trace.exchange(false)) {
-        void* frames[24];
-        const int depth = backtrace(frames, 24);
-        std::fprintf(stderr, "--- allocation of %zu bytes\n", size);
-        backtrace_symbols_fd(frames, depth, 2);
-        g_trace = true;
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 int main(int argc, char** argv) {
     std::string scene = "Porto";
@@ -100,23 +70,25 @@ int main(int argc, char** argv) {
         const tolvane::Item* itemBefore = tolvane::GameManager::GetItemInstanciado();
         const tolvane::GameManager* gm = tolvane::GameManager::GetInstance();
         const bool playingBefore = gm != nullptr && gm->partidaIniciada && !gm->gameOver;
-        const long allocationsBefore = g_allocations.load(std::memory_order_relaxed);
+        const long allocationsBefore = bench::AllocationCount();
 
-        g_trace = frame == traceFrame;
+        bench::TraceAllocations(frame == traceFrame);
         bot.BeforeFrame();
         engine.Step(kFrame);
-        g_trace = false;
+        bench::TraceAllocations(false);
 
-        const long made = g_allocations.load(std::memory_order_relaxed) - allocationsBefore;
+        const long made = bench::AllocationCount() - allocationsBefore;
         gm = tolvane::GameManager::GetInstance();
         if (loads != loadsBefore) lastLoadFrame = frame;
         // The frame after a load starts the new scene: its set-up makes the queue.
-        const bool steady = loadsBefore >= 1 && frame > lastLoadFrame + 1 && tolvane::GameManager::GetItemInstanciado() == itemBefore &&
-                            playingBefore && gm != nullptr && !gm->gameOver;
+        const bool steady = loadsBefore >= 1 && frame > lastLoadFrame + 1 &&
+                            tolvane::GameManager::GetItemInstanciado() == itemBefore && playingBefore &&
+                            gm != nullptr && !gm->gameOver;
         if (!steady) continue;
         ++steadyFrames;
         steadyAllocations += made;
-        if (made > 0 && framesWithAllocations++ < 5) std::printf("steady frame %ld made %ld allocations\n", frame, made);
+        if (made > 0 && framesWithAllocations++ < 5)
+            std::printf("steady frame %ld made %ld allocations\n", frame, made);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
@@ -124,9 +96,10 @@ int main(int argc, char** argv) {
                 static_cast<double>(frames) / seconds);
     std::printf("bot: %lld taps, %lld wrong, %d matches ended, %d scene loads\n", bot.Taps(), bot.WrongTaps(),
                 bot.MatchesEnded(), loads);
-    std::printf("steady frames: %ld, with heap allocations: %ld, allocations: %ld (%.4f per steady frame)\n",
-                steadyFrames, framesWithAllocations, steadyAllocations,
-                steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0);
+    std::printf(
+        "steady frames: %ld, with heap allocations: %ld, allocations: %ld (%.4f per steady frame)\n",
+        steadyFrames, framesWithAllocations, steadyAllocations,
+        steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0);
     if (check && bot.MatchesEnded() == 0) return EXIT_FAILURE;
 #if defined(__SANITIZE_ADDRESS__)
     // Sequence frames bypass their pool under AddressSanitizer, so the count means nothing here.

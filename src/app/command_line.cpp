@@ -117,8 +117,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                     o.botDelay = delay;
                     o.botMiss = miss;
                 } else {
-                    result.error = "--bot takes DELAY[,MISS]: seconds from 0 to 60 and a chance from 0 to 1, not '" +
-                                   *v + "'";
+                    result.error =
+                        "--bot takes DELAY[,MISS]: seconds from 0 to 60 and a chance from 0 to 1, not '" +
+                        *v + "'";
                 }
             }
         } else if (arg == "--bot-replay") {

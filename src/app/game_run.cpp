@@ -9,9 +9,9 @@
 
 #include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
-#include "app/run_loop.hpp"
 #include "app/desktop_services.hpp"
 #include "app/quit_signal.hpp"
+#include "app/run_loop.hpp"
 #include "app/script_player.hpp"
 #include "app/settings.hpp"
 #include "content/content.hpp"
@@ -21,7 +21,6 @@
 
 namespace app {
 namespace {
-
 
 std::string ChooseScene(const platform::Engine& engine, const std::string& requested) {
     if (!requested.empty()) return requested;
@@ -70,11 +69,11 @@ void RunHeadless(RunLoop& loop, const std::string& scene) {
     engine.SetBackend(nullptr);
 }
 
-
 void FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot) {
     if (bot) {
-        platform::Log::Write("Bot: " + std::to_string(bot->Taps()) + " taps, " + std::to_string(bot->WrongTaps()) +
-                             " wrong, " + std::to_string(bot->MatchesEnded()) + " matches ended");
+        platform::Log::Write("Bot: " + std::to_string(bot->Taps()) + " taps, " +
+                             std::to_string(bot->WrongTaps()) + " wrong, " +
+                             std::to_string(bot->MatchesEnded()) + " matches ended");
     }
     if (engine.GetServices().prefs) engine.GetServices().prefs->Flush();
     platform::Log::Write("Stopped after " + std::to_string(engine.GetTime().FrameCount()) +

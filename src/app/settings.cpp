@@ -43,8 +43,8 @@ std::variant<Settings, std::string> ParseSettings(const std::string& text, const
     char rest = 0;
     if (std::sscanf(settings.windowSize.c_str(), "%dx%d%c", &width, &height, &rest) != 2 || width < 320 ||
         height < 240 || width > 16384 || height > 16384) {
-        return fileName + ": key 'window_size' must be WIDTHxHEIGHT, at least 320x240, not '" + settings.windowSize +
-               "'";
+        return fileName + ": key 'window_size' must be WIDTHxHEIGHT, at least 320x240, not '" +
+               settings.windowSize + "'";
     }
     settings.windowWidth = width;
     settings.windowHeight = height;

@@ -32,7 +32,8 @@ int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config)
                   << "tolvane: run it with --headless to play without a window\n";
         return kStartError;
     }
-    platform::Log::Write("Window: " + std::string(window.VideoDriver()) + ", " + std::string(window.GlDescription()));
+    platform::Log::Write("Window: " + std::string(window.VideoDriver()) + ", " +
+                         std::string(window.GlDescription()));
     engine.SetBackend(&window);
     window.SetPictureSource([&engine](std::string_view name) { return engine.GetPictures().Find(name); });
     if (auto* desktop = dynamic_cast<platform::DesktopDevice*>(engine.GetServices().device.get())) {

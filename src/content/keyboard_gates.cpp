@@ -17,7 +17,8 @@ void KeyboardGates::Update() {
 void KeyboardGates::Press(platform::WeakRef<platform::Button>& button, const char* name) {
     if (!button) {
         platform::GameObject* object = engine().FindObjectIncludingInactive(name);
-        button = platform::WeakRef<platform::Button>(object != nullptr ? object->GetComponent<platform::Button>() : nullptr);
+        button = platform::WeakRef<platform::Button>(
+            object != nullptr ? object->GetComponent<platform::Button>() : nullptr);
     }
     // Click refuses a hidden or disabled button, as a finger would find nothing to press.
     if (platform::Button* target = button.Get()) target->Click();

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "content/gate_arm.hpp"
+#include "content/keyboard_gates.hpp"
 #include "content/level_catalog.hpp"
 #include "content/level_decor.hpp"
 #include "content/level_sounds.hpp"
-#include "content/gate_arm.hpp"
-#include "content/keyboard_gates.hpp"
 #include "content/power_up_templates.hpp"
 #include "content/shapes.hpp"
 #include "content/vehicle_templates.hpp"
@@ -63,7 +63,8 @@ platform::Light& AddSun(platform::Engine& engine) {
 // Ground, the two lanes and the checkpoint's booth; returns the checkpoint object.
 GameObject& AddCheckpoint(platform::Engine& engine, const LevelTheme& theme, const LevelSounds& sounds) {
     GameObject& ground = engine.CreateObject("Chao");
-    AddPart(ground, "terreno", MeshFactory::Plane(140.0f, 80.0f, 4), Paint("ground", theme.ground), Vec3{0.0f});
+    AddPart(ground, "terreno", MeshFactory::Plane(140.0f, 80.0f, 4), Paint("ground", theme.ground),
+            Vec3{0.0f});
     auto asphalt = Paint("road", theme.road);
     auto stripe = Paint("stripe", Color{0.95f, 0.95f, 0.9f, 1.0f});
     for (float z : {-kLaneHalfGap, kLaneHalfGap}) {
@@ -77,10 +78,10 @@ GameObject& AddCheckpoint(platform::Engine& engine, const LevelTheme& theme, con
     GameObject& checkpoint = engine.CreateObject("Jogador");
     AddPart(checkpoint, "cabine", MeshFactory::Box(Vec3{2.0f, 2.6f, 2.2f}), Paint("booth", theme.accent),
             Vec3{0.0f, 1.3f, 0.0f});
-    AddPart(checkpoint, "telhado", MeshFactory::Box(Vec3{2.6f, 0.25f, 2.8f}), Paint("roof", Color{0.9f, 0.9f, 0.9f, 1.0f}),
-            Vec3{0.0f, 2.75f, 0.0f});
-    AddPart(checkpoint, "janela", MeshFactory::Box(Vec3{2.02f, 0.8f, 1.6f}), Paint("window", Color{0.6f, 0.8f, 0.95f, 1.0f}),
-            Vec3{0.0f, 1.8f, 0.0f});
+    AddPart(checkpoint, "telhado", MeshFactory::Box(Vec3{2.6f, 0.25f, 2.8f}),
+            Paint("roof", Color{0.9f, 0.9f, 0.9f, 1.0f}), Vec3{0.0f, 2.75f, 0.0f});
+    AddPart(checkpoint, "janela", MeshFactory::Box(Vec3{2.02f, 0.8f, 1.6f}),
+            Paint("window", Color{0.6f, 0.8f, 0.95f, 1.0f}), Vec3{0.0f, 1.8f, 0.0f});
 
     // A gate over each lane: a post and an arm that swings up on "Abrir".
     auto post = Paint("post", Color{0.3f, 0.3f, 0.32f, 1.0f});
@@ -89,13 +90,15 @@ GameObject& AddCheckpoint(platform::Engine& engine, const LevelTheme& theme, con
     const char* names[2] = {"CancelaEsquerda", "CancelaDireita"};
     const float sides[2] = {-kLaneHalfGap, kLaneHalfGap};
     for (int i = 0; i < 2; ++i) {
-        GameObject& gate = AddEmpty(checkpoint, names[i], Vec3{0.0f, 0.0f, sides[i] + (sides[i] > 0 ? 2.1f : -2.1f)});
+        GameObject& gate =
+            AddEmpty(checkpoint, names[i], Vec3{0.0f, 0.0f, sides[i] + (sides[i] > 0 ? 2.1f : -2.1f)});
         AddPart(gate, "poste", MeshFactory::Box(Vec3{0.4f, 1.2f, 0.4f}), post, Vec3{0.0f, 0.6f, 0.0f});
         GameObject& pivot = AddEmpty(gate, "braco", Vec3{0.0f, 1.1f, 0.0f});
         pivot.transform().SetLocalEulerAngles(Vec3{0.0f});
         // The arm reaches across the lane from its post.
         const float across = sides[i] > 0 ? -1.0f : 1.0f;
-        AddPart(pivot, "barra", MeshFactory::Box(Vec3{0.18f, 0.18f, 4.0f}), armPaint, Vec3{0.0f, 0.0f, across * 2.0f});
+        AddPart(pivot, "barra", MeshFactory::Box(Vec3{0.18f, 0.18f, 4.0f}), armPaint,
+                Vec3{0.0f, 0.0f, across * 2.0f});
         auto& animator = gate.AddComponent<platform::Animator>();
         animator.ResetTrigger("Abrir");  // declared now, so the first opening allocates nothing
         auto& arm = pivot.AddComponent<GateArm>();
@@ -185,7 +188,8 @@ void EnsureRunObjects(platform::Engine& engine) {
 
 void RegisterLevels(platform::Engine& engine) {
     for (const LevelTheme& theme : LevelThemes()) {
-        engine.RegisterScene(std::string(theme.name), [&theme](platform::Engine& e) { BuildLevel(e, theme); });
+        engine.RegisterScene(std::string(theme.name),
+                             [&theme](platform::Engine& e) { BuildLevel(e, theme); });
     }
 }
 

@@ -166,8 +166,8 @@ void BuildPause(GameObject& root, tolvane::HUDHelperGame& hud) {
     hud.textoPausa = &Label(pausa, "textoPausa", 48.0f, Vec2{0.5f}, Vec2{0.0f, 200.0f}, Vec2{600.0f, 70.0f});
 
     GameObject& opcoes = GroupAt(pausa, "opcoes", Vec2{0.5f}, Vec2{0.0f, 30.0f}, Vec2{400.0f, 120.0f});
-    hud.toggleAudio =
-        &Switch(opcoes, "toggleAudio", -90.0f, hud.lbAudioOn, hud.lbAudioOff, "lbAudioOn", "lbAudioOff", "hud/som");
+    hud.toggleAudio = &Switch(opcoes, "toggleAudio", -90.0f, hud.lbAudioOn, hud.lbAudioOff, "lbAudioOn",
+                              "lbAudioOff", "hud/som");
     hud.toggleVibrate = &Switch(opcoes, "toggleVibrate", 90.0f, hud.lbVibrateOn, hud.lbVibrateOff,
                                 "lbVibrateOn", "lbVibrateOff", "hud/vibrar");
 

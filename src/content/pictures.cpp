@@ -31,8 +31,10 @@ std::shared_ptr<platform::Texture> Draw(const std::string& name, int size, const
             int edge = 0;
             for (int sy = 0; sy < kSub; ++sy) {
                 for (int sx = 0; sx < kSub; ++sx) {
-                    const Vec2 p{(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSub) / static_cast<float>(size),
-                                 (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSub) / static_cast<float>(size)};
+                    const Vec2 p{(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSub) /
+                                     static_cast<float>(size),
+                                 (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSub) /
+                                     static_cast<float>(size)};
                     if (inside(p)) {
                         ++covered;
                     } else if (outline && outline(p)) {
@@ -42,7 +44,9 @@ std::shared_ptr<platform::Texture> Draw(const std::string& name, int size, const
             }
             const float alpha = static_cast<float>(covered + edge) / (kSub * kSub);
             // The outline is a darker rim, so a picture reads on any background.
-            const float shade = covered + edge > 0 ? 1.0f - 0.7f * static_cast<float>(edge) / static_cast<float>(covered + edge) : 1.0f;
+            const float shade = covered + edge > 0 ? 1.0f - 0.7f * static_cast<float>(edge) /
+                                                                static_cast<float>(covered + edge)
+                                                   : 1.0f;
             picture->SetPixel(x, y, platform::Color{shade, shade, shade, alpha});
         }
     }
@@ -64,12 +68,15 @@ bool InCircle(Vec2 centre, float radius, Vec2 p) {
     return d.x * d.x + d.y * d.y <= radius * radius;
 }
 
-bool InBox(Vec2 low, Vec2 high, Vec2 p) { return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y; }
+bool InBox(Vec2 low, Vec2 high, Vec2 p) {
+    return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y;
+}
 
 std::vector<Vec2> Star(float outer, float inner) {
     std::vector<Vec2> points;
     for (int i = 0; i < 10; ++i) {
-        const float angle = std::numbers::pi_v<float> / 2.0f + static_cast<float>(i) * std::numbers::pi_v<float> / 5.0f;
+        const float angle =
+            std::numbers::pi_v<float> / 2.0f + static_cast<float>(i) * std::numbers::pi_v<float> / 5.0f;
         const float r = i % 2 == 0 ? outer : inner;
         points.push_back(Vec2{0.5f + r * std::cos(angle), 0.5f + r * std::sin(angle)});
     }
@@ -92,11 +99,13 @@ void RegisterPictures(platform::Engine& engine) {
     platform::PictureTable& pictures = engine.GetPictures();
     const std::vector<Vec2> star = Star(0.48f, 0.2f);
     const std::vector<Vec2> starRim = Star(0.5f, 0.22f);
-    pictures.Register("hud/estrela", Draw("hud/estrela", 96, [&](Vec2 p) { return InPolygon(star, p); },
-                                          [&](Vec2 p) { return InPolygon(starRim, p); }));
-    pictures.Register("hud/mao", Draw("hud/mao", 128, [](Vec2 p) { return Hand(p, 0.0f); },
-                                      [](Vec2 p) { return Hand(p, 0.03f); }));
-    const std::vector<Vec2> arrow = {{0.1f, 0.38f}, {0.55f, 0.38f}, {0.55f, 0.18f}, {0.92f, 0.5f},
+    pictures.Register("hud/estrela", Draw(
+                                         "hud/estrela", 96, [&](Vec2 p) { return InPolygon(star, p); },
+                                         [&](Vec2 p) { return InPolygon(starRim, p); }));
+    pictures.Register("hud/mao", Draw(
+                                     "hud/mao", 128, [](Vec2 p) { return Hand(p, 0.0f); },
+                                     [](Vec2 p) { return Hand(p, 0.03f); }));
+    const std::vector<Vec2> arrow = {{0.1f, 0.38f},  {0.55f, 0.38f}, {0.55f, 0.18f}, {0.92f, 0.5f},
                                      {0.55f, 0.82f}, {0.55f, 0.62f}, {0.1f, 0.62f}};
     pictures.Register("hud/seta", Draw("hud/seta", 96, [&](Vec2 p) { return InPolygon(arrow, p); }));
     // A podium for the leaderboards and a medal for the achievements.
@@ -116,7 +125,7 @@ void RegisterPictures(platform::Engine& engine) {
     // A speaker with its sound waves, and a phone with shake marks.
     pictures.Register("hud/som", Draw("hud/som", 96, [](Vec2 p) {
                           const std::vector<Vec2> cone = {{0.12f, 0.38f}, {0.3f, 0.38f}, {0.5f, 0.2f},
-                                                          {0.5f, 0.8f}, {0.3f, 0.62f}, {0.12f, 0.62f}};
+                                                          {0.5f, 0.8f},   {0.3f, 0.62f}, {0.12f, 0.62f}};
                           const Vec2 d = p - Vec2{0.5f, 0.5f};
                           const float r = std::sqrt(d.x * d.x + d.y * d.y);
                           const bool wave = d.x > 0.05f && std::abs(d.y) < d.x * 1.1f &&
@@ -133,9 +142,10 @@ void RegisterPictures(platform::Engine& engine) {
                           return body || marks;
                       }));
     // Two bars for pausing.
-    pictures.Register("hud/pausa", Draw("hud/pausa", 64, [](Vec2 p) {
-                          return InBox({0.25f, 0.2f}, {0.42f, 0.8f}, p) || InBox({0.58f, 0.2f}, {0.75f, 0.8f}, p);
-                      }));
+    pictures.Register(
+        "hud/pausa", Draw("hud/pausa", 64, [](Vec2 p) {
+            return InBox({0.25f, 0.2f}, {0.42f, 0.8f}, p) || InBox({0.58f, 0.2f}, {0.75f, 0.8f}, p);
+        }));
 }
 
 }  // namespace content

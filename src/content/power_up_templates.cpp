@@ -35,8 +35,8 @@ void AddShape(GameObject& root, tolvane::TipoItem kind, const std::shared_ptr<pl
     const float y = 1.2f;
     switch (kind) {
         case tolvane::TipoItem::CONGELAR:  // an ice crystal
-            meshes.push_back(&AddPart(root, "cristal", MeshFactory::Box(Vec3{0.9f}), paint, Vec3{0.0f, y, 0.0f},
-                                      Vec3{1.0f}, Vec3{45.0f, 0.0f, 45.0f}));
+            meshes.push_back(&AddPart(root, "cristal", MeshFactory::Box(Vec3{0.9f}), paint,
+                                      Vec3{0.0f, y, 0.0f}, Vec3{1.0f}, Vec3{45.0f, 0.0f, 45.0f}));
             meshes.push_back(&AddPart(root, "ponta", MeshFactory::Cone(0.35f, 0.8f, 6), paint,
                                       Vec3{0.0f, y + 0.8f, 0.0f}));
             break;
@@ -50,7 +50,8 @@ void AddShape(GameObject& root, tolvane::TipoItem kind, const std::shared_ptr<pl
             meshes.push_back(&AddPart(root, "relogio", MeshFactory::Cylinder(0.7f, 0.25f, 24), paint,
                                       Vec3{0.0f, y, 0.0f}, Vec3{1.0f}, Vec3{90.0f, 0.0f, 0.0f}));
             meshes.push_back(&AddPart(root, "ponteiro", MeshFactory::Box(Vec3{0.08f, 0.5f, 0.08f}),
-                                      Paint("hand", Color{0.1f, 0.1f, 0.1f, 1.0f}), Vec3{0.0f, y + 0.2f, -0.15f}));
+                                      Paint("hand", Color{0.1f, 0.1f, 0.1f, 1.0f}),
+                                      Vec3{0.0f, y + 0.2f, -0.15f}));
             break;
         default:  // a heart for one more revive
             meshes.push_back(&AddPart(root, "coracaoEsq", MeshFactory::Sphere(0.4f, 16, 10), paint,
@@ -77,7 +78,8 @@ platform::Template MakePowerUp(const PowerUpLook& look, const LevelSounds& sound
         }
         auto glow = Paint("aura", Color{1.0f, 1.0f, 1.0f, 0.6f}, false);
         item.texturaAura = AuraTexture(look.color);
-        item.auraMesh = &AddPart(root, "aura", MeshFactory::Cylinder(1.1f, 2.6f, 24), glow, Vec3{0.0f, 1.3f, 0.0f});
+        item.auraMesh =
+            &AddPart(root, "aura", MeshFactory::Cylinder(1.1f, 2.6f, 24), glow, Vec3{0.0f, 1.3f, 0.0f});
         item.auraMesh->castShadows = false;
     });
 }

@@ -18,7 +18,8 @@ platform::GameObject& AddEmpty(platform::GameObject& parent, const std::string& 
 }
 
 platform::MeshRenderer& AddPart(platform::GameObject& parent, const std::string& name,
-                                std::shared_ptr<platform::Mesh> mesh, std::shared_ptr<platform::Material> material,
+                                std::shared_ptr<platform::Mesh> mesh,
+                                std::shared_ptr<platform::Material> material,
                                 const platform::Vec3& localPosition, const platform::Vec3& localScale,
                                 const platform::Vec3& localEuler) {
     platform::GameObject& part = AddEmpty(parent, name, localPosition);

@@ -17,11 +17,16 @@ float NoiseSample(std::uint32_t& state) {
 float WaveSample(Synth::Wave wave, float phase, std::uint32_t& noise) {
     const float p = phase - std::floor(phase);
     switch (wave) {
-        case Synth::Wave::Sine: return std::sin(2.0f * std::numbers::pi_v<float> * p);
-        case Synth::Wave::Square: return p < 0.5f ? 0.6f : -0.6f;
-        case Synth::Wave::Triangle: return 4.0f * std::abs(p - 0.5f) - 1.0f;
-        case Synth::Wave::Saw: return (2.0f * p - 1.0f) * 0.7f;
-        case Synth::Wave::Noise: return NoiseSample(noise);
+        case Synth::Wave::Sine:
+            return std::sin(2.0f * std::numbers::pi_v<float> * p);
+        case Synth::Wave::Square:
+            return p < 0.5f ? 0.6f : -0.6f;
+        case Synth::Wave::Triangle:
+            return 4.0f * std::abs(p - 0.5f) - 1.0f;
+        case Synth::Wave::Saw:
+            return (2.0f * p - 1.0f) * 0.7f;
+        case Synth::Wave::Noise:
+            return NoiseSample(noise);
     }
     return 0.0f;
 }
@@ -59,8 +64,14 @@ void AddVoice(std::vector<float>& out, float secondsPerBeat, const std::vector<S
         const float seconds = note.beats * secondsPerBeat;
         if (!note.rest) {
             const float hz = Synth::Frequency(note.semitone);
-            AddTone(out, {.wave = wave, .startHz = hz, .endHz = hz, .seconds = seconds * 0.95f,
-                          .volume = volume, .attack = 0.01f, .decay = decay, .delay = at});
+            AddTone(out, {.wave = wave,
+                          .startHz = hz,
+                          .endHz = hz,
+                          .seconds = seconds * 0.95f,
+                          .volume = volume,
+                          .attack = 0.01f,
+                          .decay = decay,
+                          .delay = at});
         }
         at += seconds;
     }
@@ -74,7 +85,8 @@ float Synth::Frequency(int semitoneFromA4) {
     return 440.0f * std::pow(2.0f, static_cast<float>(semitoneFromA4) / 12.0f);
 }
 
-std::shared_ptr<const platform::AudioClip> Synth::Mix(const std::string& name, std::initializer_list<Tone> tones) {
+std::shared_ptr<const platform::AudioClip> Synth::Mix(const std::string& name,
+                                                      std::initializer_list<Tone> tones) {
     std::vector<float> samples;
     for (const Tone& tone : tones) AddTone(samples, tone);
     return Finish(name, std::move(samples));

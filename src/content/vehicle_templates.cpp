@@ -29,20 +29,23 @@ using platform::Vec3;
 constexpr float kFront = -1.0f;
 
 struct Body {
-    Vec3 size;       // width (x), height (y), length (z) of the main body
-    Vec3 cabin;      // size of the cabin on top
-    float cabinAt;   // where along z the cabin sits
-    float wheel;     // wheel radius
+    Vec3 size;      // width (x), height (y), length (z) of the main body
+    Vec3 cabin;     // size of the cabin on top
+    float cabinAt;  // where along z the cabin sits
+    float wheel;    // wheel radius
 };
 
-std::vector<std::shared_ptr<platform::Material>> Palette(const std::string& prefix, std::initializer_list<Color> colors) {
+std::vector<std::shared_ptr<platform::Material>> Palette(const std::string& prefix,
+                                                         std::initializer_list<Color> colors) {
     std::vector<std::shared_ptr<platform::Material>> materials;
     int i = 0;
     for (const Color& color : colors) materials.push_back(Paint(prefix + " " + std::to_string(i++), color));
     return materials;
 }
 
-std::shared_ptr<platform::Material> PassedPaint() { return Paint("passed", Color{0.45f, 0.45f, 0.48f, 1.0f}); }
+std::shared_ptr<platform::Material> PassedPaint() {
+    return Paint("passed", Color{0.45f, 0.45f, 0.48f, 1.0f});
+}
 
 // The coin over a vehicle that carries coins: it turns while it waits and flies up when taken.
 GameObject& AddCoinIcon(GameObject& vehicle, float height) {
@@ -103,7 +106,8 @@ platform::AudioSource& AddHorn(GameObject& parent, const LevelSounds& sounds) {
 
 // Wheels, a cabin and windows around a main body; returns the body's renderer, the part that
 // takes the vehicle's colour.
-platform::MeshRenderer& AddCarShape(GameObject& parent, const Body& body, std::shared_ptr<platform::Material> paint) {
+platform::MeshRenderer& AddCarShape(GameObject& parent, const Body& body,
+                                    std::shared_ptr<platform::Material> paint) {
     auto tyre = Paint("tyre", Color{0.1f, 0.1f, 0.1f, 1.0f});
     auto glass = Paint("glass", Color{0.55f, 0.75f, 0.9f, 1.0f});
     platform::MeshRenderer& main = AddPart(parent, "carroceria", MeshFactory::Box(body.size), paint,
@@ -159,7 +163,8 @@ tolvane::VeiculoVariavelHelper& AddLook(GameObject& root, const std::string& nam
     helper.materialInativo = PassedPaint();
     helper.meshesVeiculo.push_back(&AddCarShape(look, body, helper.matAtivoLista.front()));
     helper.farois = &AddHeadlights(look, body);
-    helper.posicaoMoeda = &AddEmpty(look, "posicaoMoeda", Vec3{0.0f, body.wheel + body.size.y + body.cabin.y + 0.8f, 0.0f});
+    helper.posicaoMoeda =
+        &AddEmpty(look, "posicaoMoeda", Vec3{0.0f, body.wheel + body.size.y + body.cabin.y + 0.8f, 0.0f});
     helper.audioSrc = &AddHorn(look, sounds);
     helper.pitchBuzina = pitch;
     return helper;
@@ -190,7 +195,8 @@ GameObject& AddReindeer(GameObject& parent, const std::string& name, const Vec3&
     skinned.sharedMesh = MeshFactory::Box(Vec3{0.6f, 0.6f, 1.4f});
     skinned.SetSharedMaterial(fur);
     bodyRenderer = &skinned;
-    AddPart(deer, "cabeca", MeshFactory::Box(Vec3{0.4f, 0.45f, 0.55f}), fur, Vec3{0.0f, 1.6f, kFront * 0.85f});
+    AddPart(deer, "cabeca", MeshFactory::Box(Vec3{0.4f, 0.45f, 0.55f}), fur,
+            Vec3{0.0f, 1.6f, kFront * 0.85f});
     for (float x : {-0.2f, 0.2f}) {
         AddPart(deer, "chifre", MeshFactory::Cone(0.06f, 0.5f, 6), antler, Vec3{x, 2.05f, kFront * 0.8f});
         for (float z : {-0.5f, 0.5f}) {
@@ -210,15 +216,16 @@ struct SleighLook {
     std::vector<tolvane::RenaTreno*> reindeer;
 };
 
-SleighLook AddSleighLook(GameObject& root, const std::string& name, const Color& paint, const LevelSounds& sounds) {
+SleighLook AddSleighLook(GameObject& root, const std::string& name, const Color& paint,
+                         const LevelSounds& sounds) {
     GameObject& look = AddEmpty(root, name);
     auto& helper = look.AddComponent<tolvane::VeiculoVariavelHelper>();
     helper.matAtivoLista = {Paint(name, paint)};
     helper.materialInativo = PassedPaint();
     const Body sled{Vec3{1.5f, 0.7f, 2.4f}, Vec3{1.4f, 0.5f, 0.4f}, 1.0f, 0.15f};
     auto wood = Paint("runner", Color{0.75f, 0.65f, 0.2f, 1.0f});
-    helper.meshesVeiculo.push_back(&AddPart(look, "treno", MeshFactory::Box(sled.size), helper.matAtivoLista.front(),
-                                            Vec3{0.0f, 0.6f, 0.6f}));
+    helper.meshesVeiculo.push_back(&AddPart(look, "treno", MeshFactory::Box(sled.size),
+                                            helper.matAtivoLista.front(), Vec3{0.0f, 0.6f, 0.6f}));
     AddPart(look, "encosto", MeshFactory::Box(sled.cabin), wood, Vec3{0.0f, 1.2f, 1.7f});
     for (float x : {-0.65f, 0.65f}) {
         AddPart(look, "esqui", MeshFactory::Box(Vec3{0.1f, 0.1f, 3.0f}), wood, Vec3{x, 0.1f, 0.5f});
@@ -235,7 +242,8 @@ SleighLook AddSleighLook(GameObject& root, const std::string& name, const Color&
     elfAnimator.SetBool("no_treno", false);  // parameters declared up front allocate nothing in play
     // The gift sack, carried on one side only.
     GameObject& sack = AddEmpty(look, "sacoPresente", Vec3{0.0f, 1.3f, 1.2f});
-    AddPart(sack, "saco", MeshFactory::Sphere(0.5f, 12, 8), Paint("sack", Color{0.6f, 0.2f, 0.15f, 1.0f}), Vec3{0.0f});
+    AddPart(sack, "saco", MeshFactory::Sphere(0.5f, 12, 8), Paint("sack", Color{0.6f, 0.2f, 0.15f, 1.0f}),
+            Vec3{0.0f});
     helper.posicaoMoeda = &AddEmpty(look, "posicaoMoeda", Vec3{0.0f, 2.6f, 0.6f});
     // Two reindeer in front.
     platform::SkinnedMeshRenderer* deerBody = nullptr;
@@ -272,15 +280,17 @@ SleighLook AddSleighLook(GameObject& root, const std::string& name, const Color&
 // As with other variable vehicles, the looks come first (see BuildVariable); the sleigh and the
 // reindeer learn their vehicle once it exists, before anything wakes.
 void BuildSleigh(GameObject& root, const LevelSounds& sounds) {
-    std::vector<SleighLook> looks = {AddSleighLook(root, "trenoVermelho", Color{0.8f, 0.1f, 0.1f, 1.0f}, sounds),
-                                     AddSleighLook(root, "trenoVerde", Color{0.1f, 0.5f, 0.2f, 1.0f}, sounds)};
+    std::vector<SleighLook> looks = {
+        AddSleighLook(root, "trenoVermelho", Color{0.8f, 0.1f, 0.1f, 1.0f}, sounds),
+        AddSleighLook(root, "trenoVerde", Color{0.1f, 0.5f, 0.2f, 1.0f}, sounds)};
     GameObject& icon = AddCoinIcon(root, 2.6f);
     auto& vehicle = root.AddComponent<tolvane::VeiculoVariavel>();
     vehicle.icoDrop = &icon;
     for (SleighLook& look : looks) {
         vehicle.veiculos.push_back(look.helper);
         look.sleigh->veiculo = platform::WeakRef<tolvane::VeiculoVariavel>(&vehicle);
-        for (tolvane::RenaTreno* walker : look.reindeer) walker->slot = platform::WeakRef<tolvane::Slot>(&vehicle);
+        for (tolvane::RenaTreno* walker : look.reindeer)
+            walker->slot = platform::WeakRef<tolvane::Slot>(&vehicle);
     }
 }
 
@@ -289,9 +299,11 @@ void BuildSleigh(GameObject& root, const LevelSounds& sounds) {
 platform::Template MakeVehicleTemplate(const LevelTheme& theme, const LevelSounds& sounds) {
     switch (theme.vehicles) {
         case LevelTheme::Vehicles::Simple:
-            return platform::Template("VeiculoSimples", [theme, sounds](GameObject& root) { BuildSimple(root, theme, sounds); });
+            return platform::Template(
+                "VeiculoSimples", [theme, sounds](GameObject& root) { BuildSimple(root, theme, sounds); });
         case LevelTheme::Vehicles::Variable:
-            return platform::Template("VeiculoVariavel", [theme, sounds](GameObject& root) { BuildVariable(root, theme, sounds); });
+            return platform::Template(
+                "VeiculoVariavel", [theme, sounds](GameObject& root) { BuildVariable(root, theme, sounds); });
         case LevelTheme::Vehicles::Sleigh:
             return platform::Template("Treno", [sounds](GameObject& root) { BuildSleigh(root, sounds); });
     }

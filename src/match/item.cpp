@@ -1,5 +1,6 @@
 #include "match/item.hpp"
 
+#include "match/aplicar_materiais.hpp"
 #include "match/game_manager.hpp"
 #include "match/tocar_na_camera.hpp"
 #include "match/veiculo.hpp"
@@ -7,18 +8,6 @@
 #include "platform/render/renderer.hpp"
 
 namespace tolvane {
-namespace {
-
-template <typename R>
-void AplicarPorIndice(const std::vector<R*>& renderers,
-                      const std::vector<std::shared_ptr<platform::Material>>& materiais) {
-    if (renderers.empty() || renderers.size() != materiais.size()) return;
-    for (std::size_t i = 0; i < renderers.size(); ++i) {
-        if (renderers[i] != nullptr) renderers[i]->SetSharedMaterial(materiais[i]);
-    }
-}
-
-}  // namespace
 
 void Item::OnCreate() {
     GameManager::SetItemInstanciado(this);

@@ -1,23 +1,11 @@
 #include "match/veiculo_variavel_helper.hpp"
 
+#include "match/aplicar_materiais.hpp"
 #include "match/buzina.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/renderer.hpp"
 
 namespace tolvane {
-namespace {
-
-// Material i to renderer i, only when both lists are given in full.
-template <typename R>
-void AplicarPorIndice(const std::vector<R*>& renderers,
-                      const std::vector<std::shared_ptr<platform::Material>>& materiais) {
-    if (renderers.empty() || renderers.size() != materiais.size()) return;
-    for (std::size_t i = 0; i < renderers.size(); ++i) {
-        if (renderers[i] != nullptr) renderers[i]->SetSharedMaterial(materiais[i]);
-    }
-}
-
-}  // namespace
 
 void VeiculoVariavelHelper::AtivarFarois() {
     if (farois != nullptr) farois->SetActive(true);

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <sys/wait.h>
 
 #include "platform/services/json.hpp"
 #include "support/test_support.hpp"
@@ -13,7 +10,6 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::test_support::ReadFile;
 using platform::test_support::TempFolder;
 using platform::test_support::WriteFile;
 
@@ -23,12 +19,10 @@ class LevelRunTest : public ::testing::Test {
     TempFolder folder;
 
     std::string Tolvane(const std::string& args) {
-        const fs::path out = folder / "out.txt";
-        const std::string command = std::string(TOLVANE_BINARY) + " " + args + " --data-dir '" +
-                                    (folder / "data").string() + "' > '" + out.string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out);
-        return ReadFile(out);
+        const auto run = platform::test_support::RunTolvane(
+            args + " --data-dir '" + (folder / "data").string() + "'", folder / "out.txt");
+        EXPECT_EQ(run.code, 0) << run.output;
+        return run.output;
     }
 
     std::string SavedRecord() {
@@ -48,10 +42,12 @@ TEST_F(LevelRunTest, AScriptedMatchReachesItsFinalScreenAndSavesTheRecord) {
               "1.5 click btDireita\n"  // the gate buttons went with the end of the match
               "3.0 click jogarDeNovo\n"
               "5.0 quit\n");
-    const std::string log = Tolvane("--headless --scene Porto --seed 11 --seconds 10 --script '" + script.string() + "'");
+    const std::string log =
+        Tolvane("--headless --scene Porto --seed 11 --seconds 10 --script '" + script.string() + "'");
     EXPECT_NE(log.find("GameOver==================="), std::string::npos) << log;
     EXPECT_NE(log.find("Button or toggle not found: btDireita"), std::string::npos) << log;
-    EXPECT_EQ(log.find("refused: jogarDeNovo"), std::string::npos) << "the final screen offered play-again\n" << log;
+    EXPECT_EQ(log.find("refused: jogarDeNovo"), std::string::npos) << "the final screen offered play-again\n"
+                                                                   << log;
 
     EXPECT_EQ(SavedRecord(),
               R"({"m":0,"r":0,"nj":[{"nome":"Shopping","estrelas":0,"recorde":0,"desbloqueado":true},)"

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
-
-#include <sys/wait.h>
 
 #include "app/prefs_command.hpp"
 #include "support/test_support.hpp"
@@ -22,17 +19,10 @@ class ProgramTest : public ::testing::Test {
   protected:
     TempFolder folder;
 
-    struct Run {
-        int code;
-        std::string output;  // standard output and error together
-    };
+    using Run = platform::test_support::ProgramRun;
 
     Run Tolvane(const std::string& args) {
-        const fs::path out = folder / "out.txt";
-        const std::string command =
-            std::string(TOLVANE_BINARY) + " " + args + " > '" + out.string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out)};
+        return platform::test_support::RunTolvane(args, folder / "out.txt");
     }
 
     std::string DataDir() const { return "--data-dir '" + (folder / "data").string() + "'"; }

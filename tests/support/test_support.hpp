@@ -1,8 +1,10 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -83,5 +85,20 @@ inline std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+#ifdef TOLVANE_BINARY
+// The game's program run with `args`; standard output and error land in `output`.
+struct ProgramRun {
+    int code;  // the exit code, or -1 when the program did not exit normally
+    std::string output;
+};
+
+inline ProgramRun RunTolvane(const std::string& args, const std::filesystem::path& output) {
+    const std::string command =
+        std::string(TOLVANE_BINARY) + " " + args + " > '" + output.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(output)};
+}
+#endif
 
 }  // namespace platform::test_support
