@@ -61,7 +61,8 @@ TEST_P(LevelSceneTest, StartedAloneItHasItsMatchHudAndRunObjects) {
     EXPECT_NE(tolvane::UIAudioHelper::GetInstance(), nullptr);
     EXPECT_NE(tolvane::AdsManagerInfo::GetInstance(), nullptr);
 
-    for (const char* widget : {"btEsquerda", "btDireita", "btPause", "jogarDeNovo", "menu", "menuDoEmPausa"}) {
+    for (const char* widget :
+         {"btEsquerda", "btDireita", "btPause", "jogarDeNovo", "menu", "menuDoEmPausa"}) {
         EXPECT_NE(Button(widget), nullptr) << widget;
     }
     // Every power-up kind can be placed.
@@ -72,7 +73,7 @@ TEST_P(LevelSceneTest, StartedAloneItHasItsMatchHudAndRunObjects) {
         engine.Destroy(copy);
     }
     EXPECT_EQ(kinds, (std::set<tolvane::TipoItem>{tolvane::TipoItem::CONGELAR, tolvane::TipoItem::ACELERAR,
-                                                   tolvane::TipoItem::INC_TEMPO, tolvane::TipoItem::REVIVE}));
+                                                  tolvane::TipoItem::INC_TEMPO, tolvane::TipoItem::REVIVE}));
 }
 
 // The arrow keys press the gate buttons as a tap would: the right arrow presses the right button,

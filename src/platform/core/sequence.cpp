@@ -46,7 +46,7 @@ class FramePool {
         for (std::size_t c = 0; c < kClasses; ++c) {
             free_[c].reserve(kKeep);
             if (c == 0 || c > kPrefilledClasses) continue;
-            for (std::size_t i = 0; i < kPrefilled; ++i) free_[c].push_back(::operator new(c * kGranule));
+            for (std::size_t i = 0; i < kPrefilled; ++i) free_[c].push_back(::operator new(c* kGranule));
         }
     }
     FramePool(const FramePool&) = delete;
@@ -63,7 +63,7 @@ class FramePool {
         const std::size_t c = ClassOf(size);
         if (c >= kClasses) return ::operator new(size);
         auto& list = free_[c];
-        if (list.empty()) return ::operator new(c * kGranule);
+        if (list.empty()) return ::operator new(c* kGranule);
         void* block = list.back();
         list.pop_back();
         return block;

@@ -17,8 +17,8 @@ class Camera final : public Component {
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view's height in world units
     float depth = 0.0f;             // cameras draw in rising depth order
-    bool clearColor = true;   // false: what earlier cameras drew stays behind this one
-    bool clearDepth = true;   // false as well: this one draws into their depth too
+    bool clearColor = true;         // false: what earlier cameras drew stays behind this one
+    bool clearDepth = true;         // false as well: this one draws into their depth too
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     // The part of the window it draws into, as fractions: x, y from the bottom left, width, height.
     Vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};

@@ -65,7 +65,9 @@ struct ShapeCase {
     Vec3 extents;
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MeshFactoryShapes : public ::testing::TestWithParam<ShapeCase> {};
 
