@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "app/backend_controls.hpp"
+#include "match/game_info.hpp"
 #include "match/game_manager.hpp"
 #include "match/player_controls.hpp"
 #include "match/slot.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/button.hpp"
@@ -52,6 +55,16 @@ bool BotPlayer::Tap(platform::WeakRef<platform::Button>& button) {
     return target != nullptr && target->Click();
 }
 
+// The stick to one side is what the button on that side does; a pad is read only while the gate
+// controls are, so during automatic play the push is simply not seen, as a player's would not be.
+bool BotPlayer::Answer(bool right) {
+    if (options_.pad != nullptr && tolvane::GameInfo::UsandoGamepad()) {
+        options_.pad->SetHorizontalAxis(right ? 1.0f : -1.0f);
+        return true;
+    }
+    return Tap(right ? right_ : left_);
+}
+
 void BotPlayer::BeforeFrame() {
     const double now = engine_.GetTime().UnscaledTime();
     tolvane::GameManager* gm = tolvane::GameManager::GetInstance();
@@ -66,6 +79,8 @@ void BotPlayer::BeforeFrame() {
             endCounted_ = true;
             endSeen_ = now;
             ++matchesEnded_;
+            platform::Log::Write("Bot: match " + std::to_string(matchesEnded_) + " ended with score " +
+                                 std::to_string(gm->Pontuacao()));
         }
         if (options_.replay && now >= endSeen_ + options_.delay && Tap(playAgain_)) ++taps_;
         return;
@@ -80,7 +95,7 @@ void BotPlayer::BeforeFrame() {
     const bool wrong = options_.miss > 0.0f && random_.Value() < options_.miss;
     if (wrong) pressRight = !pressRight;
     // Hidden during automatic play: a person would wait, so the tap is kept for later.
-    if (Tap(pressRight ? right_ : left_)) {
+    if (Answer(pressRight)) {
         ++taps_;
         if (wrong) ++wrongTaps_;
         nextTap_ = now + options_.delay;

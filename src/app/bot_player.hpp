@@ -14,10 +14,13 @@ class Engine;
 
 namespace app {
 
+class BackendControls;
+
 // A stand-in player for tests, benchmarks and balancing. It taps the on-screen gate button that
 // answers the front entry, the way a person would: only when the button is shown and pressable,
-// one tap per reaction delay, and now and then the wrong one. With `replay` it taps play-again
-// whenever the final screen offers it, so a long run keeps playing matches.
+// one tap per reaction delay, and now and then the wrong one. With a game controller connected it
+// pushes the pad's "Horizontal" stick instead, through the backend. With `replay` it taps
+// play-again whenever the final screen offers it, so a long run keeps playing matches.
 class BotPlayer {
   public:
     struct Options {
@@ -25,6 +28,7 @@ class BotPlayer {
         float miss = 0.0f;   // chance of a wrong tap, 0 to 1
         bool replay = false;
         std::uint64_t seed = 1;  // its own generator, so the bot never shifts the game's draws
+        BackendControls* pad = nullptr;  // where it pushes the stick; null: on-screen buttons only
     };
 
     BotPlayer(platform::Engine& engine, const Options& options);
@@ -42,6 +46,7 @@ class BotPlayer {
     void SceneChanged();
     void FindButtons();
     bool Tap(platform::WeakRef<platform::Button>& button);
+    bool Answer(bool right);
 
     platform::Engine& engine_;
     Options options_;

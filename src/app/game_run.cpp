@@ -43,7 +43,7 @@ void RunHeadless(RunLoop& loop, const std::string& scene) {
     engine.LoadSceneImmediately(scene);
     ControlsOf<platform::HeadlessBackend> controls(backend);
     ScriptPlayer player(std::move(loop.script), engine, controls);
-    StartBot(loop);
+    StartBot(loop, controls);
     QuitSignal::Install();
 
     const float frameTime = loop.options.frameTime;
@@ -82,12 +82,13 @@ void FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot) {
 
 }  // namespace
 
-void StartBot(RunLoop& loop) {
+void StartBot(RunLoop& loop, BackendControls& controls) {
     if (!loop.options.botDelay) return;
     loop.bot.emplace(loop.engine, BotPlayer::Options{.delay = *loop.options.botDelay,
                                                      .miss = loop.options.botMiss,
                                                      .replay = loop.options.botReplay,
-                                                     .seed = loop.options.seed.value_or(1)});
+                                                     .seed = loop.options.seed.value_or(1),
+                                                     .pad = &controls});
 }
 
 bool DeviceQuit(platform::Engine& engine) {

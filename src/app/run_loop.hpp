@@ -23,8 +23,11 @@ struct RunLoop {
     std::optional<BotPlayer>& bot;
 };
 
-// Starts the bot the options ask for, if any, on the loaded scene.
-void StartBot(RunLoop& loop);
+class BackendControls;
+
+// Starts the bot the options ask for, if any, on the loaded scene; it pushes the pad through
+// `controls` while a game controller is connected.
+void StartBot(RunLoop& loop, BackendControls& controls);
 // The game asked to quit (the back key on the menu, the window's close button).
 bool DeviceQuit(platform::Engine& engine);
 

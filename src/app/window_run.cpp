@@ -42,7 +42,7 @@ int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config)
     engine.LoadSceneImmediately(scene);
     ControlsOf<platform::SdlBackend> controls(window);
     ScriptPlayer player(std::move(loop.script), engine, controls);
-    StartBot(loop);
+    StartBot(loop, controls);
     QuitSignal::Install();
 
     // A chosen frame time steps the game exactly (recordings, tests); otherwise the game follows

@@ -108,6 +108,9 @@ class GameManager : public platform::Component {
     void CarregarCena();
     void Tweetar();
 
+    // This match's score: the player state's while it is there, the final one once it has left.
+    int Pontuacao() const;
+
     // Stars a score is worth: one for each of 100, 200, 300, 400 and 500 points.
     static int EstrelasDaPontuacao(int pontos);
 
@@ -129,7 +132,6 @@ class GameManager : public platform::Component {
     platform::Sequence ContagemAutomatico(float duracao);
     platform::Sequence OscilarInstrucoes();
 
-    int Pontuacao() const;
     // Moves an entry one place on in its lane.
     void AvancarUmLugar(Slot& slot) const;
 
