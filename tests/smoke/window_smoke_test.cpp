@@ -1,0 +1,110 @@
+// The game in a real window under a virtual X server: it boots, plays a level with the bot,
+// pauses, and plays through a (virtual) game controller. Screenshots are checked for being drawn.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "support/test_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::test_support::TempFolder;
+using platform::test_support::WriteFile;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    unsigned char At(int x, int y, int channel) const {
+        return rgb[(static_cast<std::size_t>(y) * width + x) * 3 + channel];
+    }
+    double MeanBrightness() const {
+        double sum = 0.0;
+        for (unsigned char c : rgb) sum += c;
+        return rgb.empty() ? 0.0 : sum / static_cast<double>(rgb.size());
+    }
+};
+
+Picture Load(const fs::path& file) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3);
+    if (data == nullptr) return picture;
+    picture.rgb.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 3);
+    stbi_image_free(data);
+    return picture;
+}
+
+class WindowSmokeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xvfb-run is not installed";
+    }
+
+    // The program in a 1280x720 window on a virtual screen; returns its log.
+    std::string Play(const std::string& args, const std::string& script) {
+        WriteFile(folder / "script.txt", script);
+        const std::string command = "MESA_SHADER_CACHE_DIR='" + (folder / "mesa").string() +
+                                    "' xvfb-run -a -s '-screen 0 1280x720x24' " + TOLVANE_BINARY + " " +
+                                    args + " --script '" + (folder / "script.txt").string() +
+                                    "' --data-dir '" + (folder / "data").string() + "' > '" +
+                                    (folder / "log.txt").string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return platform::test_support::ReadFile(folder / "log.txt");
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(WindowSmokeTest, ALevelDrawsItsSceneAndHudAndThePausePanelDimsIt) {
+    const fs::path play = folder / "play.png";
+    const fs::path pause = folder / "pause.png";
+    const std::string log = Play("--scene Porto --seed 4 --bot 0.3",
+                                 "3 screenshot " + play.string() + "\n3.5 key Escape\n4 screenshot " +
+                                     pause.string() + "\n4.5 key Escape\n5 quit\n");
+    EXPECT_NE(log.find("Window: x11"), std::string::npos) << log;
+
+    const Picture frame = Load(play);
+    ASSERT_EQ(frame.width, 1280) << log;
+    ASSERT_EQ(frame.height, 720);
+    // Drawn: many colours, none covering half the frame.
+    std::map<unsigned, int> colours;
+    for (std::size_t i = 0; i + 2 < frame.rgb.size(); i += 3) {
+        ++colours[(frame.rgb[i] << 16) | (frame.rgb[i + 1] << 8) | frame.rgb[i + 2]];
+    }
+    int most = 0;
+    for (const auto& [colour, count] : colours) most = std::max(most, count);
+    EXPECT_GT(colours.size(), 200u);
+    EXPECT_LT(most, frame.width * frame.height / 2);
+    // The HUD: the green reaction bar across the top middle.
+    int green = 0;
+    for (int y = 120; y < 220; ++y) {
+        for (int x = 380; x < 900; ++x) {
+            if (frame.At(x, y, 1) > 150 && frame.At(x, y, 0) < 120 && frame.At(x, y, 2) < 120) ++green;
+        }
+    }
+    EXPECT_GT(green, 2000) << "no reaction bar";
+
+    const Picture paused = Load(pause);
+    ASSERT_EQ(paused.width, 1280);
+    EXPECT_LT(paused.MeanBrightness(), frame.MeanBrightness() * 0.8) << "the pause panel dims the match";
+}
+
+TEST_F(WindowSmokeTest, AGameControllerPlaysThroughTheStick) {
+    const std::string log = Play("--scene Porto --seed 3 --bot 0.3,0.05", "0.2 gamepad connect\n8 quit\n");
+    std::smatch score;
+    ASSERT_TRUE(std::regex_search(log, score, std::regex("Bot: match 1 ended with score ([0-9]+)"))) << log;
+    EXPECT_GE(std::stoi(score[1]), 1) << log;
+}
+
+}  // namespace
