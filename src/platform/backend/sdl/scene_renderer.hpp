@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl/gl_api.hpp"
+#include "platform/backend/sdl/gl_program.hpp"
+#include "platform/math/math.hpp"
+#include "platform/render/mesh.hpp"
+
+namespace platform {
+
+class Camera;
+class Engine;
+class GpuResourceCache;
+class Light;
+class Renderer;
+struct FrameStats;
+struct GpuMesh;
+
+// Draws one camera's view of the scene: every enabled mesh renderer it sees, lit by the main
+// directional light and the ambient colour, opaque ones first (grouped by mesh and texture and drawn
+// instanced), then transparent ones back to front. With shadows on (quality 1 or more and a light
+// that casts them) a shadow map is drawn from the light first.
+class SceneRenderer {
+  public:
+    static constexpr int kShadowMapSize = 1024;
+
+    // Null with the reason in `error` when the shaders do not build.
+    static std::unique_ptr<SceneRenderer> Create(const GlApi& gl, GpuResourceCache& cache,
+                                                 std::string& error);
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+    ~SceneRenderer();
+
+    // Draws into the default framebuffer's `width` x `height` pixels.
+    void Render(Engine& engine, Camera& camera, int width, int height, FrameStats& stats);
+
+  private:
+    static constexpr int kInstanceFloats = 28;
+    struct Item {
+        const GpuMesh* mesh;
+        GLuint texture;
+        float depth;  // along the camera's view, for sorting
+        BoundingBox world;
+        bool visible;
+        bool caster;
+        bool transparent;
+        std::array<float, kInstanceFloats> instance;  // model matrix, tint, texture transform, emission
+    };
+
+    SceneRenderer(const GlApi& gl, GpuResourceCache& cache);
+    bool Init(std::string& error);
+    void Collect(Engine& engine, const Mat4& viewProjection, const Mat4& view, bool shadows);
+    const Light* MainLight(Engine& engine);
+    void DrawShadowMap(const Mat4& lightViewProjection, FrameStats& stats);
+    // Reorders order_ (sorted by mesh and texture) so runs of the same mesh and texture come
+    // nearest first: what is in front hides what is behind before it is shaded.
+    void OrderRunsFrontToBack();
+    // Draws order_'s items in runs of the same mesh and texture.
+    void DrawRuns(bool bindTextures, FrameStats& stats);
+    void SetInstancePointers(GLintptr offset);
+
+    const GlApi& gl_;
+    GpuResourceCache& cache_;
+    GlProgram lit_;
+    GlProgram depth_;
+    GLint litViewProjection_ = -1;
+    GLint litLightViewProjection_ = -1;
+    GLint litLightDirection_ = -1;
+    GLint litLightColor_ = -1;
+    GLint litAmbient_ = -1;
+    GLint litShadows_ = -1;
+    GLint depthLightViewProjection_ = -1;
+    GLuint instanceBuffer_ = 0;
+    GLsizeiptr instanceCapacity_ = 0;
+    GLuint shadowFramebuffer_ = 0;
+    GLuint shadowMap_ = 0;
+    bool shadowsAvailable_ = false;
+
+    std::vector<Renderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<Item> items_;
+    std::vector<std::uint32_t> order_;
+    std::vector<std::uint32_t> reordered_;
+    struct Run {
+        std::size_t start;
+        std::size_t end;
+        float nearest;
+    };
+    std::vector<Run> runs_;
+    std::vector<float> instances_;
+};
+
+}  // namespace platform

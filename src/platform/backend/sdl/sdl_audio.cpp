@@ -1,0 +1,255 @@
+#include "platform/backend/sdl/sdl_audio.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+
+namespace platform {
+namespace {
+
+constexpr int kOneShotGroup = 1;
+// Pitch is made by resampling in steps of a quarter semitone, between two octaves down and up.
+constexpr int kStepsPerOctave = 48;
+constexpr int kMaxPitchSteps = 2 * kStepsPerOctave;
+// A pitch that keeps changing is followed at most this often (each change restarts the channel).
+constexpr double kRepitchInterval = 0.1;
+// Resume points closer to the start than this play the whole clip.
+constexpr double kMinResumeSeconds = 0.005;
+// Converted clips unused this many frames go at the next sweep.
+constexpr std::uint64_t kIdleFrames = 600;
+
+int PitchStep(float pitch) {
+    const double steps = std::log2(std::max(pitch, 1e-3f)) * kStepsPerOctave;
+    return std::clamp(static_cast<int>(std::lround(steps)), -kMaxPitchSteps, kMaxPitchSteps);
+}
+
+float StepPitch(int step) {
+    return static_cast<float>(std::exp2(static_cast<double>(step) / kStepsPerOctave));
+}
+
+int MixerVolume(float volume) {
+    return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
+
+bool OpenMixer(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::Open() {
+    std::string error;
+    if (!OpenMixer(error)) {
+        // The same path with SDL's silent driver, which runs without a sound card; the override
+        // wins over a driver named in the environment and is dropped again once the device is open.
+        Log::Write("Sound: no audio device (" + error + "); playing silently through the dummy driver");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        const bool opened = OpenMixer(error);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!opened) {
+            Log::Write("Sound: the dummy driver failed too (" + error + "); no sound");
+            return nullptr;
+        }
+    }
+    AudioDeviceFormat format;
+    Uint16 sampleFormat = 0;
+    Mix_QuerySpec(&format.frequency, &sampleFormat, &format.channels);
+    format.format = sampleFormat;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kSourceChannels);
+    Mix_GroupChannels(kSourceChannels, kChannels - 1, kOneShotGroup);
+    return std::unique_ptr<SdlAudio>(new SdlAudio(driver != nullptr ? driver : "", format));
+}
+
+SdlAudio::SdlAudio(std::string driver, const AudioDeviceFormat& format)
+    : driver_(std::move(driver)), format_(format) {}
+
+SdlAudio::~SdlAudio() {
+    Mix_HaltChannel(-1);
+    voices_.clear();
+    chunks_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlAudio::ChannelsPlaying() const {
+    return Mix_Playing(-1);
+}
+
+SdlAudio::Converted* SdlAudio::Prepare(const std::shared_ptr<const AudioClip>& clip, int pitchStep) {
+    for (auto& entry : chunks_) {
+        if (entry->clip == clip.get() && entry->pitchStep == pitchStep && !entry->owner.expired()) {
+            entry->lastUse = frame_;
+            return entry->chunk ? entry.get() : nullptr;
+        }
+    }
+    auto entry = std::make_unique<Converted>();
+    entry->owner = clip;
+    entry->clip = clip.get();
+    entry->pitchStep = pitchStep;
+    entry->pitch = StepPitch(pitchStep);
+    entry->lastUse = frame_;
+    std::string error;
+    entry->samples = ConvertClip(*clip, entry->pitch, format_, error);
+    if (!entry->samples.empty()) {
+        entry->chunk.reset(
+            Mix_QuickLoad_RAW(entry->samples.data(), static_cast<Uint32>(entry->samples.size())));
+    }
+    // A clip that cannot be played is remembered as such, so it is not converted every frame.
+    if (!entry->chunk) Log::Write("Sound: the clip \"" + clip->Name() + "\" cannot be played: " + error);
+    chunks_.push_back(std::move(entry));
+    return chunks_.back()->chunk ? chunks_.back().get() : nullptr;
+}
+
+int SdlAudio::FreeSourceChannel() const {
+    for (int channel = 0; channel < kSourceChannels; ++channel) {
+        const bool used = std::any_of(voices_.begin(), voices_.end(),
+                                      [channel](const Voice& voice) { return voice.channel == channel; });
+        if (!used) return channel;
+    }
+    return -1;
+}
+
+void SdlAudio::Halt(Voice& voice) {
+    if (voice.channel >= 0) Mix_HaltChannel(voice.channel);
+    voice.tail.reset();
+    voice.converted = nullptr;
+}
+
+void SdlAudio::Start(Voice& voice, const AudioSource& source, int pitchStep, double now) {
+    Halt(voice);
+    voice.converted = Prepare(source.clip, pitchStep);
+    voice.loop = source.loop;
+    voice.paused = false;
+    voice.pitchChangedAt = now;
+    if (voice.converted == nullptr) return;
+    Mix_Volume(voice.channel, source.mute ? 0 : MixerVolume(source.Volume()));
+    const Converted& converted = *voice.converted;
+    // Into the resampled samples, where clip time runs `pitch` times as fast.
+    const double seconds = source.PlaybackTime() / converted.pitch;
+    const auto frameBytes = static_cast<std::size_t>(format_.FrameBytes());
+    const std::size_t offset = static_cast<std::size_t>(seconds * format_.frequency) * frameBytes;
+    if (seconds >= kMinResumeSeconds && offset < converted.samples.size()) {
+        voice.tail.reset(Mix_QuickLoad_RAW(const_cast<Uint8*>(converted.samples.data()) + offset,
+                                           static_cast<Uint32>(converted.samples.size() - offset)));
+    }
+    if (voice.tail) {
+        Mix_PlayChannel(voice.channel, voice.tail.get(), 0);
+    } else {
+        Mix_PlayChannel(voice.channel, converted.chunk.get(), voice.loop ? -1 : 0);
+    }
+}
+
+void SdlAudio::Sync(Engine& engine) {
+    frame_ = engine.GetTime().FrameCount();
+    const double now = engine.GetTime().UnscaledTime();
+    Mix_MasterVolume(MixerVolume(engine.GetAudio().ListenerVolume()));
+
+    for (Voice& voice : voices_) voice.seen = false;
+    engine.FindObjectsOfType<AudioSource>(sources_);
+    for (AudioSource* source : sources_) {
+        const bool playing = source->IsPlaying();
+        if ((!playing && !source->IsPaused()) || !source->clip) continue;
+        auto voice = std::find_if(voices_.begin(), voices_.end(), [source](const Voice& v) {
+            return v.key == source && v.source.Get() == source;
+        });
+        const int step = PitchStep(source->Pitch());
+        if (voice == voices_.end()) {
+            if (!playing) continue;
+            const int channel = FreeSourceChannel();
+            if (channel < 0) continue;  // every source channel busy: it starts once one is free
+            Voice& added = voices_.emplace_back();
+            added.source = source;
+            added.key = source;
+            added.channel = channel;
+            added.seen = true;
+            Start(added, *source, step, now);
+            added.lastTime = source->PlaybackTime();
+            continue;
+        }
+        voice->seen = true;
+        const bool clipChanged = voice->converted == nullptr || voice->converted->clip != source->clip.get();
+        const bool repitch = !clipChanged && step != voice->converted->pitchStep &&
+                             now - voice->pitchChangedAt >= kRepitchInterval;
+        // Play() on a playing source starts it over: its time went back without a loop wrapping it.
+        const bool restarted = !source->loop && source->PlaybackTime() + 0.05 < voice->lastTime;
+        if (playing && (clipChanged || repitch || restarted || source->loop != voice->loop)) {
+            Start(*voice, *source, repitch ? step : (clipChanged ? step : voice->converted->pitchStep), now);
+        } else if (!playing && !voice->paused) {
+            Mix_Pause(voice->channel);
+            voice->paused = true;
+        } else if (playing && voice->paused) {
+            Mix_Resume(voice->channel);
+            voice->paused = false;
+        } else if (playing && voice->tail && Mix_Playing(voice->channel) == 0 &&
+                   voice->converted != nullptr) {
+            // The rest of the clip after a resume point is over: the loop goes on with the whole clip.
+            voice->tail.reset();
+            if (voice->loop) Mix_PlayChannel(voice->channel, voice->converted->chunk.get(), -1);
+        }
+        if (voice->converted != nullptr) voice->converted->lastUse = frame_;
+        Mix_Volume(voice->channel, source->mute ? 0 : MixerVolume(source->Volume()));
+        voice->lastTime = source->PlaybackTime();
+    }
+    for (Voice& voice : voices_) {
+        if (!voice.seen) Halt(voice);
+    }
+    std::erase_if(voices_, [](const Voice& voice) { return !voice.seen; });
+
+    PlayOneShots(engine);
+    if (frame_ % 120 == 0) Release(false);
+}
+
+void SdlAudio::PlayOneShots(Engine& engine) {
+    // New one-shots are appended behind the ones already known. The engine's audio update, which
+    // runs right after this, dates the new ones to this frame and drops the finished ones in order;
+    // the same reckoning here says how many of the list are known by the next frame.
+    const std::vector<OneShot>& shots = engine.GetAudio().ActiveOneShots();
+    const std::size_t firstNew = std::min(oneShotsKnown_, shots.size());
+    for (std::size_t i = firstNew; i < shots.size(); ++i) {
+        const OneShot& shot = shots[i];
+        Converted* converted = Prepare(shot.clip, 0);
+        if (converted == nullptr) continue;
+        int channel = Mix_GroupAvailable(kOneShotGroup);
+        if (channel < 0) channel = Mix_GroupOldest(kOneShotGroup);
+        if (channel < 0) continue;
+        Mix_HaltChannel(channel);
+        Mix_Volume(channel, MixerVolume(shot.volume));
+        Mix_PlayChannel(channel, converted->chunk.get(), 0);
+    }
+    const double now = engine.GetTime().UnscaledTime();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const double start = i >= firstNew ? now : shots[i].startTime;
+        if (now < start + shots[i].clip->Length()) ++kept;
+    }
+    oneShotsKnown_ = kept;
+}
+
+void SdlAudio::Release(bool idleToo) {
+    std::erase_if(chunks_, [this, idleToo](const std::unique_ptr<Converted>& entry) {
+        const bool inUse = std::any_of(voices_.begin(), voices_.end(), [&entry](const Voice& voice) {
+            return voice.converted == entry.get();
+        });
+        if (inUse) return false;
+        return entry->owner.expired() ||
+               (idleToo ? entry->lastUse < frame_ : entry->lastUse + kIdleFrames < frame_);
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,331 @@
+#include "platform/backend/sdl/sdl_backend.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <deque>
+#include <variant>
+
+#include "platform/backend/sdl/font_locator.hpp"
+#include "platform/backend/sdl/frame_limiter.hpp"
+#include "platform/backend/sdl/gl_api.hpp"
+#include "platform/backend/sdl/gpu_resource_cache.hpp"
+#include "platform/backend/sdl/scene_renderer.hpp"
+#include "platform/backend/sdl/screenshot.hpp"
+#include "platform/backend/sdl/sdl_audio.hpp"
+#include "platform/backend/sdl/sdl_input.hpp"
+#include "platform/backend/sdl/sdl_window.hpp"
+#include "platform/backend/sdl/text_cache.hpp"
+#include "platform/backend/sdl/ui_renderer.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/event_system.hpp"
+
+namespace platform {
+namespace {
+
+// Caches are swept of models that are gone this often (frames).
+constexpr std::uint64_t kSweepInterval = 60;
+
+}  // namespace
+
+bool SdlBackend::alive_ = false;
+
+struct SdlBackend::Scripted {
+    struct KeyChange {
+        Key key;
+        bool down;
+    };
+    struct AxisChange {
+        float value;
+    };
+    using Change = std::variant<KeyChange, AxisChange, PointerEvent>;
+
+    // frames[0] goes into the next frame's input, frames[1] into the one after, and so on.
+    std::vector<Change>& Frame(std::size_t ahead) {
+        while (frames.size() <= ahead) frames.emplace_back();
+        return frames[ahead];
+    }
+
+    std::deque<std::vector<Change>> frames;
+};
+
+SdlBackend::SdlBackend() : scripted_(std::make_unique<Scripted>()) {}
+
+SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
+    if (alive_) return {nullptr, "a window is open already; only one can be"};
+    // Offscreen and unfocused windows would otherwise never hear from a controller.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        const std::string error = std::string("SDL could not start: ") + SDL_GetError();
+        SDL_Quit();
+        return {nullptr, error};
+    }
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    alive_ = true;  // from here on the backend's destructor shuts SDL down
+
+    auto opened = SdlWindow::Open(options);
+    if (!opened.window) return {nullptr, opened.error};
+    backend->window_ = std::move(opened.window);
+    SdlWindow& window = *backend->window_;
+
+    backend->gl_ = std::make_unique<GlApi>();
+    std::string error;
+    if (!backend->gl_->Load(window.Gles(), error)) return {nullptr, error};
+    const auto* version = reinterpret_cast<const char*>(backend->gl_->GetString(GL_VERSION));
+    window.SetDescription(std::string(window.Gles() ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " (" +
+                          (version != nullptr ? version : "unknown") + ")");
+
+    FontFile font{options.fontFile, options.fontFaceIndex};
+    if (font.path.empty()) {
+        const auto found = FontLocator::FindDefault();
+        if (!found)
+            return {nullptr, "no font with Chinese characters was found (install fonts-wqy-microhei)"};
+        font = *found;
+    }
+    if (TTF_Init() != 0) return {nullptr, std::string("SDL_ttf could not start: ") + TTF_GetError()};
+    backend->cache_ = std::make_unique<GpuResourceCache>(*backend->gl_);
+    backend->texts_ = TextCache::Create(*backend->gl_, font, error);
+    if (!backend->texts_) return {nullptr, error};
+    backend->scene_ = SceneRenderer::Create(*backend->gl_, *backend->cache_, error);
+    if (!backend->scene_) return {nullptr, error};
+    SdlBackend* self = backend.get();
+    backend->ui_ = UiRenderer::Create(
+        *backend->gl_, *backend->cache_, *backend->texts_,
+        [self](std::string_view name) { return self->FindPicture(name); }, error);
+    if (!backend->ui_) return {nullptr, error};
+
+    if (options.audio) backend->audio_ = SdlAudio::Open();
+    backend->input_ = std::make_unique<SdlInput>();
+    FrameClock* clock = options.clock;
+    if (clock == nullptr) {
+        backend->ownClock_ = std::make_unique<SteadyFrameClock>();
+        clock = backend->ownClock_.get();
+    }
+    backend->limiter_ = std::make_unique<FrameLimiter>(*clock);
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) backend->dpi_ = dpi;
+
+    Log::Write("Window: " + std::string(window.VideoDriver()) + " video, " + window.Description() + ", " +
+               std::to_string(window.DrawableWidth()) + "x" + std::to_string(window.DrawableHeight()) +
+               " pixels, font " + font.path +
+               (window.Offscreen() ? "; no display: frames are drawn offscreen and nothing is shown" : ""));
+    return {std::move(backend), {}};
+}
+
+SdlBackend::~SdlBackend() {
+    // GL objects go while their context lives, then the context, then SDL itself.
+    ui_.reset();
+    scene_.reset();
+    texts_.reset();
+    cache_.reset();
+    audio_.reset();
+    input_.reset();
+    gl_.reset();
+    window_.reset();
+    if (TTF_WasInit() != 0) TTF_Quit();
+    SDL_Quit();
+    alive_ = false;
+}
+
+std::string_view SdlBackend::VideoDriver() const {
+    return window_->VideoDriver();
+}
+std::string_view SdlBackend::GlDescription() const {
+    return window_->Description();
+}
+bool SdlBackend::IsGles() const {
+    return window_->Gles();
+}
+void SdlBackend::SetFullScreen(bool fullScreen) {
+    window_->SetFullScreen(fullScreen);
+}
+bool SdlBackend::FullScreen() const {
+    return window_->FullScreen();
+}
+int SdlBackend::DrawableWidth() const {
+    return window_->DrawableWidth();
+}
+int SdlBackend::DrawableHeight() const {
+    return window_->DrawableHeight();
+}
+float SdlBackend::NextFrameTime() const {
+    return static_cast<float>(limiter_->LastFrameSeconds());
+}
+bool SdlBackend::HasAudioDevice() const {
+    return audio_ && audio_->HasDevice();
+}
+std::string_view SdlBackend::AudioDriver() const {
+    return audio_ ? audio_->Driver() : std::string_view{};
+}
+const std::vector<std::string>& SdlBackend::ControllerNames() const {
+    return input_->ControllerNames();
+}
+void SdlBackend::Vibrate(float seconds) {
+    input_->Rumble(seconds);
+}
+
+void SdlBackend::RegisterPicture(std::string name, std::shared_ptr<Texture> texture) {
+    pictures_.insert_or_assign(std::move(name), std::move(texture));
+}
+
+void SdlBackend::SetPictureSource(std::function<std::shared_ptr<Texture>(std::string_view)> source) {
+    pictureSource_ = std::move(source);
+    sourcedPictures_.clear();
+}
+
+std::shared_ptr<Texture> SdlBackend::FindPicture(std::string_view name) {
+    if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+    if (auto it = sourcedPictures_.find(name); it != sourcedPictures_.end()) return it->second;
+    if (!pictureSource_) return nullptr;
+    std::shared_ptr<Texture> found = pictureSource_(name);
+    sourcedPictures_.emplace(std::string(name), found);
+    return found;
+}
+
+void SdlBackend::RequestScreenshot(const std::string& path) {
+    screenshotPath_ = path;
+}
+
+std::optional<FramePixels> SdlBackend::TakeScreenshotPixels() {
+    return std::exchange(screenshotPixels_, std::nullopt);
+}
+
+// --- Scripted input
+
+void SdlBackend::PressKey(Key key) {
+    scripted_->Frame(0).push_back(Scripted::KeyChange{key, true});
+    scripted_->Frame(1).push_back(Scripted::KeyChange{key, false});
+}
+void SdlBackend::HoldKey(Key key) {
+    scripted_->Frame(0).push_back(Scripted::KeyChange{key, true});
+}
+void SdlBackend::ReleaseKey(Key key) {
+    scripted_->Frame(0).push_back(Scripted::KeyChange{key, false});
+}
+void SdlBackend::SetHorizontalAxis(float value) {
+    scripted_->Frame(0).push_back(Scripted::AxisChange{value});
+    scripted_->Frame(1).push_back(Scripted::AxisChange{0.0f});
+}
+void SdlBackend::PointerPress(const Vec2& windowPixels, int pointerId) {
+    scripted_->Frame(0).push_back(PointerEvent{PointerPhase::Down, windowPixels, pointerId});
+    scripted_->Frame(1).push_back(PointerEvent{PointerPhase::Up, windowPixels, pointerId});
+}
+void SdlBackend::ConnectGamepad(std::string name) {
+    input_->AttachVirtual(name.empty() ? "Gamepad" : name);
+}
+void SdlBackend::DisconnectGamepad() {
+    input_->DetachLastVirtual();
+}
+
+void SdlBackend::ApplyScripted(Input& input) {
+    if (scripted_->frames.empty()) return;
+    for (const Scripted::Change& change : scripted_->frames.front()) {
+        if (const auto* key = std::get_if<Scripted::KeyChange>(&change)) {
+            input.SetKey(key->key, key->down);
+        } else if (const auto* axis = std::get_if<Scripted::AxisChange>(&change)) {
+            input.SetHorizontalAxis(axis->value);
+        } else {
+            input.AddPointerEvent(std::get<PointerEvent>(change));
+        }
+    }
+    scripted_->frames.pop_front();
+}
+
+// --- The frame
+
+void SdlBackend::PollInput(Engine& engine) {
+    SdlWindow& window = *window_;
+    const Vec2 scale{window.PixelScaleX(), window.PixelScaleY()};
+    const Vec2 drawable{static_cast<float>(window.DrawableWidth()),
+                        static_cast<float>(window.DrawableHeight())};
+    const SdlInput::WindowEvents events = input_->Poll(engine.GetInput(), scale, drawable);
+    Services& services = engine.GetServices();
+    if (events.quit) {
+        quitRequested_ = true;
+        if (services.device) services.device->Quit();
+    }
+    if (events.resized) window.RefreshSize();
+    if (events.minimized && *events.minimized != engine.ApplicationPaused()) {
+        engine.SetApplicationPaused(*events.minimized);
+    }
+    if (events.lowMemory && services.device) services.device->RaiseLowMemory();
+    ApplyScripted(engine.GetInput());
+    if (!assetsRootSet_) {
+        if (services.resources) texts_->SetAssetsRoot(services.resources->Root());
+        assetsRootSet_ = true;
+    }
+
+    const int width = window.DrawableWidth();
+    const int height = window.DrawableHeight();
+    engine.SetScreen(Screen{width, height, dpi_});
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    for (Camera* camera : engine.Cameras()) camera->aspect = aspect;
+    if (EventSystem* events = EventSystem::Current(engine)) events->pointerPosition = input_->Hover();
+}
+
+void SdlBackend::ClearOnce() {
+    if (frameStarted_) return;
+    frameStarted_ = true;
+    gl_->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_->Viewport(0, 0, window_->DrawableWidth(), window_->DrawableHeight());
+    gl_->ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_->DepthMask(GL_TRUE);
+    gl_->ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl_->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SdlBackend::RenderCamera(Engine& engine, Camera& camera) {
+    // A first camera that clears draws over the whole drawable anyway.
+    if (camera.clearColor) frameStarted_ = true;
+    ClearOnce();
+    scene_->Render(engine, camera, window_->DrawableWidth(), window_->DrawableHeight(), stats_);
+    ++stats_.cameras;
+}
+
+void SdlBackend::RenderUi(Engine& engine) {
+    ClearOnce();
+    ui_->Render(engine, window_->DrawableWidth(), window_->DrawableHeight(), input_->SteeringByKeys(),
+                stats_);
+}
+
+void SdlBackend::Present(Engine& engine) {
+    ClearOnce();
+    frame_ = engine.GetTime().FrameCount();
+    if (audio_) {
+        audio_->Sync(engine);
+        stats_.channelsPlaying = audio_->ChannelsPlaying();
+    }
+    if (screenshotPath_) {
+        FramePixels pixels = ReadFrame(*gl_, window_->DrawableWidth(), window_->DrawableHeight());
+        if (!screenshotPath_->empty()) WritePng(*screenshotPath_, pixels);
+        screenshotPixels_ = std::move(pixels);
+        screenshotPath_.reset();
+    }
+    // The offscreen driver's surface is only flushed by a finish.
+    if (window_->Offscreen()) gl_->Finish();
+    window_->Swap();
+    frameStarted_ = false;
+
+    if (frame_ % kSweepInterval == 0) {
+        cache_->Release(frame_, false);
+        texts_->Evict(frame_, false);
+    }
+    stats_.cachedTexts = texts_->Count();
+    stats_.cachedMeshes = cache_->MeshCount();
+    stats_.cachedGeometries = cache_->GeometryCount();
+    stats_.cachedTextures = cache_->TextureCount();
+    lastStats_ = stats_;
+    stats_ = FrameStats{};
+    limiter_->EndFrame(engine.GetTime().TargetFrameRate());
+}
+
+void SdlBackend::ReleaseUnusedResources() {
+    cache_->Release(frame_ + 2, true);
+    texts_->Evict(frame_, true);
+    if (audio_) audio_->Release(true);
+    sourcedPictures_.clear();
+}
+
+}  // namespace platform

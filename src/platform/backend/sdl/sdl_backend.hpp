@@ -1,0 +1,207 @@
+#pragma once
+
+// The window backend: an SDL2 window with an OpenGL 3.3 core (or OpenGL ES 3.0) renderer, SDL_ttf
+// text, SDL_mixer sound and SDL game controllers. It draws what the engine's models hold and feeds
+// input the way the headless backend does, so the game behaves the same on both.
+//
+// How the program uses it:
+//
+//     platform::SdlBackendOptions options;          // window size, full screen, font, vsync, ...
+//     auto created = platform::SdlBackend::Create(options);
+//     if (!created.backend) { report created.error; offer the headless run; }
+//     platform::SdlBackend& window = *created.backend;
+//     std::printf("video: %s\n", std::string(window.VideoDriver()).c_str());  // "offscreen" = no display
+//     engine.SetBackend(&window);
+//     desktopDevice.SetVibrateHook([&window] { window.Vibrate(); });
+//     while (!window.QuitRequested() && !device.QuitRequested()) engine.Step(window.NextFrameTime());
+//     engine.SetBackend(nullptr);                    // before the backend goes
+//
+// Present() waits so frames keep to engine.GetTime().TargetFrameRate() (0 or less: unlimited);
+// NextFrameTime() is the measured time of the frame just shown, the value to step the engine by.
+// Each frame the backend sets the engine's Screen to the drawable's size and every camera's aspect.
+// UI images find their picture by name: RegisterPicture, or a SetPictureSource lookup. Scripts can
+// inject input (PressKey, PointerPress, ConnectGamepad...) and RequestScreenshot as on the headless
+// backend; LastFrameStats() tells what the last frame drew.
+//
+// Without a display SDL silently falls back to its "offscreen" driver (EGL): VideoDriver() says
+// so. Without a sound card sound goes to SDL's "dummy" driver (one log line; HasAudioDevice() is
+// false then). Only one SdlBackend may exist at a time (SDL is process-wide).
+//
+// Nothing here includes SDL or GL headers: the game's code may include this file.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/backend.hpp"
+#include "platform/input/input.hpp"
+#include "platform/math/math.hpp"
+
+namespace platform {
+
+class FrameClock;
+class FrameLimiter;
+class GlApi;
+class GpuResourceCache;
+class SceneRenderer;
+class SdlAudio;
+class SdlInput;
+class SdlWindow;
+class TextCache;
+class Texture;
+class UiRenderer;
+
+struct SdlBackendOptions {
+    std::string title = "Tolvane";
+    int width = 1280;  // window size in screen coordinates
+    int height = 720;
+    bool fullScreen = false;  // desktop-sized full screen
+    bool resizable = true;
+    bool hidden = false;  // no window on the desktop (tests, recordings)
+    bool vsync = false;   // a refused swap interval (Xvfb) is logged, not fatal
+    // The UI's font. Empty: fontconfig finds "WenQuanYi Micro Hei" or any font covering Chinese.
+    // A file given here that cannot be opened is a start-up error.
+    std::string fontFile;
+    int fontFaceIndex = 0;  // face inside a collection (.ttc)
+    // Ask for OpenGL ES 3.0 first (and desktop GL 3.3 core if that fails); the default is the other way.
+    bool preferGles = false;
+    bool audio = true;  // false: no sound at all (no mixer is opened)
+    // Where the frame limiter reads the time and sleeps; null: the steady clock. Not owned.
+    FrameClock* clock = nullptr;
+};
+
+// One frame's pixels, rows from the top, RGBA8 with alpha forced to 255.
+struct FramePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    // As 0xRRGGBBAA, x from the left and y from the top; outside the frame, 0.
+    std::uint32_t PixelAt(int x, int y) const;
+};
+
+// What the last presented frame drew.
+struct FrameStats {
+    int cameras = 0;
+    int renderersDrawn = 0;  // after culling, all cameras
+    int drawCalls = 0;       // scene and UI, shadow passes included
+    int uiQuads = 0;
+    std::size_t cachedTexts = 0;
+    std::size_t cachedMeshes = 0;
+    std::size_t cachedGeometries = 0;  // distinct mesh contents: identical meshes share one upload
+    std::size_t cachedTextures = 0;
+    int channelsPlaying = 0;  // sound channels busy when the frame was shown
+};
+
+class SdlBackend final : public Backend {
+  public:
+    struct CreateResult {
+        std::unique_ptr<SdlBackend> backend;  // null on failure
+        std::string error;                    // why, for the player and the log
+    };
+    // Opens the window, the GL context, the font and the sound. Never throws.
+    static CreateResult Create(const SdlBackendOptions& options = {});
+
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+    ~SdlBackend() override;
+
+    // --- The window
+    // The window's close button (or the system) asked the game to end.
+    bool QuitRequested() const { return quitRequested_; }
+    // SDL's video driver in use: "x11", "wayland", "offscreen", ...
+    std::string_view VideoDriver() const;
+    // "OpenGL 3.3 core" or "OpenGL ES 3.0", with the driver's version string.
+    std::string_view GlDescription() const;
+    bool IsGles() const;
+    void SetFullScreen(bool fullScreen);
+    bool FullScreen() const;
+    // The drawable's size in pixels (what the engine's Screen holds).
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+    // Seconds the last frame took, from present to present: the frame time to step the engine by.
+    float NextFrameTime() const;
+
+    // --- Pictures for UI images (Image::picture). A name not found draws a plain rectangle.
+    void RegisterPicture(std::string name, std::shared_ptr<Texture> texture);
+    // Asked for names not registered; its answer is remembered until ReleaseUnusedResources.
+    void SetPictureSource(std::function<std::shared_ptr<Texture>(std::string_view name)> source);
+
+    // --- Screenshots: the next presented frame is written as a PNG (empty path: kept only).
+    void RequestScreenshot(const std::string& path);
+    // The pixels of the last frame a screenshot was taken of, once; empty when none is waiting.
+    std::optional<FramePixels> TakeScreenshotPixels();
+
+    // --- Controllers
+    // A short rumble on every connected controller that can; nothing without one.
+    void Vibrate(float seconds = 0.25f);
+    // Names of the controllers as the engine's input lists them (empty entries: unplugged ones).
+    const std::vector<std::string>& ControllerNames() const;
+
+    // --- Input for scripts, as the headless backend takes it. Each reaches the next frame's input,
+    // after what the window itself delivered.
+    void PressKey(Key key);
+    void HoldKey(Key key);
+    void ReleaseKey(Key key);
+    void SetHorizontalAxis(float value);
+    void PointerPress(const Vec2& windowPixels, int pointerId = 0);
+    // A virtual controller attached through SDL, so it takes the same path a real one does.
+    void ConnectGamepad(std::string name);
+    void DisconnectGamepad();
+
+    // --- Sound
+    bool HasAudioDevice() const;  // false: no sound at all, or the silent "dummy" driver
+    std::string_view AudioDriver() const;
+
+    const FrameStats& LastFrameStats() const { return lastStats_; }
+
+    // Backend
+    void PollInput(Engine& engine) override;
+    void RenderCamera(Engine& engine, Camera& camera) override;
+    void RenderUi(Engine& engine) override;
+    void Present(Engine& engine) override;
+    void ReleaseUnusedResources() override;
+
+  private:
+    struct Scripted;  // injected input for the coming frames
+
+    SdlBackend();
+    std::shared_ptr<Texture> FindPicture(std::string_view name);
+    void ApplyScripted(Input& input);
+    void ClearOnce();
+
+    static bool alive_;  // SDL is process-wide: one backend at a time
+
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<GlApi> gl_;
+    std::unique_ptr<GpuResourceCache> cache_;
+    std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<FrameClock> ownClock_;
+    std::unique_ptr<FrameLimiter> limiter_;
+    std::unique_ptr<Scripted> scripted_;
+
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> pictures_;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> sourcedPictures_;
+    std::function<std::shared_ptr<Texture>(std::string_view)> pictureSource_;
+
+    std::optional<std::string> screenshotPath_;
+    std::optional<FramePixels> screenshotPixels_;
+    FrameStats stats_;
+    FrameStats lastStats_;
+    bool quitRequested_ = false;
+    bool frameStarted_ = false;  // the whole drawable was cleared for this frame
+    bool assetsRootSet_ = false;
+    float dpi_ = 96.0f;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/math/math.hpp"
+#include "platform/render/mesh.hpp"
+
+namespace platform {
+
+// Where a directional light's shadow map looks: a square box around the part of the camera's view
+// within `shadowDistance`, stretched toward the light far enough to hold every caster, with its
+// centre snapped to whole shadow-map texels so shadows do not shimmer as the camera moves.
+struct ShadowFit {
+    Vec3 lightDirection{0.0f, -1.0f, 0.0f};  // the way the light shines, unit length
+    float shadowDistance = 60.0f;
+    int mapSize = 2048;
+};
+
+// The light's view-projection matrix (GL clip space). `inverseViewProjection` is the camera's;
+// `casters` is a box around every shadow caster (empty extents: none beyond the view).
+Mat4 FitDirectionalShadow(const ShadowFit& fit, const Mat4& inverseViewProjection,
+                          const BoundingBox& casters);
+
+// A box in world space holding a local box moved by `model`.
+BoundingBox TransformBounds(const Mat4& model, const BoundingBox& local);
+
+// The six planes of a view-projection matrix, for culling boxes outside the view.
+class Frustum {
+  public:
+    explicit Frustum(const Mat4& viewProjection);
+    bool Intersects(const BoundingBox& box) const;
+
+  private:
+    Vec4 planes_[6];
+};
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend/sdl/gl_api.hpp"
+#include "platform/backend/sdl/gl_program.hpp"
+#include "platform/backend/sdl/image_fill.hpp"
+#include "platform/math/math.hpp"
+
+namespace platform {
+
+class Canvas;
+class Engine;
+class GpuResourceCache;
+class Graphic;
+class Image;
+class Selectable;
+class Text;
+class TextCache;
+class Texture;
+struct FrameStats;
+struct ScreenRect;
+
+// Draws the UI over the cameras' picture: every shown graphic of every enabled canvas, bottom first,
+// images (tinted, with their fills), text, the tints of buttons and checkboxes for their state, and
+// a frame around the selected widget while the player steers with keys or a pad. Everything goes
+// into one vertex buffer per frame, drawn in as few calls as the textures allow.
+class UiRenderer {
+  public:
+    using PictureLookup = std::function<std::shared_ptr<Texture>(std::string_view name)>;
+
+    static std::unique_ptr<UiRenderer> Create(const GlApi& gl, GpuResourceCache& cache, TextCache& texts,
+                                              PictureLookup pictures, std::string& error);
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+    ~UiRenderer();
+
+    void Render(Engine& engine, int width, int height, bool showSelection, FrameStats& stats);
+
+  private:
+    struct Vertex {
+        Vec2 position;
+        Vec2 uv;
+        Color color;
+    };
+    struct Batch {
+        GLuint texture;
+        GLint first;
+        GLsizei count;
+    };
+    struct Tint {
+        const Graphic* graphic;
+        Color multiplier;
+    };
+
+    UiRenderer(const GlApi& gl, GpuResourceCache& cache, TextCache& texts, PictureLookup pictures);
+    bool Init(std::string& error);
+    void CollectTints(Engine& engine);
+    Color TintOf(const Graphic& graphic) const;
+    void AddImage(const Image& image, const ScreenRect& rect, const Color& color, std::uint64_t frame);
+    void AddText(const Text& text, const ScreenRect& rect, const Color& color, std::uint64_t frame);
+    void AddSelection(Engine& engine);
+    void AddQuad(GLuint texture, Vec2 low, Vec2 high, Vec2 uvLow, Vec2 uvHigh, const Color& color);
+    void Append(GLuint texture, const UiVertex* vertices, std::size_t count, const Color& color);
+
+    const GlApi& gl_;
+    GpuResourceCache& cache_;
+    TextCache& texts_;
+    PictureLookup pictures_;
+    GlProgram program_;
+    GLint screenSize_ = -1;
+    GLuint vao_ = 0;
+    GLuint vbo_ = 0;
+    GLsizeiptr capacity_ = 0;
+
+    std::vector<Graphic*> graphics_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Selectable*> selectables_;
+    std::vector<Tint> tints_;
+    std::vector<UiVertex> fill_;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::set<std::string, std::less<>> missingPictures_;  // each logged once
+};
+
+}  // namespace platform

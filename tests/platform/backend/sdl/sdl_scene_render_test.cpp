@@ -1,0 +1,291 @@
+#ifdef TOLVANE_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/backend/sdl/sdl_backend.hpp"
+#include "platform/render/texture.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/ui_factory.hpp"
+#include "sdl_test_support.hpp"
+#include "support/test_support.hpp"
+
+namespace platform {
+namespace {
+
+using sdl_test::AddCamera;
+using sdl_test::AddShape;
+using sdl_test::AddSun;
+using sdl_test::At;
+using sdl_test::PixelIs;
+using sdl_test::Rgb;
+
+class SdlSceneRenderTest : public sdl_test::SdlFixture {};
+
+TEST_F(SdlSceneRenderTest, ALitCubeAndATextDrawAPictureThatIsNeitherBlankNorOneColour) {
+    test_support::TempFolder folder;
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{2.0f, 2.0f, -4.0f}, Vec3{0.0f}, Color{0.1f, 0.1f, 0.3f, 1.0f});
+        AddSun(*engine, Vec3{50.0f, -30.0f, 0.0f});
+        AddShape(*engine, MeshFactory::Box(Vec3{1.5f}), Vec3{0.0f}, Color{0.9f, 0.4f, 0.1f, 1.0f});
+        GameObject& canvas = UiFactory::CreateCanvas(*engine, "Canvas", Vec2{320.0f, 180.0f});
+        Text& label = UiFactory::CreateText(canvas, "Title", "Tolvane 中文", 20.0f);
+        label.color = Color{1.0f, 1.0f, 0.0f, 1.0f};
+        auto* rect = label.GetComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = Vec2{0.5f, 1.0f};
+        rect->pivot = Vec2{0.5f, 1.0f};
+        rect->sizeDelta = Vec2{300.0f, 30.0f};
+    });
+    const auto path = folder / "frame.png";
+    backend->RequestScreenshot(path.string());
+    Step();
+    const auto frame = backend->TakeScreenshotPixels();
+    ASSERT_TRUE(frame.has_value());
+    ASSERT_EQ(frame->width, 320);
+    ASSERT_EQ(frame->height, 180);
+
+    const std::string png = test_support::ReadFile(path);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < frame->height; y += 2) {
+        for (int x = 0; x < frame->width; x += 2) colours.insert(frame->PixelAt(x, y));
+    }
+    EXPECT_GT(colours.size(), 20u);
+    // The cube covers the middle, in its own colour's hue, not the background's.
+    const Rgb middle = At(*frame, 160, 95);
+    EXPECT_GT(middle.r, middle.b) << middle.r << " " << middle.b;
+    EXPECT_TRUE(PixelIs(*frame, 5, 175, Rgb{26, 26, 77}));
+    // The title's yellow shows in the top band, and nowhere near the bottom.
+    int yellowTop = 0;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const Rgb p = At(*frame, x, y);
+            if (p.r > 200 && p.g > 200 && p.b < 80) ++yellowTop;
+        }
+    }
+    EXPECT_GT(yellowTop, 30);
+    EXPECT_EQ(backend->LastFrameStats().cameras, 1);
+    EXPECT_EQ(backend->LastFrameStats().renderersDrawn, 1);
+}
+
+TEST_F(SdlSceneRenderTest, AFaceTurnedToTheLightIsBrighterThanOneTurnedAway) {
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 0.0f, -5.0f}, Vec3{0.0f});
+        // Shining the way the camera looks: onto the quad's face, which faces the camera.
+        AddSun(*engine, Vec3{0.0f, 0.0f, 0.0f}, LightShadows::None);
+        AddShape(*engine, MeshFactory::Quad(2.0f, 2.0f), Vec3{0.0f}, colors::kWhite);
+    });
+    const FramePixels toward = Capture();
+    engine->FindObject("Sun")->transform().SetEulerAngles(Vec3{0.0f, 180.0f, 0.0f});
+    const FramePixels away = Capture();
+    // Full light plus the ambient colour, clamped to white; away from the light only the ambient is left.
+    EXPECT_TRUE(PixelIs(toward, 160, 90, Rgb{255, 255, 255}));
+    EXPECT_TRUE(PixelIs(away, 160, 90, Rgb{54, 59, 66}));
+    engine->GetRenderSettings().ambientSkyColor = Color{0.5f, 0.0f, 0.0f, 1.0f};
+    EXPECT_TRUE(PixelIs(Capture(), 160, 90, Rgb{128, 0, 0}));
+}
+
+struct BlendCase {
+    const char* name;
+    float alpha;
+    Rgb expected;  // a blue quad of this alpha in front of an opaque red one
+};
+
+class SdlBlendTest : public sdl_test::SdlFixture, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(SdlBlendTest, ATransparentMaterialBlendsOverWhatIsBehindIt) {
+    const BlendCase& c = GetParam();
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 0.0f, -5.0f}, Vec3{0.0f});
+        // The transparent one is made first: drawing order must not follow creation.
+        AddShape(*engine, MeshFactory::Quad(2.0f, 2.0f), Vec3{0.0f, 0.0f, -1.0f},
+                 Color{0.0f, 0.0f, 1.0f, c.alpha}, false);
+        AddShape(*engine, MeshFactory::Quad(4.0f, 4.0f), Vec3{0.0f}, Color{1.0f, 0.0f, 0.0f, 1.0f}, false);
+    });
+    const FramePixels frame = Capture();
+    EXPECT_TRUE(PixelIs(frame, 160, 90, c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Alphas, SdlBlendTest,
+                         ::testing::Values(BlendCase{"Opaque", 1.0f, Rgb{0, 0, 255}},
+                                           BlendCase{"Half", 0.5f, Rgb{128, 0, 128}},
+                                           BlendCase{"Quarter", 0.25f, Rgb{191, 0, 64}},
+                                           BlendCase{"Invisible", 0.0f, Rgb{255, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SdlSceneRenderTest, TransparentSurfacesDrawFarthestFirst) {
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 0.0f, -5.0f}, Vec3{0.0f});
+        AddShape(*engine, MeshFactory::Quad(2.0f, 2.0f), Vec3{0.0f, 0.0f, -1.0f},
+                 Color{0.0f, 1.0f, 0.0f, 0.5f}, false);
+        AddShape(*engine, MeshFactory::Quad(2.0f, 2.0f), Vec3{0.0f}, Color{1.0f, 0.0f, 0.0f, 0.5f}, false);
+    });
+    // Red at half over black, then green at half over that.
+    EXPECT_TRUE(PixelIs(Capture(), 160, 90, Rgb{64, 128, 0}));
+}
+
+TEST_F(SdlSceneRenderTest, ACasterShadesTheGroundOnlyWithShadowsOn) {
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 6.0f, -6.0f}, Vec3{0.0f});
+        AddSun(*engine, Vec3{90.0f, 0.0f, 0.0f});  // straight down
+        AddShape(*engine, MeshFactory::Plane(20.0f, 20.0f), Vec3{0.0f}, colors::kWhite);
+        AddShape(*engine, MeshFactory::Box(Vec3{1.0f}), Vec3{2.5f, 1.5f, 0.0f}, colors::kWhite);
+    });
+    // The box hangs over the ground at x = 2.5; find where the ground under it lands on screen.
+    const Camera& camera = *Camera::Main(*engine);
+    Step();  // the backend sets the camera's aspect
+    const Vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * Vec4{2.5f, 0.0f, 0.0f, 1.0f};
+    const int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * 320.0f);
+    const int y = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * 180.0f);
+    const int farX = 320 - x;  // the same spot mirrored, with nothing above it
+
+    engine->GetRenderSettings().shadowQuality = 1;
+    const FramePixels on = Capture();
+    engine->GetRenderSettings().shadowQuality = 0;
+    const FramePixels off = Capture();
+    EXPECT_LT(At(on, x, y).r + 100, At(on, farX, y).r) << "no shadow under the box";
+    EXPECT_TRUE(PixelIs(off, x, y, At(off, farX, y), 2)) << "a shadow with shadows off";
+}
+
+TEST_F(SdlSceneRenderTest, InvertedCullingShowsBackFacesInsteadOfFrontFaces) {
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 0.0f, -5.0f}, Vec3{0.0f});
+        AddShape(*engine, MeshFactory::Quad(2.0f, 2.0f), Vec3{0.0f}, colors::kWhite, false);
+        // Seen from behind: turned around, so its front faces away from the camera.
+        AddShape(*engine, MeshFactory::Quad(1.0f, 1.0f), Vec3{3.0f, 0.0f, 0.0f}, colors::kWhite, false)
+            .transform()
+            .SetEulerAngles(Vec3{0.0f, 180.0f, 0.0f});
+    });
+    const Camera& camera = *Camera::Main(*engine);
+    Step();
+    const Vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * Vec4{3.0f, 0.0f, 0.0f, 1.0f};
+    const int backX = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * 320.0f);
+
+    const FramePixels normal = Capture();
+    EXPECT_TRUE(PixelIs(normal, 160, 90, Rgb{255, 255, 255}));
+    EXPECT_TRUE(PixelIs(normal, backX, 90, Rgb{0, 0, 0}));
+    engine->GetRenderSettings().invertCulling = true;
+    const FramePixels inverted = Capture();
+    EXPECT_TRUE(PixelIs(inverted, 160, 90, Rgb{0, 0, 0}));
+    EXPECT_TRUE(PixelIs(inverted, backX, 90, Rgb{255, 255, 255}));
+}
+
+TEST_F(SdlSceneRenderTest, CamerasDrawInDepthOrderAndOnlyClearingOnesWipeWhatCameBefore) {
+    Camera* back = nullptr;
+    Camera* front = nullptr;
+    engine->Build([&] {
+        // Made first but drawn last.
+        front = &AddCamera(*engine, Vec3{0.0f, 0.0f, -5.0f}, Vec3{0.0f}, Color{0.0f, 0.0f, 1.0f, 1.0f});
+        front->depth = 1.0f;
+        front->clearColor = false;
+        back = &AddCamera(*engine, Vec3{0.0f, 0.0f, -5.0f}, Vec3{0.0f}, Color{1.0f, 0.0f, 0.0f, 1.0f});
+        AddShape(*engine, MeshFactory::Quad(1.0f, 1.0f), Vec3{0.0f}, Color{0.0f, 1.0f, 0.0f, 1.0f}, false);
+    });
+    FramePixels frame = Capture();
+    EXPECT_TRUE(PixelIs(frame, 5, 5, Rgb{255, 0, 0})) << "the back camera's background";
+    EXPECT_TRUE(PixelIs(frame, 160, 90, Rgb{0, 255, 0}));
+    EXPECT_EQ(backend->LastFrameStats().cameras, 2);
+
+    front->clearColor = true;
+    frame = Capture();
+    EXPECT_TRUE(PixelIs(frame, 5, 5, Rgb{0, 0, 255})) << "the front camera clears over the back one";
+    EXPECT_TRUE(PixelIs(frame, 160, 90, Rgb{0, 255, 0}));
+}
+
+TEST_F(SdlSceneRenderTest, TheMainTexturesOffsetAndScalePickThePartShown) {
+    auto texture = std::make_shared<Texture>(2, 1, "Halves");
+    texture->SetFilter(FilterMode::Point);
+    texture->SetWrap(TextureWrapMode::Clamp);
+    texture->SetPixel(0, 0, Color32{255, 0, 0, 255});
+    texture->SetPixel(1, 0, Color32{0, 255, 0, 255});
+    MeshRenderer* quad = nullptr;
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 0.0f, -5.0f}, Vec3{0.0f});
+        quad = &AddShape(*engine, MeshFactory::Quad(3.0f, 3.0f), Vec3{0.0f}, colors::kWhite, false);
+        quad->SharedMaterial()->mainTexture = texture;
+    });
+    // Quads face -z, so the texture's u runs right to left as the camera sees it: sample both sides.
+    const FramePixels whole = Capture();
+    const Rgb left = At(whole, 130, 90);
+    const Rgb right = At(whole, 190, 90);
+    EXPECT_NE(left.r > 128, right.r > 128) << "both halves of the picture show";
+
+    quad->SharedMaterial()->mainTextureScale = Vec2{0.5f, 1.0f};  // the first half only: red
+    FramePixels half = Capture();
+    EXPECT_TRUE(PixelIs(half, 130, 90, Rgb{255, 0, 0}));
+    EXPECT_TRUE(PixelIs(half, 190, 90, Rgb{255, 0, 0}));
+
+    quad->SharedMaterial()->mainTextureOffset = Vec2{0.5f, 0.0f};  // moved on to the second half: green
+    half = Capture();
+    EXPECT_TRUE(PixelIs(half, 130, 90, Rgb{0, 255, 0}));
+    EXPECT_TRUE(PixelIs(half, 190, 90, Rgb{0, 255, 0}));
+
+    texture->Fill(Color32{0, 0, 255, 255});  // a changed picture is uploaded again
+    EXPECT_TRUE(PixelIs(Capture(), 160, 90, Rgb{0, 0, 255}));
+}
+
+TEST_F(SdlSceneRenderTest, SharedMeshesUploadOnceAndChangedOnesAgain) {
+    auto shared = MeshFactory::Box(Vec3{0.5f});
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 0.0f, -8.0f}, Vec3{0.0f});
+        for (int i = 0; i < 5; ++i)
+            AddShape(*engine, shared, Vec3{-2.0f + static_cast<float>(i), 0.0f, 0.0f}, colors::kWhite, false);
+    });
+    Step();
+    EXPECT_EQ(backend->LastFrameStats().cachedMeshes, 1u);
+    EXPECT_EQ(backend->LastFrameStats().renderersDrawn, 5);
+    // Five instances of one mesh and material: one draw call.
+    EXPECT_EQ(backend->LastFrameStats().drawCalls, 1);
+
+    // Shrunk to nothing, the boxes vanish: the new version reached the GPU.
+    std::vector<Vec3> tiny = shared->Positions();
+    for (Vec3& p : tiny) p *= 0.001f;
+    ASSERT_TRUE(shared->SetPositions(tiny));
+    EXPECT_TRUE(PixelIs(Capture(), 160, 90, Rgb{0, 0, 0}));
+
+    // A mesh nobody holds any more leaves the cache, and its upload with it.
+    engine->Destroy(engine->FindObjectOfType<MeshRenderer>()->gameObject());
+    for (auto* renderer : engine->FindObjectsOfType<MeshRenderer>()) engine->Destroy(renderer->gameObject());
+    shared.reset();
+    Step();
+    backend->ReleaseUnusedResources();
+    Step();
+    EXPECT_EQ(backend->LastFrameStats().cachedMeshes, 0u);
+    EXPECT_EQ(backend->LastFrameStats().cachedGeometries, 0u);
+}
+
+TEST_F(SdlSceneRenderTest, SeparatelyMadeMeshesWithTheSameContentsDrawTogether) {
+    MeshRenderer* first = nullptr;
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 0.0f, -8.0f}, Vec3{0.0f});
+        for (int i = 0; i < 4; ++i) {
+            MeshRenderer& wheel =
+                AddShape(*engine, MeshFactory::Wheel(), Vec3{-2.0f + static_cast<float>(i), 0.0f, 0.0f},
+                         Color{0.2f * static_cast<float>(i), 0.5f, 0.5f, 1.0f}, false);
+            if (first == nullptr) first = &wheel;
+        }
+        AddShape(*engine, MeshFactory::Wheel(0.5f), Vec3{0.0f, 2.0f, 0.0f}, colors::kWhite, false);
+    });
+    Step();
+    const FrameStats& stats = backend->LastFrameStats();
+    EXPECT_EQ(stats.cachedMeshes, 5u);
+    EXPECT_EQ(stats.cachedGeometries, 2u);
+    EXPECT_EQ(stats.drawCalls, 2) << "four identical wheels in one call, the larger one in another";
+
+    // Reshaping one of the identical ones gives it an upload of its own; the others keep theirs.
+    std::vector<Vec3> squashed = first->mesh->Positions();
+    for (Vec3& p : squashed) p.y *= 0.5f;
+    ASSERT_TRUE(first->mesh->SetPositions(squashed));
+    Step();
+    EXPECT_EQ(backend->LastFrameStats().cachedGeometries, 3u);
+    EXPECT_EQ(backend->LastFrameStats().drawCalls, 3);
+}
+
+}  // namespace
+}  // namespace platform
+
+#endif  // TOLVANE_HAS_WINDOW
