@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/scene_renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
@@ -223,6 +224,18 @@ void SceneRenderer::Collect(Engine& engine, const Mat4& viewProjection, const Ma
     }
 }
 
+ViewportPixels CameraViewport(const Camera& camera, int width, int height) {
+    const Vec4 v = glm::clamp(camera.viewport, Vec4{0.0f}, Vec4{1.0f});
+    ViewportPixels area;
+    area.x = static_cast<int>(std::lround(v.x * static_cast<float>(width)));
+    area.y = static_cast<int>(std::lround(v.y * static_cast<float>(height)));
+    area.width =
+        std::max(1, static_cast<int>(std::lround(std::min(v.z, 1.0f - v.x) * static_cast<float>(width))));
+    area.height =
+        std::max(1, static_cast<int>(std::lround(std::min(v.w, 1.0f - v.y) * static_cast<float>(height))));
+    return area;
+}
+
 void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height, FrameStats& stats) {
     const RenderSettings& settings = engine.GetRenderSettings();
     const Mat4 view = camera.ViewMatrix();
@@ -253,16 +266,24 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     }
 
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl_.Viewport(0, 0, width, height);
+    const ViewportPixels area = CameraViewport(camera, width, height);
+    gl_.Viewport(area.x, area.y, area.width, area.height);
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_.DepthMask(GL_TRUE);
+    // A camera that draws into part of the window clears only that part.
+    const bool partial = area.x != 0 || area.y != 0 || area.width != width || area.height != height;
+    if (partial) {
+        gl_.Enable(GL_SCISSOR_TEST);
+        gl_.Scissor(area.x, area.y, area.width, area.height);
+    }
     if (camera.clearColor) {
         const Color& bg = camera.backgroundColor;
         gl_.ClearColor(bg.r, bg.g, bg.b, 1.0f);
         gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
+    } else if (camera.clearDepth) {
         gl_.Clear(GL_DEPTH_BUFFER_BIT);
     }
+    if (partial) gl_.Disable(GL_SCISSOR_TEST);
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
     gl_.Enable(GL_CULL_FACE);

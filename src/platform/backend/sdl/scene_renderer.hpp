@@ -21,6 +21,15 @@ class Renderer;
 struct FrameStats;
 struct GpuMesh;
 
+// The pixels a camera draws into: its viewport (fractions of the window) in the window's size.
+struct ViewportPixels {
+    int x = 0;
+    int y = 0;
+    int width = 1;
+    int height = 1;
+};
+ViewportPixels CameraViewport(const Camera& camera, int width, int height);
+
 // Draws one camera's view of the scene: every enabled mesh renderer it sees, lit by the main
 // directional light and the ambient colour, opaque ones first (grouped by mesh and texture and drawn
 // instanced), then transparent ones back to front. With shadows on (quality 1 or more and a light

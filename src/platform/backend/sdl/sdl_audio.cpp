@@ -216,12 +216,14 @@ void SdlAudio::Sync(Engine& engine) {
 }
 
 void SdlAudio::PlayOneShots(Engine& engine) {
-    // New one-shots are appended behind the ones already known. The engine's audio update, which
-    // runs right after this, dates the new ones to this frame and drops the finished ones in order;
-    // the same reckoning here says how many of the list are known by the next frame.
-    const std::vector<OneShot>& shots = engine.GetAudio().ActiveOneShots();
-    const std::size_t firstNew = std::min(oneShotsKnown_, shots.size());
-    for (std::size_t i = firstNew; i < shots.size(); ++i) {
+    // New one-shots are the newest entries of the list: as many as were started since last time.
+    const AudioSystem& audio = engine.GetAudio();
+    const std::vector<OneShot>& shots = audio.ActiveOneShots();
+    const std::uint64_t started = audio.OneShotsStarted();
+    const std::size_t fresh =
+        static_cast<std::size_t>(std::min<std::uint64_t>(started - oneShotsSeen_, shots.size()));
+    oneShotsSeen_ = started;
+    for (std::size_t i = shots.size() - fresh; i < shots.size(); ++i) {
         const OneShot& shot = shots[i];
         Converted* converted = Prepare(shot.clip, 0);
         if (converted == nullptr) continue;
@@ -232,13 +234,6 @@ void SdlAudio::PlayOneShots(Engine& engine) {
         Mix_Volume(channel, MixerVolume(shot.volume));
         Mix_PlayChannel(channel, converted->chunk.get(), 0);
     }
-    const double now = engine.GetTime().UnscaledTime();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        const double start = i >= firstNew ? now : shots[i].startTime;
-        if (now < start + shots[i].clip->Length()) ++kept;
-    }
-    oneShotsKnown_ = kept;
 }
 
 void SdlAudio::Release(bool idleToo) {

@@ -82,7 +82,7 @@ class SdlAudio {
     std::vector<std::unique_ptr<Converted>> chunks_;
     std::vector<Voice> voices_;
     std::vector<AudioSource*> sources_;
-    std::size_t oneShotsKnown_ = 0;  // one-shots already started, at the front of the list
+    std::uint64_t oneShotsSeen_ = 0;  // AudioSystem::OneShotsStarted() when last looked at
 };
 
 }  // namespace platform

@@ -260,8 +260,11 @@ void SdlBackend::PollInput(Engine& engine) {
     const int width = window.DrawableWidth();
     const int height = window.DrawableHeight();
     engine.SetScreen(Screen{width, height, dpi_});
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    for (Camera* camera : engine.Cameras()) camera->aspect = aspect;
+    // Each camera's aspect is that of the part of the window it draws into.
+    for (Camera* camera : engine.Cameras()) {
+        const ViewportPixels area = CameraViewport(*camera, width, height);
+        camera->aspect = static_cast<float>(area.width) / static_cast<float>(area.height);
+    }
     if (EventSystem* events = EventSystem::Current(engine)) events->pointerPosition = input_->Hover();
 }
 

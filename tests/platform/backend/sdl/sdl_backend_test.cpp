@@ -49,6 +49,29 @@ TEST_F(SdlBackendTest, TheWindowsSizeReachesTheEnginesScreenAndTheCameras) {
     EXPECT_EQ(backend->VideoDriver(), std::string_view(getenv("SDL_VIDEODRIVER")));
 }
 
+// Two cameras side by side, each clearing only its half, each with the aspect of its half.
+TEST_F(SdlBackendTest, CamerasDrawIntoTheirViewports) {
+    Camera* left = nullptr;
+    Camera* right = nullptr;
+    engine->Build([&] {
+        left =
+            &sdl_test::AddCamera(*engine, Vec3{0.0f, 0.0f, -5.0f}, Vec3{0.0f}, Color{1.0f, 0.0f, 0.0f, 1.0f});
+        left->viewport = Vec4{0.0f, 0.0f, 0.5f, 1.0f};
+        right =
+            &sdl_test::AddCamera(*engine, Vec3{0.0f, 0.0f, -5.0f}, Vec3{0.0f}, Color{0.0f, 0.0f, 1.0f, 1.0f});
+        right->viewport = Vec4{0.5f, 0.0f, 0.5f, 1.0f};
+        right->depth = 1.0f;
+    });
+    backend->RequestScreenshot("");
+    Step();
+    const auto frame = backend->TakeScreenshotPixels();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->PixelAt(40, 90), 0xFF0000FFu);
+    EXPECT_EQ(frame->PixelAt(280, 90), 0x0000FFFFu);
+    EXPECT_FLOAT_EQ(left->aspect, 160.0f / 180.0f);
+    EXPECT_FLOAT_EQ(right->aspect, 160.0f / 180.0f);
+}
+
 TEST_F(SdlBackendTest, AScreenshotIsThePresentedFrameAsAPng) {
     test_support::TempFolder folder;
     engine->Build([&] {
