@@ -64,7 +64,8 @@ platform::Animation& AddSpinner(GameObject& object) {
 
 void AddHarbour(platform::Engine& engine, LevelDecor& decor) {
     AddPart(Prop(engine, "mar", Vec3{0.0f, 0.03f, 40.0f}), "agua", MeshFactory::Plane(160.0f, 40.0f, 2),
-            Paint("sea", C(0.15f, 0.35f, 0.6f)), Vec3{0.0f});
+            Paint("sea", C(0.15f, 0.35f, 0.6f)), Vec3{0.0f})
+        .castShadows = false;
     const Color containers[] = {C(0.8f, 0.2f, 0.1f), C(0.1f, 0.4f, 0.7f), C(0.2f, 0.6f, 0.3f),
                                 C(0.9f, 0.6f, 0.1f)};
     for (int i = 0; i < 8; ++i) {

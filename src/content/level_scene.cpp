@@ -75,6 +75,13 @@ GameObject& AddCheckpoint(platform::Engine& engine, const LevelTheme& theme, con
         }
     }
 
+    // The flat ground, lanes and stripes cast no shadow, they only receive them: that spares the
+    // shadow pass a fill of the whole map.
+    for (platform::Transform* part : ground.transform().Children()) {
+        if (auto* renderer = part->gameObject().GetComponent<platform::MeshRenderer>())
+            renderer->castShadows = false;
+    }
+
     GameObject& checkpoint = engine.CreateObject("Jogador");
     AddPart(checkpoint, "cabine", MeshFactory::Box(Vec3{2.0f, 2.6f, 2.2f}), Paint("booth", theme.accent),
             Vec3{0.0f, 1.3f, 0.0f});

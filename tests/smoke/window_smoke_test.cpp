@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -102,9 +101,10 @@ TEST_F(WindowSmokeTest, ALevelDrawsItsSceneAndHudAndThePausePanelDimsIt) {
 
 TEST_F(WindowSmokeTest, AGameControllerPlaysThroughTheStick) {
     const std::string log = Play("--scene Porto --seed 3 --bot 0.3,0.05", "0.2 gamepad connect\n8 quit\n");
-    std::smatch score;
-    ASSERT_TRUE(std::regex_search(log, score, std::regex("Bot: match 1 ended with score ([0-9]+)"))) << log;
-    EXPECT_GE(std::stoi(score[1]), 1) << log;
+    const std::string marker = "Bot: match 1 ended with score ";
+    const std::size_t at = log.find(marker);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_GE(std::atoi(log.c_str() + at + marker.size()), 1) << log;
 }
 
 }  // namespace
