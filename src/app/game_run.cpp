@@ -25,9 +25,11 @@ namespace {
 std::string ChooseScene(const platform::Engine& engine, const std::string& requested) {
     if (!requested.empty()) return requested;
     if (engine.HasScene(kBootScene)) return kBootScene;
-    platform::Log::Write(std::string("The boot scene \"") + kBootScene +
-                         "\" is not built yet; starting an empty scene");
-    return kEmptyScene;
+    // Until the boot scene and the menu exist, a player is better served by a level than by nothing.
+    const char* fallback = engine.HasScene(kFirstLevel) ? kFirstLevel : kEmptyScene;
+    platform::Log::Write(std::string("The boot scene \"") + kBootScene + "\" is not built yet; starting \"" +
+                         fallback + "\"");
+    return fallback;
 }
 
 std::string KnownScenes(const platform::Engine& engine) {

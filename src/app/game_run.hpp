@@ -19,8 +19,9 @@ using WindowRunner = std::function<int(RunLoop& loop, const std::string& scene, 
 int RunGame(const Options& options, const WindowRunner& window = {});
 
 // The scene a run starts in: the requested one, else the boot scene, else (while the boot scene
-// does not exist) the empty scene.
+// does not exist) the level a first run owns, else the empty scene.
 inline constexpr const char* kBootScene = "Splash";
+inline constexpr const char* kFirstLevel = "Shopping";
 inline constexpr const char* kEmptyScene = "Empty";
 
 }  // namespace app
