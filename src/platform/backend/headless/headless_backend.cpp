@@ -8,27 +8,20 @@
 
 namespace platform {
 
-std::vector<HeadlessBackend::Change>& HeadlessBackend::Frame(std::size_t ahead) {
-    while (frames_.size() <= ahead) frames_.emplace_back();
-    return frames_[ahead];
-}
-
 void HeadlessBackend::PressKey(Key key) {
-    Frame(0).push_back(KeyChange{key, true});
-    Frame(1).push_back(KeyChange{key, false});
+    scripted_.PressKey(key);
 }
 
 void HeadlessBackend::HoldKey(Key key) {
-    Frame(0).push_back(KeyChange{key, true});
+    scripted_.HoldKey(key);
 }
 
 void HeadlessBackend::ReleaseKey(Key key) {
-    Frame(0).push_back(KeyChange{key, false});
+    scripted_.ReleaseKey(key);
 }
 
 void HeadlessBackend::SetHorizontalAxis(float value) {
-    Frame(0).push_back(AxisChange{value});
-    Frame(1).push_back(AxisChange{0.0f});
+    scripted_.PushHorizontalAxis(value);
 }
 
 void HeadlessBackend::ConnectGamepad(std::string name) {
@@ -50,8 +43,7 @@ void HeadlessBackend::DisconnectGamepad() {
 }
 
 void HeadlessBackend::PointerPress(const Vec2& windowPixels, int pointerId) {
-    Frame(0).push_back(PointerEvent{PointerPhase::Down, windowPixels, pointerId});
-    Frame(1).push_back(PointerEvent{PointerPhase::Up, windowPixels, pointerId});
+    scripted_.PointerPress(windowPixels, pointerId);
 }
 
 void HeadlessBackend::SetScreenSize(int width, int height) {
@@ -65,18 +57,7 @@ void HeadlessBackend::RequestScreenshot(const std::string& path) {
 
 void HeadlessBackend::PollInput(Engine& engine) {
     Input& input = engine.GetInput();
-    if (!frames_.empty()) {
-        for (const Change& change : frames_.front()) {
-            if (const auto* key = std::get_if<KeyChange>(&change)) {
-                input.SetKey(key->key, key->down);
-            } else if (const auto* axis = std::get_if<AxisChange>(&change)) {
-                input.SetHorizontalAxis(axis->value);
-            } else {
-                input.AddPointerEvent(std::get<PointerEvent>(change));
-            }
-        }
-        frames_.pop_front();
-    }
+    scripted_.ApplyTo(input);
     if (gamepadsChanged_) {
         input.SetJoystickNames(gamepads_);
         gamepadsChanged_ = false;

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/core/backend.hpp"
 #include "platform/input/input.hpp"
+#include "platform/input/scripted_input.hpp"
 #include "platform/math/math.hpp"
 
 namespace platform {
@@ -54,18 +53,8 @@ class HeadlessBackend final : public Backend {
     void Present(Engine& engine) override;
 
   private:
-    struct KeyChange {
-        Key key;
-        bool down;
-    };
-    struct AxisChange {
-        float value;
-    };
-    using Change = std::variant<KeyChange, AxisChange, PointerEvent>;
-    // frames_[0] is applied in the next frame, frames_[1] in the one after, and so on.
-    std::vector<Change>& Frame(std::size_t ahead);
+    ScriptedInput scripted_;
 
-    std::deque<std::vector<Change>> frames_;
     std::vector<std::string> gamepads_;
     bool gamepadsChanged_ = false;
     int width_ = 1280;

@@ -1,10 +1,10 @@
 #include "platform/backend/sdl/sdl_backend.hpp"
 
+#include "platform/input/scripted_input.hpp"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-#include <deque>
-#include <variant>
 
 #include "platform/backend/sdl/font_locator.hpp"
 #include "platform/backend/sdl/frame_limiter.hpp"
@@ -32,26 +32,7 @@ constexpr std::uint64_t kSweepInterval = 60;
 
 bool SdlBackend::alive_ = false;
 
-struct SdlBackend::Scripted {
-    struct KeyChange {
-        Key key;
-        bool down;
-    };
-    struct AxisChange {
-        float value;
-    };
-    using Change = std::variant<KeyChange, AxisChange, PointerEvent>;
-
-    // frames[0] goes into the next frame's input, frames[1] into the one after, and so on.
-    std::vector<Change>& Frame(std::size_t ahead) {
-        while (frames.size() <= ahead) frames.emplace_back();
-        return frames[ahead];
-    }
-
-    std::deque<std::vector<Change>> frames;
-};
-
-SdlBackend::SdlBackend() : scripted_(std::make_unique<Scripted>()) {}
+SdlBackend::SdlBackend() : scripted_(std::make_unique<ScriptedInput>()) {}
 
 SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     if (alive_) return {nullptr, "a window is open already; only one can be"};
@@ -195,42 +176,25 @@ std::optional<FramePixels> SdlBackend::TakeScreenshotPixels() {
 // --- Scripted input
 
 void SdlBackend::PressKey(Key key) {
-    scripted_->Frame(0).push_back(Scripted::KeyChange{key, true});
-    scripted_->Frame(1).push_back(Scripted::KeyChange{key, false});
+    scripted_->PressKey(key);
 }
 void SdlBackend::HoldKey(Key key) {
-    scripted_->Frame(0).push_back(Scripted::KeyChange{key, true});
+    scripted_->HoldKey(key);
 }
 void SdlBackend::ReleaseKey(Key key) {
-    scripted_->Frame(0).push_back(Scripted::KeyChange{key, false});
+    scripted_->ReleaseKey(key);
 }
 void SdlBackend::SetHorizontalAxis(float value) {
-    scripted_->Frame(0).push_back(Scripted::AxisChange{value});
-    scripted_->Frame(1).push_back(Scripted::AxisChange{0.0f});
+    scripted_->PushHorizontalAxis(value);
 }
 void SdlBackend::PointerPress(const Vec2& windowPixels, int pointerId) {
-    scripted_->Frame(0).push_back(PointerEvent{PointerPhase::Down, windowPixels, pointerId});
-    scripted_->Frame(1).push_back(PointerEvent{PointerPhase::Up, windowPixels, pointerId});
+    scripted_->PointerPress(windowPixels, pointerId);
 }
 void SdlBackend::ConnectGamepad(std::string name) {
     input_->AttachVirtual(name.empty() ? "Gamepad" : name);
 }
 void SdlBackend::DisconnectGamepad() {
     input_->DetachLastVirtual();
-}
-
-void SdlBackend::ApplyScripted(Input& input) {
-    if (scripted_->frames.empty()) return;
-    for (const Scripted::Change& change : scripted_->frames.front()) {
-        if (const auto* key = std::get_if<Scripted::KeyChange>(&change)) {
-            input.SetKey(key->key, key->down);
-        } else if (const auto* axis = std::get_if<Scripted::AxisChange>(&change)) {
-            input.SetHorizontalAxis(axis->value);
-        } else {
-            input.AddPointerEvent(std::get<PointerEvent>(change));
-        }
-    }
-    scripted_->frames.pop_front();
 }
 
 // --- The frame
@@ -251,7 +215,7 @@ void SdlBackend::PollInput(Engine& engine) {
         engine.SetApplicationPaused(*events.minimized);
     }
     if (events.lowMemory && services.device) services.device->RaiseLowMemory();
-    ApplyScripted(engine.GetInput());
+    scripted_->ApplyTo(engine.GetInput());
     if (!assetsRootSet_) {
         if (services.resources) texts_->SetAssetsRoot(services.resources->Root());
         assetsRootSet_ = true;

@@ -51,6 +51,7 @@ class GpuResourceCache;
 class SceneRenderer;
 class SdlAudio;
 class SdlInput;
+class ScriptedInput;
 class SdlWindow;
 class TextCache;
 class Texture;
@@ -168,11 +169,8 @@ class SdlBackend final : public Backend {
     void ReleaseUnusedResources() override;
 
   private:
-    struct Scripted;  // injected input for the coming frames
-
     SdlBackend();
     std::shared_ptr<Texture> FindPicture(std::string_view name);
-    void ApplyScripted(Input& input);
     void ClearOnce();
 
     static bool alive_;  // SDL is process-wide: one backend at a time
@@ -187,7 +185,7 @@ class SdlBackend final : public Backend {
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<FrameClock> ownClock_;
     std::unique_ptr<FrameLimiter> limiter_;
-    std::unique_ptr<Scripted> scripted_;
+    std::unique_ptr<ScriptedInput> scripted_;  // injected input for the coming frames
 
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> pictures_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> sourcedPictures_;

@@ -1,0 +1,47 @@
+#include "platform/input/scripted_input.hpp"
+
+namespace platform {
+
+std::vector<ScriptedInput::Change>& ScriptedInput::Frame(std::size_t ahead) {
+    while (frames_.size() <= ahead) frames_.emplace_back();
+    return frames_[ahead];
+}
+
+void ScriptedInput::PressKey(Key key) {
+    Frame(0).push_back(KeyChange{key, true});
+    Frame(1).push_back(KeyChange{key, false});
+}
+
+void ScriptedInput::HoldKey(Key key) {
+    Frame(0).push_back(KeyChange{key, true});
+}
+
+void ScriptedInput::ReleaseKey(Key key) {
+    Frame(0).push_back(KeyChange{key, false});
+}
+
+void ScriptedInput::PushHorizontalAxis(float value) {
+    Frame(0).push_back(AxisChange{value});
+    Frame(1).push_back(AxisChange{0.0f});
+}
+
+void ScriptedInput::PointerPress(const Vec2& windowPixels, int pointerId) {
+    Frame(0).push_back(PointerEvent{PointerPhase::Down, windowPixels, pointerId});
+    Frame(1).push_back(PointerEvent{PointerPhase::Up, windowPixels, pointerId});
+}
+
+void ScriptedInput::ApplyTo(Input& input) {
+    if (frames_.empty()) return;
+    for (const Change& change : frames_.front()) {
+        if (const auto* key = std::get_if<KeyChange>(&change)) {
+            input.SetKey(key->key, key->down);
+        } else if (const auto* axis = std::get_if<AxisChange>(&change)) {
+            input.SetHorizontalAxis(axis->value);
+        } else {
+            input.AddPointerEvent(std::get<PointerEvent>(change));
+        }
+    }
+    frames_.pop_front();
+}
+
+}  // namespace platform
