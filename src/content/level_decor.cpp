@@ -4,19 +4,19 @@
 #include <string>
 
 #include "content/shapes.hpp"
+#include "content/shared_mesh.hpp"
 #include "match/level_manager.hpp"
 #include "platform/anim/animation.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
-#include "platform/render/mesh_factory.hpp"
 
 namespace content {
 namespace {
 
 using platform::Color;
 using platform::GameObject;
-using platform::MeshFactory;
+
 using platform::Vec3;
 
 Color C(float r, float g, float b) {
@@ -38,9 +38,9 @@ void AddStreetLamps(platform::Engine& engine, LevelDecor& decor, const Color& bu
     for (int i = -3; i <= 3; ++i) {
         if (i == 0) continue;
         GameObject& lamp = Prop(engine, "poste", Vec3{static_cast<float>(i) * 9.0f, 0.0f, 8.0f});
-        AddPart(lamp, "haste", MeshFactory::Cylinder(0.12f, 5.0f, 8), pole, Vec3{0.0f, 2.5f, 0.0f});
+        AddPart(lamp, "haste", SharedMesh::Cylinder(0.12f, 5.0f, 8), pole, Vec3{0.0f, 2.5f, 0.0f});
         GameObject& lit = AddEmpty(lamp, "luzNoturna", Vec3{0.0f, 5.0f, 0.6f});
-        AddPart(lit, "lampada", MeshFactory::Sphere(0.3f, 10, 6), bulb, Vec3{0.0f});
+        AddPart(lit, "lampada", SharedMesh::Sphere(0.3f, 10, 6), bulb, Vec3{0.0f});
         auto& light = lit.AddComponent<platform::Light>();
         light.type = platform::LightType::Point;
         light.color = bulbColor;
@@ -63,7 +63,7 @@ platform::Animation& AddSpinner(GameObject& object) {
 }
 
 void AddHarbour(platform::Engine& engine, LevelDecor& decor) {
-    AddPart(Prop(engine, "mar", Vec3{0.0f, 0.03f, 40.0f}), "agua", MeshFactory::Plane(160.0f, 40.0f, 2),
+    AddPart(Prop(engine, "mar", Vec3{0.0f, 0.03f, 40.0f}), "agua", SharedMesh::Plane(160.0f, 40.0f, 2),
             Paint("sea", C(0.15f, 0.35f, 0.6f)), Vec3{0.0f})
         .castShadows = false;
     const Color containers[] = {C(0.8f, 0.2f, 0.1f), C(0.1f, 0.4f, 0.7f), C(0.2f, 0.6f, 0.3f),
@@ -73,7 +73,7 @@ void AddHarbour(platform::Engine& engine, LevelDecor& decor) {
             Prop(engine, "conteineres", Vec3{-28.0f + static_cast<float>(i) * 8.0f, 0.0f, 14.0f});
         const int height = 1 + i % 3;
         for (int level = 0; level < height; ++level) {
-            AddPart(stack, "conteiner", MeshFactory::Box(Vec3{6.0f, 2.4f, 2.4f}),
+            AddPart(stack, "conteiner", SharedMesh::Box(Vec3{6.0f, 2.4f, 2.4f}),
                     Paint("container", containers[(i + level) % 4]),
                     Vec3{0.0f, 1.2f + 2.4f * static_cast<float>(level), 0.0f});
         }
@@ -81,16 +81,16 @@ void AddHarbour(platform::Engine& engine, LevelDecor& decor) {
     }
     GameObject& crane = Prop(engine, "guindaste", Vec3{12.0f, 0.0f, 22.0f});
     auto yellow = Paint("crane", C(0.95f, 0.75f, 0.1f));
-    AddPart(crane, "torre", MeshFactory::Box(Vec3{1.2f, 16.0f, 1.2f}), yellow, Vec3{0.0f, 8.0f, 0.0f});
-    AddPart(crane, "lanca", MeshFactory::Box(Vec3{18.0f, 0.8f, 0.8f}), yellow, Vec3{-6.0f, 16.0f, 0.0f});
+    AddPart(crane, "torre", SharedMesh::Box(Vec3{1.2f, 16.0f, 1.2f}), yellow, Vec3{0.0f, 8.0f, 0.0f});
+    AddPart(crane, "lanca", SharedMesh::Box(Vec3{18.0f, 0.8f, 0.8f}), yellow, Vec3{-6.0f, 16.0f, 0.0f});
     GameObject& beacon = AddEmpty(crane, "farol", Vec3{0.0f, 16.8f, 0.0f});
-    AddPart(beacon, "sinal", MeshFactory::Box(Vec3{0.6f, 0.4f, 0.2f}),
+    AddPart(beacon, "sinal", SharedMesh::Box(Vec3{0.6f, 0.4f, 0.2f}),
             Paint("beacon", C(1.0f, 0.2f, 0.1f), false), Vec3{0.5f, 0.0f, 0.0f});
     decor.nightAnimations.push_back(&AddSpinner(beacon));
     GameObject& boat = Prop(engine, "barco", Vec3{-10.0f, 0.0f, 30.0f});
-    AddPart(boat, "casco", MeshFactory::Box(Vec3{10.0f, 2.0f, 3.0f}), Paint("hull", C(0.9f, 0.9f, 0.95f)),
+    AddPart(boat, "casco", SharedMesh::Box(Vec3{10.0f, 2.0f, 3.0f}), Paint("hull", C(0.9f, 0.9f, 0.95f)),
             Vec3{0.0f, 0.8f, 0.0f});
-    AddPart(boat, "ponte", MeshFactory::Box(Vec3{3.0f, 2.0f, 2.4f}), Paint("bridge", C(0.2f, 0.3f, 0.5f)),
+    AddPart(boat, "ponte", SharedMesh::Box(Vec3{3.0f, 2.0f, 2.4f}), Paint("bridge", C(0.2f, 0.3f, 0.5f)),
             Vec3{2.0f, 2.8f, 0.0f});
     decor.varying.push_back(&boat);
     AddStreetLamps(engine, decor, C(1.0f, 0.85f, 0.5f));
@@ -100,28 +100,28 @@ void AddBase(platform::Engine& engine, LevelDecor& decor) {
     auto canvas = Paint("tent", C(0.4f, 0.45f, 0.3f));
     for (int i = 0; i < 5; ++i) {
         GameObject& tent = Prop(engine, "barraca", Vec3{-24.0f + static_cast<float>(i) * 12.0f, 0.0f, 15.0f});
-        AddPart(tent, "lona", MeshFactory::Cone(3.0f, 3.5f, 4), canvas, Vec3{0.0f, 1.75f, 0.0f}, Vec3{1.0f},
+        AddPart(tent, "lona", SharedMesh::Cone(3.0f, 3.5f, 4), canvas, Vec3{0.0f, 1.75f, 0.0f}, Vec3{1.0f},
                 Vec3{0.0f, 45.0f, 0.0f});
         if (i % 2 == 0) decor.varying.push_back(&tent);
     }
     GameObject& tower = Prop(engine, "torreDeVigia", Vec3{16.0f, 0.0f, 11.0f});
     auto wood = Paint("tower", C(0.45f, 0.35f, 0.25f));
-    AddPart(tower, "base", MeshFactory::Box(Vec3{2.0f, 7.0f, 2.0f}), wood, Vec3{0.0f, 3.5f, 0.0f});
-    AddPart(tower, "cabine", MeshFactory::Box(Vec3{3.0f, 1.8f, 3.0f}), wood, Vec3{0.0f, 7.9f, 0.0f});
+    AddPart(tower, "base", SharedMesh::Box(Vec3{2.0f, 7.0f, 2.0f}), wood, Vec3{0.0f, 3.5f, 0.0f});
+    AddPart(tower, "cabine", SharedMesh::Box(Vec3{3.0f, 1.8f, 3.0f}), wood, Vec3{0.0f, 7.9f, 0.0f});
     GameObject& searchlight = AddEmpty(tower, "holofote", Vec3{0.0f, 9.0f, 0.0f});
-    AddPart(searchlight, "refletor", MeshFactory::Cylinder(0.4f, 0.5f, 12),
+    AddPart(searchlight, "refletor", SharedMesh::Cylinder(0.4f, 0.5f, 12),
             Paint("lamp", C(1.0f, 1.0f, 0.85f), false), Vec3{0.0f}, Vec3{1.0f}, Vec3{90.0f, 0.0f, 0.0f});
     decor.nightAnimations.push_back(&AddSpinner(searchlight));
     auto sand = Paint("sandbag", C(0.7f, 0.62f, 0.45f));
     for (int i = 0; i < 6; ++i) {
         AddPart(Prop(engine, "sacosDeAreia", Vec3{-6.0f + static_cast<float>(i) * 2.2f, 0.0f, 7.5f}), "saco",
-                MeshFactory::Box(Vec3{2.0f, 0.7f, 0.9f}), sand, Vec3{0.0f, 0.35f, 0.0f});
+                SharedMesh::Box(Vec3{2.0f, 0.7f, 0.9f}), sand, Vec3{0.0f, 0.35f, 0.0f});
     }
     GameObject& tank = Prop(engine, "tanque", Vec3{-16.0f, 0.0f, 22.0f});
     auto green = Paint("tank", C(0.3f, 0.36f, 0.2f));
-    AddPart(tank, "chassi", MeshFactory::Box(Vec3{6.0f, 1.5f, 3.4f}), green, Vec3{0.0f, 0.9f, 0.0f});
-    AddPart(tank, "torre", MeshFactory::Cylinder(1.3f, 1.0f, 12), green, Vec3{0.0f, 2.1f, 0.0f});
-    AddPart(tank, "canhao", MeshFactory::Cylinder(0.2f, 4.0f, 8), green, Vec3{2.5f, 2.2f, 0.0f}, Vec3{1.0f},
+    AddPart(tank, "chassi", SharedMesh::Box(Vec3{6.0f, 1.5f, 3.4f}), green, Vec3{0.0f, 0.9f, 0.0f});
+    AddPart(tank, "torre", SharedMesh::Cylinder(1.3f, 1.0f, 12), green, Vec3{0.0f, 2.1f, 0.0f});
+    AddPart(tank, "canhao", SharedMesh::Cylinder(0.2f, 4.0f, 8), green, Vec3{2.5f, 2.2f, 0.0f}, Vec3{1.0f},
             Vec3{0.0f, 0.0f, 90.0f});
     decor.varying.push_back(&tank);
     AddStreetLamps(engine, decor, C(0.9f, 1.0f, 0.8f));
@@ -129,12 +129,12 @@ void AddBase(platform::Engine& engine, LevelDecor& decor) {
 
 void AddMall(platform::Engine& engine, LevelDecor& decor, const LevelTheme& theme) {
     GameObject& mall = Prop(engine, "shopping", Vec3{0.0f, 0.0f, 24.0f});
-    AddPart(mall, "predio", MeshFactory::Box(Vec3{50.0f, 10.0f, 12.0f}), Paint("mall", C(0.92f, 0.9f, 0.86f)),
+    AddPart(mall, "predio", SharedMesh::Box(Vec3{50.0f, 10.0f, 12.0f}), Paint("mall", C(0.92f, 0.9f, 0.86f)),
             Vec3{0.0f, 5.0f, 0.0f});
-    AddPart(mall, "vitrine", MeshFactory::Box(Vec3{44.0f, 3.0f, 0.2f}),
-            Paint("windows", C(0.5f, 0.75f, 0.9f)), Vec3{0.0f, 2.0f, 6.05f});
+    AddPart(mall, "vitrine", SharedMesh::Box(Vec3{44.0f, 3.0f, 0.2f}), Paint("windows", C(0.5f, 0.75f, 0.9f)),
+            Vec3{0.0f, 2.0f, 6.05f});
     GameObject& sign = AddEmpty(mall, "letreiro", Vec3{0.0f, 11.5f, 5.0f});
-    AddPart(sign, "placa", MeshFactory::Box(Vec3{14.0f, 2.5f, 0.4f}), Paint("sign", theme.accent, false),
+    AddPart(sign, "placa", SharedMesh::Box(Vec3{14.0f, 2.5f, 0.4f}), Paint("sign", theme.accent, false),
             Vec3{0.0f});
     decor.night.push_back(&AddEmpty(mall, "neon", Vec3{0.0f, 11.5f, 5.5f}));
     auto& neon = decor.night.back()->AddComponent<platform::Light>();
@@ -146,9 +146,9 @@ void AddMall(platform::Engine& engine, LevelDecor& decor, const LevelTheme& them
     for (int i = 0; i < 3; ++i) {
         GameObject& balloon =
             Prop(engine, "balao", Vec3{-18.0f + static_cast<float>(i) * 18.0f, 0.0f, 11.0f});
-        AddPart(balloon, "fio", MeshFactory::Cylinder(0.03f, 3.0f, 4), Paint("string", C(0.9f, 0.9f, 0.9f)),
+        AddPart(balloon, "fio", SharedMesh::Cylinder(0.03f, 3.0f, 4), Paint("string", C(0.9f, 0.9f, 0.9f)),
                 Vec3{0.0f, 1.5f, 0.0f});
-        AddPart(balloon, "bola", MeshFactory::Sphere(0.7f, 12, 8), Paint("balloon", balloons[i]),
+        AddPart(balloon, "bola", SharedMesh::Sphere(0.7f, 12, 8), Paint("balloon", balloons[i]),
                 Vec3{0.0f, 3.6f, 0.0f});
         decor.varying.push_back(&balloon);
     }
@@ -162,13 +162,13 @@ void AddHalloween(platform::Engine& engine, LevelDecor& decor) {
     for (int i = 0; i < 6; ++i) {
         const float x = -25.0f + static_cast<float>(i) * 10.0f;
         GameObject& tree = Prop(engine, "arvoreSeca", Vec3{x, 0.0f, 16.0f});
-        AddPart(tree, "tronco", MeshFactory::Cylinder(0.35f, 6.0f, 8), bark, Vec3{0.0f, 3.0f, 0.0f});
-        AddPart(tree, "galho", MeshFactory::Cylinder(0.15f, 3.0f, 6), bark, Vec3{0.8f, 4.5f, 0.0f},
-                Vec3{1.0f}, Vec3{0.0f, 0.0f, -50.0f});
+        AddPart(tree, "tronco", SharedMesh::Cylinder(0.35f, 6.0f, 8), bark, Vec3{0.0f, 3.0f, 0.0f});
+        AddPart(tree, "galho", SharedMesh::Cylinder(0.15f, 3.0f, 6), bark, Vec3{0.8f, 4.5f, 0.0f}, Vec3{1.0f},
+                Vec3{0.0f, 0.0f, -50.0f});
         GameObject& grave = Prop(engine, "lapide", Vec3{x + 4.0f, 0.0f, 11.0f});
-        AddPart(grave, "pedra", MeshFactory::Box(Vec3{1.0f, 1.4f, 0.3f}), stone, Vec3{0.0f, 0.7f, 0.0f});
+        AddPart(grave, "pedra", SharedMesh::Box(Vec3{1.0f, 1.4f, 0.3f}), stone, Vec3{0.0f, 0.7f, 0.0f});
         GameObject& jack = Prop(engine, "abobora", Vec3{x + 2.0f, 0.0f, 8.0f});
-        AddPart(jack, "fruto", MeshFactory::Sphere(0.6f, 12, 8), pumpkin, Vec3{0.0f, 0.5f, 0.0f},
+        AddPart(jack, "fruto", SharedMesh::Sphere(0.6f, 12, 8), pumpkin, Vec3{0.0f, 0.5f, 0.0f},
                 Vec3{1.2f, 0.85f, 1.2f});
         GameObject& candle = AddEmpty(jack, "vela", Vec3{0.0f, 0.6f, 0.0f});
         auto& glow = candle.AddComponent<platform::Light>();
@@ -180,7 +180,7 @@ void AddHalloween(platform::Engine& engine, LevelDecor& decor) {
         if (i % 2 == 1) decor.varying.push_back(&grave);
     }
     GameObject& moon = Prop(engine, "lua", Vec3{20.0f, 22.0f, 60.0f});
-    AddPart(moon, "disco", MeshFactory::Sphere(4.0f, 16, 10), Paint("moon", C(1.0f, 0.95f, 0.8f), false),
+    AddPart(moon, "disco", SharedMesh::Sphere(4.0f, 16, 10), Paint("moon", C(1.0f, 0.95f, 0.8f), false),
             Vec3{0.0f});
     moon.SetActive(false);
     decor.night.push_back(&moon);
@@ -195,15 +195,14 @@ void AddWinter(platform::Engine& engine, LevelDecor& decor) {
     for (int i = 0; i < 7; ++i) {
         const float x = -27.0f + static_cast<float>(i) * 9.0f;
         GameObject& tree = Prop(engine, "pinheiro", Vec3{x, 0.0f, 15.0f + static_cast<float>(i % 2) * 3.0f});
-        AddPart(tree, "tronco", MeshFactory::Cylinder(0.3f, 1.2f, 8), trunk, Vec3{0.0f, 0.6f, 0.0f});
-        AddPart(tree, "copa", MeshFactory::Cone(2.0f, 3.2f, 12), pine, Vec3{0.0f, 2.6f, 0.0f});
-        AddPart(tree, "copaAlta", MeshFactory::Cone(1.5f, 2.6f, 12), pine, Vec3{0.0f, 4.2f, 0.0f});
-        AddPart(tree, "neve", MeshFactory::Cone(0.7f, 1.0f, 12), snow, Vec3{0.0f, 5.4f, 0.0f});
+        AddPart(tree, "tronco", SharedMesh::Cylinder(0.3f, 1.2f, 8), trunk, Vec3{0.0f, 0.6f, 0.0f});
+        AddPart(tree, "copa", SharedMesh::Cone(2.0f, 3.2f, 12), pine, Vec3{0.0f, 2.6f, 0.0f});
+        AddPart(tree, "copaAlta", SharedMesh::Cone(1.5f, 2.6f, 12), pine, Vec3{0.0f, 4.2f, 0.0f});
+        AddPart(tree, "neve", SharedMesh::Cone(0.7f, 1.0f, 12), snow, Vec3{0.0f, 5.4f, 0.0f});
         GameObject& lights = AddEmpty(tree, "piscaPisca", Vec3{0.0f, 3.0f, 0.0f});
         for (int k = 0; k < 4; ++k) {
             const float a = static_cast<float>(k) * 1.57f;
-            AddPart(lights, "lampada", MeshFactory::Sphere(0.15f, 6, 4),
-                    Paint("fairy light", fairy[k], false),
+            AddPart(lights, "lampada", SharedMesh::Sphere(0.15f, 6, 4), Paint("fairy light", fairy[k], false),
                     Vec3{std::cos(a) * 1.6f, static_cast<float>(k) * 0.4f - 0.6f, std::sin(a) * 1.6f});
         }
         lights.SetActive(false);
@@ -213,15 +212,15 @@ void AddWinter(platform::Engine& engine, LevelDecor& decor) {
     for (int i = 0; i < 3; ++i) {
         GameObject& snowman =
             Prop(engine, "bonecoDeNeve", Vec3{-12.0f + static_cast<float>(i) * 12.0f, 0.0f, 9.0f});
-        AddPart(snowman, "base", MeshFactory::Sphere(0.8f, 12, 8), snow, Vec3{0.0f, 0.8f, 0.0f});
-        AddPart(snowman, "corpo", MeshFactory::Sphere(0.55f, 12, 8), snow, Vec3{0.0f, 1.95f, 0.0f});
-        AddPart(snowman, "cabeca", MeshFactory::Sphere(0.38f, 12, 8), snow, Vec3{0.0f, 2.75f, 0.0f});
-        AddPart(snowman, "nariz", MeshFactory::Cone(0.08f, 0.4f, 6), Paint("carrot", C(1.0f, 0.5f, 0.1f)),
+        AddPart(snowman, "base", SharedMesh::Sphere(0.8f, 12, 8), snow, Vec3{0.0f, 0.8f, 0.0f});
+        AddPart(snowman, "corpo", SharedMesh::Sphere(0.55f, 12, 8), snow, Vec3{0.0f, 1.95f, 0.0f});
+        AddPart(snowman, "cabeca", SharedMesh::Sphere(0.38f, 12, 8), snow, Vec3{0.0f, 2.75f, 0.0f});
+        AddPart(snowman, "nariz", SharedMesh::Cone(0.08f, 0.4f, 6), Paint("carrot", C(1.0f, 0.5f, 0.1f)),
                 Vec3{0.0f, 2.75f, 0.45f}, Vec3{1.0f}, Vec3{90.0f, 0.0f, 0.0f});
         decor.varying.push_back(&snowman);
     }
     GameObject& star = Prop(engine, "estrela", Vec3{0.0f, 9.0f, 26.0f});
-    AddPart(star, "ponta", MeshFactory::Cone(0.8f, 1.6f, 5), Paint("star", C(1.0f, 0.9f, 0.3f), false),
+    AddPart(star, "ponta", SharedMesh::Cone(0.8f, 1.6f, 5), Paint("star", C(1.0f, 0.9f, 0.3f), false),
             Vec3{0.0f});
     decor.nightAnimations.push_back(&AddSpinner(star));
 }

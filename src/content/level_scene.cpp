@@ -10,6 +10,7 @@
 #include "content/level_sounds.hpp"
 #include "content/power_up_templates.hpp"
 #include "content/shapes.hpp"
+#include "content/shared_mesh.hpp"
 #include "content/vehicle_templates.hpp"
 #include "match/game_manager.hpp"
 #include "match/level_manager.hpp"
@@ -20,7 +21,6 @@
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
-#include "platform/render/mesh_factory.hpp"
 #include "platform/render/render_settings.hpp"
 #include "presentation/musica_tematica_helper.hpp"
 #include "presentation/ui_audio_helper.hpp"
@@ -31,7 +31,7 @@ namespace {
 
 using platform::Color;
 using platform::GameObject;
-using platform::MeshFactory;
+
 using platform::Vec3;
 
 constexpr float kLaneHalfGap = 4.0f;
@@ -63,14 +63,14 @@ platform::Light& AddSun(platform::Engine& engine) {
 // Ground, the two lanes and the checkpoint's booth; returns the checkpoint object.
 GameObject& AddCheckpoint(platform::Engine& engine, const LevelTheme& theme, const LevelSounds& sounds) {
     GameObject& ground = engine.CreateObject("Chao");
-    AddPart(ground, "terreno", MeshFactory::Plane(140.0f, 80.0f, 4), Paint("ground", theme.ground),
+    AddPart(ground, "terreno", SharedMesh::Plane(140.0f, 80.0f, 4), Paint("ground", theme.ground),
             Vec3{0.0f});
     auto asphalt = Paint("road", theme.road);
     auto stripe = Paint("stripe", Color{0.95f, 0.95f, 0.9f, 1.0f});
     for (float z : {-kLaneHalfGap, kLaneHalfGap}) {
-        AddPart(ground, "pista", MeshFactory::Box(Vec3{140.0f, 0.05f, 3.6f}), asphalt, Vec3{0.0f, 0.02f, z});
+        AddPart(ground, "pista", SharedMesh::Box(Vec3{140.0f, 0.05f, 3.6f}), asphalt, Vec3{0.0f, 0.02f, z});
         for (int i = -10; i <= 10; ++i) {
-            AddPart(ground, "faixa", MeshFactory::Box(Vec3{1.6f, 0.06f, 0.15f}), stripe,
+            AddPart(ground, "faixa", SharedMesh::Box(Vec3{1.6f, 0.06f, 0.15f}), stripe,
                     Vec3{static_cast<float>(i) * 6.0f, 0.03f, z + 1.9f * (z > 0 ? -1.0f : 1.0f)});
         }
     }
@@ -83,11 +83,11 @@ GameObject& AddCheckpoint(platform::Engine& engine, const LevelTheme& theme, con
     }
 
     GameObject& checkpoint = engine.CreateObject("Jogador");
-    AddPart(checkpoint, "cabine", MeshFactory::Box(Vec3{2.0f, 2.6f, 2.2f}), Paint("booth", theme.accent),
+    AddPart(checkpoint, "cabine", SharedMesh::Box(Vec3{2.0f, 2.6f, 2.2f}), Paint("booth", theme.accent),
             Vec3{0.0f, 1.3f, 0.0f});
-    AddPart(checkpoint, "telhado", MeshFactory::Box(Vec3{2.6f, 0.25f, 2.8f}),
+    AddPart(checkpoint, "telhado", SharedMesh::Box(Vec3{2.6f, 0.25f, 2.8f}),
             Paint("roof", Color{0.9f, 0.9f, 0.9f, 1.0f}), Vec3{0.0f, 2.75f, 0.0f});
-    AddPart(checkpoint, "janela", MeshFactory::Box(Vec3{2.02f, 0.8f, 1.6f}),
+    AddPart(checkpoint, "janela", SharedMesh::Box(Vec3{2.02f, 0.8f, 1.6f}),
             Paint("window", Color{0.6f, 0.8f, 0.95f, 1.0f}), Vec3{0.0f, 1.8f, 0.0f});
 
     // A gate over each lane: a post and an arm that swings up on "Abrir".
@@ -99,12 +99,12 @@ GameObject& AddCheckpoint(platform::Engine& engine, const LevelTheme& theme, con
     for (int i = 0; i < 2; ++i) {
         GameObject& gate =
             AddEmpty(checkpoint, names[i], Vec3{0.0f, 0.0f, sides[i] + (sides[i] > 0 ? 2.1f : -2.1f)});
-        AddPart(gate, "poste", MeshFactory::Box(Vec3{0.4f, 1.2f, 0.4f}), post, Vec3{0.0f, 0.6f, 0.0f});
+        AddPart(gate, "poste", SharedMesh::Box(Vec3{0.4f, 1.2f, 0.4f}), post, Vec3{0.0f, 0.6f, 0.0f});
         GameObject& pivot = AddEmpty(gate, "braco", Vec3{0.0f, 1.1f, 0.0f});
         pivot.transform().SetLocalEulerAngles(Vec3{0.0f});
         // The arm reaches across the lane from its post.
         const float across = sides[i] > 0 ? -1.0f : 1.0f;
-        AddPart(pivot, "barra", MeshFactory::Box(Vec3{0.18f, 0.18f, 4.0f}), armPaint,
+        AddPart(pivot, "barra", SharedMesh::Box(Vec3{0.18f, 0.18f, 4.0f}), armPaint,
                 Vec3{0.0f, 0.0f, across * 2.0f});
         auto& animator = gate.AddComponent<platform::Animator>();
         animator.ResetTrigger("Abrir");  // declared now, so the first opening allocates nothing

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "content/shapes.hpp"
+#include "content/shared_mesh.hpp"
 #include "match/item.hpp"
-#include "platform/render/mesh_factory.hpp"
 #include "platform/render/texture.hpp"
 
 namespace content {
@@ -12,7 +12,7 @@ namespace {
 
 using platform::Color;
 using platform::GameObject;
-using platform::MeshFactory;
+
 using platform::Vec3;
 
 struct PowerUpLook {
@@ -35,30 +35,30 @@ void AddShape(GameObject& root, tolvane::TipoItem kind, const std::shared_ptr<pl
     const float y = 1.2f;
     switch (kind) {
         case tolvane::TipoItem::CONGELAR:  // an ice crystal
-            meshes.push_back(&AddPart(root, "cristal", MeshFactory::Box(Vec3{0.9f}), paint,
+            meshes.push_back(&AddPart(root, "cristal", SharedMesh::Box(Vec3{0.9f}), paint,
                                       Vec3{0.0f, y, 0.0f}, Vec3{1.0f}, Vec3{45.0f, 0.0f, 45.0f}));
-            meshes.push_back(&AddPart(root, "ponta", MeshFactory::Cone(0.35f, 0.8f, 6), paint,
-                                      Vec3{0.0f, y + 0.8f, 0.0f}));
+            meshes.push_back(
+                &AddPart(root, "ponta", SharedMesh::Cone(0.35f, 0.8f, 6), paint, Vec3{0.0f, y + 0.8f, 0.0f}));
             break;
         case tolvane::TipoItem::ACELERAR:  // a lightning arrow
-            meshes.push_back(&AddPart(root, "raio", MeshFactory::Box(Vec3{0.3f, 1.3f, 0.3f}), paint,
+            meshes.push_back(&AddPart(root, "raio", SharedMesh::Box(Vec3{0.3f, 1.3f, 0.3f}), paint,
                                       Vec3{0.0f, y, 0.0f}, Vec3{1.0f}, Vec3{0.0f, 0.0f, 25.0f}));
-            meshes.push_back(&AddPart(root, "seta", MeshFactory::Cone(0.45f, 0.7f, 3), paint,
+            meshes.push_back(&AddPart(root, "seta", SharedMesh::Cone(0.45f, 0.7f, 3), paint,
                                       Vec3{0.0f, y - 0.9f, 0.0f}, Vec3{1.0f}, Vec3{180.0f, 0.0f, 0.0f}));
             break;
         case tolvane::TipoItem::INC_TEMPO:  // a clock
-            meshes.push_back(&AddPart(root, "relogio", MeshFactory::Cylinder(0.7f, 0.25f, 24), paint,
+            meshes.push_back(&AddPart(root, "relogio", SharedMesh::Cylinder(0.7f, 0.25f, 24), paint,
                                       Vec3{0.0f, y, 0.0f}, Vec3{1.0f}, Vec3{90.0f, 0.0f, 0.0f}));
-            meshes.push_back(&AddPart(root, "ponteiro", MeshFactory::Box(Vec3{0.08f, 0.5f, 0.08f}),
+            meshes.push_back(&AddPart(root, "ponteiro", SharedMesh::Box(Vec3{0.08f, 0.5f, 0.08f}),
                                       Paint("hand", Color{0.1f, 0.1f, 0.1f, 1.0f}),
                                       Vec3{0.0f, y + 0.2f, -0.15f}));
             break;
         default:  // a heart for one more revive
-            meshes.push_back(&AddPart(root, "coracaoEsq", MeshFactory::Sphere(0.4f, 16, 10), paint,
+            meshes.push_back(&AddPart(root, "coracaoEsq", SharedMesh::Sphere(0.4f, 16, 10), paint,
                                       Vec3{-0.25f, y + 0.2f, 0.0f}));
-            meshes.push_back(&AddPart(root, "coracaoDir", MeshFactory::Sphere(0.4f, 16, 10), paint,
+            meshes.push_back(&AddPart(root, "coracaoDir", SharedMesh::Sphere(0.4f, 16, 10), paint,
                                       Vec3{0.25f, y + 0.2f, 0.0f}));
-            meshes.push_back(&AddPart(root, "coracaoPonta", MeshFactory::Cone(0.55f, 0.8f, 16), paint,
+            meshes.push_back(&AddPart(root, "coracaoPonta", SharedMesh::Cone(0.55f, 0.8f, 16), paint,
                                       Vec3{0.0f, y - 0.35f, 0.0f}, Vec3{1.0f}, Vec3{180.0f, 0.0f, 0.0f}));
             break;
     }
@@ -79,7 +79,7 @@ platform::Template MakePowerUp(const PowerUpLook& look, const LevelSounds& sound
         auto glow = Paint("aura", Color{1.0f, 1.0f, 1.0f, 0.6f}, false);
         item.texturaAura = AuraTexture(look.color);
         item.auraMesh =
-            &AddPart(root, "aura", MeshFactory::Cylinder(1.1f, 2.6f, 24), glow, Vec3{0.0f, 1.3f, 0.0f});
+            &AddPart(root, "aura", SharedMesh::Cylinder(1.1f, 2.6f, 24), glow, Vec3{0.0f, 1.3f, 0.0f});
         item.auraMesh->castShadows = false;
     });
 }

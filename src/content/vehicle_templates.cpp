@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/shapes.hpp"
+#include "content/shared_mesh.hpp"
 #include "match/rena_treno.hpp"
 #include "match/treno.hpp"
 #include "match/veiculo_simples.hpp"
@@ -13,7 +14,6 @@
 #include "platform/anim/animator.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/render/light.hpp"
-#include "platform/render/mesh_factory.hpp"
 #include "platform/render/texture.hpp"
 
 namespace content {
@@ -21,7 +21,7 @@ namespace {
 
 using platform::Color;
 using platform::GameObject;
-using platform::MeshFactory;
+
 using platform::Vec3;
 
 // Models are built with their front towards local -z: the controller turns each lane so that
@@ -52,7 +52,7 @@ GameObject& AddCoinIcon(GameObject& vehicle, float height) {
     auto gold = Paint("coin", Color{1.0f, 0.82f, 0.15f, 1.0f});
     gold->emission = Color{0.35f, 0.25f, 0.0f, 1.0f};
     GameObject& icon = AddEmpty(vehicle, "icoDrop", Vec3{0.0f, height, 0.0f});
-    AddPart(icon, "Moeda", MeshFactory::Cylinder(0.45f, 0.12f, 20), gold, Vec3{0.0f}, Vec3{1.0f},
+    AddPart(icon, "Moeda", SharedMesh::Cylinder(0.45f, 0.12f, 20), gold, Vec3{0.0f}, Vec3{1.0f},
             Vec3{90.0f, 0.0f, 0.0f});
     auto& animation = icon.AddComponent<platform::Animation>();
     platform::AnimationClip idle("Moeda_idle", platform::WrapMode::Loop);
@@ -82,7 +82,7 @@ GameObject& AddHeadlights(GameObject& parent, const Body& body) {
     const float z = kFront * (body.size.z * 0.5f + 0.01f);
     const float y = body.wheel + body.size.y * 0.45f;
     for (float x : {-body.size.x * 0.32f, body.size.x * 0.32f}) {
-        AddPart(lights, "farol", MeshFactory::Box(Vec3{0.22f, 0.14f, 0.05f}), lamp, Vec3{x, y, z});
+        AddPart(lights, "farol", SharedMesh::Box(Vec3{0.22f, 0.14f, 0.05f}), lamp, Vec3{x, y, z});
     }
     GameObject& beam = AddEmpty(lights, "luzFarol", Vec3{0.0f, y, z});
     beam.transform().SetLocalEulerAngles(Vec3{15.0f, 180.0f, 0.0f});
@@ -110,14 +110,14 @@ platform::MeshRenderer& AddCarShape(GameObject& parent, const Body& body,
                                     std::shared_ptr<platform::Material> paint) {
     auto tyre = Paint("tyre", Color{0.1f, 0.1f, 0.1f, 1.0f});
     auto glass = Paint("glass", Color{0.55f, 0.75f, 0.9f, 1.0f});
-    platform::MeshRenderer& main = AddPart(parent, "carroceria", MeshFactory::Box(body.size), paint,
+    platform::MeshRenderer& main = AddPart(parent, "carroceria", SharedMesh::Box(body.size), paint,
                                            Vec3{0.0f, body.wheel + body.size.y * 0.5f, 0.0f});
-    AddPart(parent, "cabine", MeshFactory::Box(body.cabin), glass,
+    AddPart(parent, "cabine", SharedMesh::Box(body.cabin), glass,
             Vec3{0.0f, body.wheel + body.size.y + body.cabin.y * 0.5f, body.cabinAt});
     const float axle = body.size.z * 0.5f - body.wheel * 1.3f;
     for (float x : {-body.size.x * 0.5f, body.size.x * 0.5f}) {
         for (float z : {-axle, axle}) {
-            AddPart(parent, "roda", MeshFactory::Wheel(body.wheel, 0.25f, 16), tyre, Vec3{x, body.wheel, z});
+            AddPart(parent, "roda", SharedMesh::Wheel(body.wheel, 0.25f, 16), tyre, Vec3{x, body.wheel, z});
         }
     }
     return main;
@@ -192,15 +192,14 @@ GameObject& AddReindeer(GameObject& parent, const std::string& name, const Vec3&
     GameObject& deer = AddEmpty(parent, name, at);
     GameObject& bodyObject = AddEmpty(deer, "corpo", Vec3{0.0f, 1.0f, 0.0f});
     auto& skinned = bodyObject.AddComponent<platform::SkinnedMeshRenderer>();
-    skinned.sharedMesh = MeshFactory::Box(Vec3{0.6f, 0.6f, 1.4f});
+    skinned.sharedMesh = SharedMesh::Box(Vec3{0.6f, 0.6f, 1.4f});
     skinned.SetSharedMaterial(fur);
     bodyRenderer = &skinned;
-    AddPart(deer, "cabeca", MeshFactory::Box(Vec3{0.4f, 0.45f, 0.55f}), fur,
-            Vec3{0.0f, 1.6f, kFront * 0.85f});
+    AddPart(deer, "cabeca", SharedMesh::Box(Vec3{0.4f, 0.45f, 0.55f}), fur, Vec3{0.0f, 1.6f, kFront * 0.85f});
     for (float x : {-0.2f, 0.2f}) {
-        AddPart(deer, "chifre", MeshFactory::Cone(0.06f, 0.5f, 6), antler, Vec3{x, 2.05f, kFront * 0.8f});
+        AddPart(deer, "chifre", SharedMesh::Cone(0.06f, 0.5f, 6), antler, Vec3{x, 2.05f, kFront * 0.8f});
         for (float z : {-0.5f, 0.5f}) {
-            AddPart(deer, "perna", MeshFactory::Box(Vec3{0.12f, 0.75f, 0.12f}), fur, Vec3{x, 0.37f, z});
+            AddPart(deer, "perna", SharedMesh::Box(Vec3{0.12f, 0.75f, 0.12f}), fur, Vec3{x, 0.37f, z});
         }
     }
     return deer;
@@ -224,25 +223,25 @@ SleighLook AddSleighLook(GameObject& root, const std::string& name, const Color&
     helper.materialInativo = PassedPaint();
     const Body sled{Vec3{1.5f, 0.7f, 2.4f}, Vec3{1.4f, 0.5f, 0.4f}, 1.0f, 0.15f};
     auto wood = Paint("runner", Color{0.75f, 0.65f, 0.2f, 1.0f});
-    helper.meshesVeiculo.push_back(&AddPart(look, "treno", MeshFactory::Box(sled.size),
+    helper.meshesVeiculo.push_back(&AddPart(look, "treno", SharedMesh::Box(sled.size),
                                             helper.matAtivoLista.front(), Vec3{0.0f, 0.6f, 0.6f}));
-    AddPart(look, "encosto", MeshFactory::Box(sled.cabin), wood, Vec3{0.0f, 1.2f, 1.7f});
+    AddPart(look, "encosto", SharedMesh::Box(sled.cabin), wood, Vec3{0.0f, 1.2f, 1.7f});
     for (float x : {-0.65f, 0.65f}) {
-        AddPart(look, "esqui", MeshFactory::Box(Vec3{0.1f, 0.1f, 3.0f}), wood, Vec3{x, 0.1f, 0.5f});
+        AddPart(look, "esqui", SharedMesh::Box(Vec3{0.1f, 0.1f, 3.0f}), wood, Vec3{x, 0.1f, 0.5f});
     }
     // The elf on board.
     GameObject& elf = AddEmpty(look, "duende", Vec3{0.0f, 1.0f, 0.9f});
-    AddPart(elf, "corpo", MeshFactory::Cylinder(0.3f, 0.7f, 12), Paint("elf", Color{0.1f, 0.6f, 0.2f, 1.0f}),
+    AddPart(elf, "corpo", SharedMesh::Cylinder(0.3f, 0.7f, 12), Paint("elf", Color{0.1f, 0.6f, 0.2f, 1.0f}),
             Vec3{0.0f, 0.35f, 0.0f});
-    AddPart(elf, "cabeca", MeshFactory::Sphere(0.22f, 12, 8), Paint("skin", Color{1.0f, 0.8f, 0.65f, 1.0f}),
+    AddPart(elf, "cabeca", SharedMesh::Sphere(0.22f, 12, 8), Paint("skin", Color{1.0f, 0.8f, 0.65f, 1.0f}),
             Vec3{0.0f, 0.9f, 0.0f});
-    AddPart(elf, "gorro", MeshFactory::Cone(0.22f, 0.45f, 12), Paint("hat", Color{0.85f, 0.1f, 0.1f, 1.0f}),
+    AddPart(elf, "gorro", SharedMesh::Cone(0.22f, 0.45f, 12), Paint("hat", Color{0.85f, 0.1f, 0.1f, 1.0f}),
             Vec3{0.0f, 1.25f, 0.0f});
     auto& elfAnimator = elf.AddComponent<platform::Animator>();
     elfAnimator.SetBool("no_treno", false);  // parameters declared up front allocate nothing in play
     // The gift sack, carried on one side only.
     GameObject& sack = AddEmpty(look, "sacoPresente", Vec3{0.0f, 1.3f, 1.2f});
-    AddPart(sack, "saco", MeshFactory::Sphere(0.5f, 12, 8), Paint("sack", Color{0.6f, 0.2f, 0.15f, 1.0f}),
+    AddPart(sack, "saco", SharedMesh::Sphere(0.5f, 12, 8), Paint("sack", Color{0.6f, 0.2f, 0.15f, 1.0f}),
             Vec3{0.0f});
     helper.posicaoMoeda = &AddEmpty(look, "posicaoMoeda", Vec3{0.0f, 2.6f, 0.6f});
     // Two reindeer in front.
