@@ -139,7 +139,8 @@ int RunGame(const Options& options, const WindowRunner& window) {
     RunLoop loop{engine, options, std::move(script), bot};
     if (!options.headless && window) {
         const int code = window(loop, scene, config);
-        FinishRun(engine, bot);
+        // A window that never opened ran no frame: nothing to report or save.
+        if (code == 0) FinishRun(engine, bot);
         return code;
     }
     if (!options.headless) platform::Log::Write("This build has no window backend; running headless");
