@@ -7,21 +7,17 @@
 #include "match/game_manager.hpp"
 #include "match/player_controls.hpp"
 #include "match/slot.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/click_by_name.hpp"
 
 namespace app {
 namespace {
 
 // Scenes without a match are searched again at most this often, so idle frames stay cheap.
 constexpr double kLookupInterval = 1.0;
-
-platform::Button* FindButton(platform::Engine& engine, std::string_view name) {
-    platform::GameObject* object = engine.FindObjectIncludingInactive(name);
-    return object != nullptr ? object->GetComponent<platform::Button>() : nullptr;
-}
 
 }  // namespace
 
@@ -45,9 +41,9 @@ void BotPlayer::SceneChanged() {
 }
 
 void BotPlayer::FindButtons() {
-    left_ = platform::WeakRef<platform::Button>(FindButton(engine_, "btEsquerda"));
-    right_ = platform::WeakRef<platform::Button>(FindButton(engine_, "btDireita"));
-    playAgain_ = platform::WeakRef<platform::Button>(FindButton(engine_, "jogarDeNovo"));
+    left_ = platform::WeakRef<platform::Button>(platform::FindButton(engine_, "btEsquerda"));
+    right_ = platform::WeakRef<platform::Button>(platform::FindButton(engine_, "btDireita"));
+    playAgain_ = platform::WeakRef<platform::Button>(platform::FindButton(engine_, "jogarDeNovo"));
 }
 
 bool BotPlayer::Tap(platform::WeakRef<platform::Button>& button) {

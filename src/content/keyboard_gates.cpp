@@ -1,9 +1,9 @@
 #include "content/keyboard_gates.hpp"
 
 #include "platform/core/engine.hpp"
-#include "platform/core/game_object.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/click_by_name.hpp"
 
 namespace content {
 
@@ -15,11 +15,7 @@ void KeyboardGates::Update() {
 }
 
 void KeyboardGates::Press(platform::WeakRef<platform::Button>& button, const char* name) {
-    if (!button) {
-        platform::GameObject* object = engine().FindObjectIncludingInactive(name);
-        button = platform::WeakRef<platform::Button>(
-            object != nullptr ? object->GetComponent<platform::Button>() : nullptr);
-    }
+    if (!button) button = platform::WeakRef<platform::Button>(platform::FindButton(engine(), name));
     // Click refuses a hidden or disabled button, as a finger would find nothing to press.
     if (platform::Button* target = button.Get()) target->Click();
 }

@@ -75,9 +75,6 @@ void PlayerControls::Update() {
         if (input.GetButtonDown(kHorizontal) && input.GetAxis(kHorizontal) > 0.0f)
             EfetivarInput(Direcao::DIREITA);
     }
-    // An answer that ended the match takes these controls away at once: the final screen is not
-    // to be paused by a key pressed in the same frame.
-    if (gm != nullptr && gm->gameOver) return;
     if (input.GetKeyDown(platform::Key::Pause) || input.GetKeyDown(platform::Key::Escape)) BtPause();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/click_by_name.hpp"
 #include "presentation/ui_audio_helper.hpp"
 #include "progress/player_status_game.hpp"
 
@@ -34,10 +35,7 @@ class LevelSceneTest : public ::testing::TestWithParam<const char*> {
         RegisterContent(engine);
     }
 
-    platform::Button* Button(const char* name) {
-        platform::GameObject* object = engine.FindObjectIncludingInactive(name);
-        return object != nullptr ? object->GetComponent<platform::Button>() : nullptr;
-    }
+    platform::Button* Button(const char* name) { return platform::FindButton(engine, name); }
 
     platform::HeadlessBackend backend;
     platform::Engine engine;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/toggle.hpp"
@@ -42,6 +43,11 @@ ClickResult Missing(std::string_view what, std::string_view name) {
 }
 
 }  // namespace
+
+Button* FindButton(const Engine& engine, std::string_view name) {
+    GameObject* object = engine.FindObjectIncludingInactive(name);
+    return object != nullptr ? object->GetComponent<Button>() : nullptr;
+}
 
 ClickResult ClickByName(Engine& engine, std::string_view name) {
     std::vector<Selectable*> widgets = NamedWidgets<Selectable>(engine, name);

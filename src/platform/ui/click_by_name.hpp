@@ -5,6 +5,7 @@
 
 namespace platform {
 
+class Button;
 class Engine;
 class GameObject;
 
@@ -17,6 +18,10 @@ ClickResult ClickByName(Engine& engine, std::string_view name);
 
 // Sets the checkbox with this name to `on` (its listeners hear of a change), if a player could.
 ClickResult ToggleByName(Engine& engine, std::string_view name, bool on);
+
+// The button on the first object with this name, shown or not; null when there is none. One
+// name lookup that allocates nothing, so a caller may keep the answer or ask again each time.
+Button* FindButton(const Engine& engine, std::string_view name);
 
 // Objects carrying a button or toggle a player could press right now, in creation order.
 std::vector<GameObject*> PressableWidgets(Engine& engine);

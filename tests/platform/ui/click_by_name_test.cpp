@@ -95,6 +95,12 @@ TEST_F(UiClick, UnknownNamesAndObjectsWithoutAWidgetAreNotFound) {
     EXPECT_EQ(ToggleByName(engine, "Play", true), ClickResult::NotFound) << "a button is no checkbox";
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(log.Lines().size(), 3u);
+
+    // The plain lookup finds hidden buttons too, and nothing where no button is.
+    panel->SetActive(false);
+    EXPECT_EQ(FindButton(engine, "Play"), play);
+    EXPECT_EQ(FindButton(engine, "Panel"), nullptr);
+    EXPECT_EQ(FindButton(engine, "Quit"), nullptr);
 }
 
 TEST_F(UiClick, OfTwoWidgetsWithOneNameTheShownOneIsClicked) {
