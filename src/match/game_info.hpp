@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "match/plataforma_android.hpp"
 
 namespace tolvane {
@@ -13,6 +15,14 @@ class GameInfo {
     static bool UsandoGamepad();
     // The store this build is for; fixed when the game is built.
     static PlataformaAndroid GetPlataformaAndroid();
+
+    // Lets tests play another store's build without rebuilding the game; empty restores the
+    // build's own. A new application run restores it too.
+    static void SubstituirPlataforma(std::optional<PlataformaAndroid> plataforma);
+
+  private:
+    static std::optional<PlataformaAndroid> substituta;
+    static const bool resetRegistered;
 };
 
 }  // namespace tolvane
