@@ -33,6 +33,8 @@ std::string UsageText() {
            "  --data-dir DIR      where the preference store and other files live\n"
            "  --settings FILE     read settings from FILE\n"
            "  --log FILE          also write the diagnostic log to FILE\n"
+           "  --time-service URL  where the daily gift asks for today's date (overrides the\n"
+           "                      setting time_service_url)\n"
            "  --bot DELAY[,MISS]  a player who answers the front entry after DELAY seconds,\n"
            "                      wrongly with chance MISS (0 to 1) per press\n"
            "  --bot-replay        the bot also plays again whenever a match ends\n"
@@ -104,6 +106,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (const auto* v = value(arg)) o.settingsFile = *v;
         } else if (arg == "--log") {
             if (const auto* v = value(arg)) o.logFile = *v;
+        } else if (arg == "--time-service") {
+            if (const auto* v = value(arg); v != nullptr) {
+                if (v->empty()) {
+                    result.error = "--time-service takes an address such as http://127.0.0.1:47800/time.php";
+                } else {
+                    o.timeServiceUrl = *v;
+                }
+            }
         } else if (arg == "--bot") {
             if (const auto* v = value(arg); v != nullptr) {
                 const std::size_t comma = v->find(',');

@@ -22,6 +22,7 @@ struct Options {
     std::string dataDir;  // empty: the per-user data folder
     std::string settingsFile;
     std::string logFile;
+    std::string timeServiceUrl;  // empty: the settings' "time_service_url"
 
     // `--bot DELAY[,MISS]`: a player answering the front entry after DELAY seconds, wrong with
     // chance MISS per press. `--bot-replay`: it also plays again whenever a match ends.

@@ -3,6 +3,7 @@
 #include "app/prefs_command.hpp"
 #include "platform/services/curl_http_client.hpp"
 #include "platform/services/desktop_device.hpp"
+#include "platform/services/game_config.hpp"
 #include "platform/services/offline_game_services.hpp"
 #include "platform/services/sqlite_preference_store.hpp"
 
@@ -34,6 +35,7 @@ std::unique_ptr<platform::Services> MakeDesktopServices(const std::filesystem::p
     services->push = std::make_shared<platform::LocalPushNotifications>();
     services->resources = std::make_shared<platform::Resources>(platform::DefaultAssetsRoot());
     services->config = std::make_shared<platform::GameConfig>();
+    for (auto& [key, value] : ConfigValues(settings)) services->config->Set(key, value);
     return services;
 }
 

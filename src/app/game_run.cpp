@@ -22,14 +22,8 @@
 namespace app {
 namespace {
 
-std::string ChooseScene(const platform::Engine& engine, const std::string& requested) {
-    if (!requested.empty()) return requested;
-    if (engine.HasScene(kBootScene)) return kBootScene;
-    // Until the boot scene and the menu exist, a player is better served by a level than by nothing.
-    const char* fallback = engine.HasScene(kFirstLevel) ? kFirstLevel : kEmptyScene;
-    platform::Log::Write(std::string("The boot scene \"") + kBootScene + "\" is not built yet; starting \"" +
-                         fallback + "\"");
-    return fallback;
+std::string ChooseScene(const std::string& requested) {
+    return requested.empty() ? std::string(kBootScene) : requested;
 }
 
 std::string KnownScenes(const platform::Engine& engine) {
@@ -117,7 +111,8 @@ int RunGame(const Options& options, const WindowRunner& window) {
         script = std::get<Script>(std::move(loaded));
     }
 
-    const Settings& config = std::get<Settings>(settings);
+    Settings config = std::get<Settings>(settings);
+    if (!options.timeServiceUrl.empty()) config.timeServiceUrl = options.timeServiceUrl;
     const std::filesystem::path dataDir = ChooseDataDir(options.dataDir, config.dataDir);
 
     platform::Engine engine(MakeDesktopServices(dataDir, config));
@@ -128,7 +123,7 @@ int RunGame(const Options& options, const WindowRunner& window) {
     engine.RegisterScene(kEmptyScene, [](platform::Engine&) {});
     content::RegisterContent(engine);
 
-    const std::string scene = ChooseScene(engine, options.scene);
+    const std::string scene = ChooseScene(options.scene);
     if (!engine.HasScene(scene)) {
         std::cerr << "tolvane: no scene named '" << scene << "'; known scenes: " << KnownScenes(engine)
                   << '\n';

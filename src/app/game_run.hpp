@@ -18,10 +18,9 @@ using WindowRunner = std::function<int(RunLoop& loop, const std::string& scene, 
 // the process exit code.
 int RunGame(const Options& options, const WindowRunner& window = {});
 
-// The scene a run starts in: the requested one, else the boot scene, else (while the boot scene
-// does not exist) the level a first run owns, else the empty scene.
+// The scene a run starts in unless --scene names another.
 inline constexpr const char* kBootScene = "Splash";
-inline constexpr const char* kFirstLevel = "Shopping";
+// A scene with nothing in it, for runs that only need the engine.
 inline constexpr const char* kEmptyScene = "Empty";
 
 }  // namespace app

@@ -109,6 +109,12 @@ std::variant<Script, ScriptError> ParseScript(const std::string& text, const std
             action.verb = Verb::Screenshot;
             action.argument = RestAfterWords(line, 2);
             if (action.argument.empty()) return fail("screenshot takes a file path");
+        } else if (verb == "wait") {
+            if (args < 2 || (words[2] != "scene" && words[2] != "button")) {
+                return fail("wait takes scene NAME or button NAME");
+            }
+            action.verb = words[2] == "scene" ? Verb::WaitScene : Verb::WaitButton;
+            action.argument = RestAfterWords(line, 3);
         } else {
             return fail("unknown verb '" + verb + "'");
         }

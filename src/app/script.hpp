@@ -18,11 +18,13 @@ struct ScriptAction {
         Background,
         Foreground,
         Screenshot,
+        WaitScene,
+        WaitButton,
         Quit
     };
     double seconds = 0.0;
     Verb verb = Verb::Quit;
-    std::string argument;  // widget name, key name or screenshot path
+    std::string argument;  // widget name, key name, scene name or screenshot path
     bool on = false;       // toggle
     float value = 0.0f;    // axis
     int line = 0;
@@ -36,7 +38,9 @@ struct ScriptError {
     std::string message;  // "FILE:LINE: reason"
 };
 
-// Lines: "SECONDS VERB [ARGS]"; blank lines and '#' comments are skipped.
+// Lines: "SECONDS VERB [ARGS]"; blank lines and '#' comments are skipped. A wait ("wait scene NAME",
+// "wait button NAME") holds the script until the scene is in front or the button can be pressed;
+// the lines after it keep their spacing from it, as if the wait had taken no time.
 std::variant<Script, ScriptError> ParseScript(const std::string& text, const std::string& fileName);
 std::variant<Script, ScriptError> LoadScript(const std::string& path);
 

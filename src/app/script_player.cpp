@@ -1,6 +1,7 @@
 #include "app/script_player.hpp"
 
 #include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/ui/click_by_name.hpp"
 
 namespace app {
@@ -10,9 +11,24 @@ ScriptPlayer::ScriptPlayer(Script script, platform::Engine& engine, BackendContr
 
 void ScriptPlayer::ApplyDue(double now) {
     // A little slack: frame times summed in floating point can land a hair short of a due time.
-    while (next_ < script_.actions.size() && script_.actions[next_].seconds <= now + 1e-9 && !quit_) {
+    while (next_ < script_.actions.size() && script_.actions[next_].seconds + shift_ <= now + 1e-9 && !quit_) {
+        const ScriptAction& action = script_.actions[next_];
+        if (action.verb == ScriptAction::Verb::WaitScene || action.verb == ScriptAction::Verb::WaitButton) {
+            if (!WaitOver(action)) return;  // asked again next frame
+            shift_ = now - action.seconds;
+            ++next_;
+            continue;
+        }
         Apply(script_.actions[next_++]);
     }
+}
+
+bool ScriptPlayer::WaitOver(const ScriptAction& action) const {
+    if (action.verb == ScriptAction::Verb::WaitScene) return engine_.ActiveSceneName() == action.argument;
+    for (const platform::GameObject* object : platform::PressableWidgets(engine_)) {
+        if (object->Name() == action.argument) return true;
+    }
+    return false;
 }
 
 void ScriptPlayer::Apply(const ScriptAction& action) {
@@ -46,6 +62,9 @@ void ScriptPlayer::Apply(const ScriptAction& action) {
         case Verb::Screenshot:
             backend_.RequestScreenshot(action.argument);
             break;
+        case Verb::WaitScene:
+        case Verb::WaitButton:
+            break;  // held in ApplyDue
         case Verb::Quit:
             quit_ = true;
             break;

@@ -22,11 +22,13 @@ class ScriptPlayer {
 
   private:
     void Apply(const ScriptAction& action);
+    bool WaitOver(const ScriptAction& action) const;
 
     Script script_;
     platform::Engine& engine_;
     BackendControls& backend_;
     std::size_t next_ = 0;
+    double shift_ = 0.0;  // seconds the waits so far have held the script
     bool quit_ = false;
 };
 

@@ -23,6 +23,11 @@ std::variant<Settings, std::string> ParseSettings(const std::string& text, const
                             {"device_model", &Settings::deviceModel},
                             {"network_reachability", &Settings::networkReachability},
                             {"time_service_url", &Settings::timeServiceUrl},
+                            {"store.package_id", &Settings::storePackageId},
+                            {"store.publisher_name", &Settings::storePublisherName},
+                            {"store.seller_code", &Settings::storeSellerCode},
+                            {"twitter.profile_url", &Settings::twitterProfileUrl},
+                            {"push.app_id", &Settings::pushAppId},
                             {"font_file", &Settings::fontFile},
                             {"window_size", &Settings::windowSize}};
     for (const auto& [key, value] : parsed->items()) {
@@ -49,6 +54,15 @@ std::variant<Settings, std::string> ParseSettings(const std::string& text, const
     settings.windowWidth = width;
     settings.windowHeight = height;
     return settings;
+}
+
+std::vector<std::pair<std::string, std::string>> ConfigValues(const Settings& settings) {
+    return {{"time_service_url", settings.timeServiceUrl},
+            {"store.package_id", settings.storePackageId},
+            {"store.publisher_name", settings.storePublisherName},
+            {"store.seller_code", settings.storeSellerCode},
+            {"twitter.profile_url", settings.twitterProfileUrl},
+            {"push.app_id", settings.pushAppId}};
 }
 
 std::filesystem::path ChooseDataDir(const std::string& fromCommandLine, const std::string& fromSettings) {

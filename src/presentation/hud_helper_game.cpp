@@ -19,6 +19,7 @@
 #include "presentation/texts/textos.hpp"
 #include "presentation/ui_audio_helper.hpp"
 #include "social/placares_manager.hpp"
+#include "social/social_helper.hpp"
 
 namespace tolvane {
 namespace {
@@ -295,10 +296,8 @@ void HUDHelperGame::FadeOut() {
 
 void HUDHelperGame::VerPlacaresSocial() {
     UIAudioHelper::ClickBotao();
-    const std::string codigo = PlacaresManager::GetCodDaPlataforma(LevelManager::GetNomeDoNivel());
-    // Opens the current level's board on the game services (what SocialHelper's
-    // MostrarPlacarEspecifico does once it is in place).
-    if (const auto& games = engine().GetServices().gameServices) games->ShowLeaderboardView(codigo);
+    SocialHelper::MostrarPlacarEspecifico(
+        PlacaresManager::GetCodDaPlataforma(LevelManager::GetNomeDoNivel()));
 }
 
 void HUDHelperGame::VerConquistasSocial() {

@@ -1,7 +1,7 @@
 #include "progress/player_status_menu.hpp"
 
 #include "platform/core/engine.hpp"
-#include "presentation/hud_helper.hpp"
+#include "presentation/hud_helper_menu.hpp"
 #include "progress/player_info.hpp"
 
 namespace tolvane {
@@ -21,7 +21,7 @@ void PlayerStatusMenu::AlterouInventario() {
 
 HUDHelper* PlayerStatusMenu::GetHUDHelper() {
     // The menu's HUD may sit under a hidden screen (the shop over it) and must still follow the coins.
-    return engine().FindObjectOfType<HUDHelper>(/*includeInactive=*/true);
+    return HUDHelperMenu::GetInstance();
 }
 
 }  // namespace tolvane

@@ -6,7 +6,7 @@
 
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_factory.hpp"
-#include "presentation/hud_helper.hpp"
+#include "presentation/hud_helper_menu.hpp"
 #include "progress/player_info.hpp"
 #include "progress/player_status.hpp"
 #include "progress/player_status_menu.hpp"
@@ -42,7 +42,7 @@ struct MenuScene : RecordRun {
         engine->Build([&] {
             if (withHud) {
                 platform::GameObject& canvas = engine->CreateObject("Canvas");
-                hud = &canvas.AddComponent<HUDHelper>();
+                hud = &canvas.AddComponent<HUDHelperMenu>();
                 hud->moedas = &platform::UiFactory::CreateText(canvas, "Moedas", "-");
                 if (hudHidden) canvas.SetActive(false);
             }

@@ -8,11 +8,12 @@ struct FakeGameServices::State {
     struct Pending {
         std::string call;
         std::function<void()> deliver;
-        int pumpsLeft = 0;  // 0: waits for the test
+        int pumpsLeft = 0;   // 0: waits for the test
+        std::string target;  // the board of a score load
     };
 
-    void Add(std::string call, std::function<void()> deliver) {
-        pending.push_back({std::move(call), std::move(deliver), completeAfterPumps});
+    void Add(std::string call, std::function<void()> deliver, std::string target = {}) {
+        pending.push_back({std::move(call), std::move(deliver), completeAfterPumps, std::move(target)});
     }
 
     // Taken out of the list before it runs, so a completion may start or release others.
@@ -30,6 +31,7 @@ struct FakeGameServices::State {
     bool reportProgressSucceeds = true;
     bool reportScoreSucceeds = true;
     bool loadScoresSucceeds = true;
+    std::map<std::string, bool, std::less<>> loadScoresSucceedsFor;
     std::map<std::string, LeaderboardScore, std::less<>> localScores;
     int completeAfterPumps = 0;
 
@@ -41,6 +43,7 @@ struct FakeGameServices::State {
     std::vector<ReportedScore> scores;
     std::vector<ScoreLoad> scoreLoads;
     int achievementsViews = 0;
+    int queriesDroppedBeforeAnswer = 0;
     std::vector<std::string> leaderboardViews;
 };
 
@@ -51,25 +54,42 @@ class FakeLeaderboardQuery final : public LeaderboardQuery {
     explicit FakeLeaderboardQuery(std::shared_ptr<FakeGameServices::State> state)
         : state_(std::move(state)) {}
 
+    ~FakeLeaderboardQuery() override {
+        if (auto state = state_.lock(); state && *waiting_ > 0) ++state->queriesDroppedBeforeAnswer;
+    }
+
+    // Once the services are gone, a load is never answered.
     void LoadScores(std::function<void(bool)> done) override {
-        state_->scoreLoads.push_back({id, timeScope, userIds});
-        const bool loaded = state_->loadScoresSucceeds;
+        const auto state = state_.lock();
+        if (!state) return;
+        state->scoreLoads.push_back({id, timeScope, userIds});
+        bool loaded = state->loadScoresSucceeds;
+        if (auto found = state->loadScoresSucceedsFor.find(id); found != state->loadScoresSucceedsFor.end())
+            loaded = found->second;
         std::optional<LeaderboardScore> score;
-        if (auto found = state_->localScores.find(id); found != state_->localScores.end())
+        if (auto found = state->localScores.find(id); found != state->localScores.end())
             score = found->second;
+        ++*waiting_;
         // Holds the result, not the query: the game may drop the query before this runs.
-        state_->Add("LoadScores", [result = result_, loaded, score, done = std::move(done)] {
-            *result = loaded ? score : std::nullopt;
-            if (done) done(loaded);
-        });
+        state->Add(
+            "LoadScores",
+            [result = result_, waiting = waiting_, loaded, score, done = std::move(done)] {
+                *result = loaded ? score : std::nullopt;
+                --*waiting;
+                if (done) done(loaded);
+            },
+            id);
     }
 
     std::optional<LeaderboardScore> LocalUserScore() const override { return *result_; }
 
   private:
-    std::shared_ptr<FakeGameServices::State> state_;
+    // Weak: a pending answer may hold the game's hold on this query, and the services hold the
+    // pending answers.
+    std::weak_ptr<FakeGameServices::State> state_;
     std::shared_ptr<std::optional<LeaderboardScore>> result_ =
         std::make_shared<std::optional<LeaderboardScore>>();
+    std::shared_ptr<int> waiting_ = std::make_shared<int>(0);  // loads not answered yet
 };
 
 template <typename Callback, typename... Args>
@@ -170,6 +190,10 @@ void FakeGameServices::SetLoadScoresResult(bool loaded) {
     state_->loadScoresSucceeds = loaded;
 }
 
+void FakeGameServices::SetLoadScoresResult(std::string leaderboardId, bool loaded) {
+    state_->loadScoresSucceedsFor.insert_or_assign(std::move(leaderboardId), loaded);
+}
+
 void FakeGameServices::SetLocalUserScore(std::string leaderboardId, LeaderboardScore score) {
     state_->localScores.insert_or_assign(std::move(leaderboardId), std::move(score));
 }
@@ -191,6 +215,14 @@ std::size_t FakeGameServices::CompleteAll() {
     state_->pending.clear();
     for (auto& pending : due) pending.deliver();
     return due.size();
+}
+
+bool FakeGameServices::CompleteLoadScores(std::string_view leaderboardId) {
+    for (std::size_t index = 0; index < state_->pending.size(); ++index) {
+        const State::Pending& pending = state_->pending[index];
+        if (pending.call == "LoadScores" && pending.target == leaderboardId) return state_->Release(index);
+    }
+    return false;
 }
 
 std::size_t FakeGameServices::PendingCount() const {
@@ -218,6 +250,10 @@ const std::vector<FakeGameServices::ScoreLoad>& FakeGameServices::ScoreLoads() c
 
 int FakeGameServices::AchievementsViewsShown() const {
     return state_->achievementsViews;
+}
+
+int FakeGameServices::QueriesDroppedBeforeAnswer() const {
+    return state_->queriesDroppedBeforeAnswer;
 }
 
 const std::vector<std::string>& FakeGameServices::LeaderboardViewsShown() const {

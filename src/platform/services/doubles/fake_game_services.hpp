@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services/game_services.hpp"
@@ -49,6 +50,8 @@ class FakeGameServices final : public GameServices {
     void SetReportProgressResult(bool reported);
     void SetReportScoreResult(bool reported);
     void SetLoadScoresResult(bool loaded);
+    // For loads of that one board only; wins over the general answer above.
+    void SetLoadScoresResult(std::string leaderboardId, bool loaded);
     void SetLocalUserScore(std::string leaderboardId, LeaderboardScore score);
     // 0 (the default): completions wait for the test. N: each completes during the N-th Pump after
     // its call, unless released earlier.
@@ -59,6 +62,8 @@ class FakeGameServices final : public GameServices {
     bool CompleteNext();
     bool CompleteAt(std::size_t index);
     std::size_t CompleteAll();
+    // Releases the oldest pending score load of that board; false when there is none.
+    bool CompleteLoadScores(std::string_view leaderboardId);
     std::size_t PendingCount() const;
     // The pending calls by name ("Authenticate", "LoadScores"...), oldest first.
     std::vector<std::string> PendingCalls() const;
@@ -67,6 +72,8 @@ class FakeGameServices final : public GameServices {
     const std::vector<ReportedScore>& ReportedScores() const;
     const std::vector<ScoreLoad>& ScoreLoads() const;
     int AchievementsViewsShown() const;
+    // Queries the game let go of while their load was still waiting for its answer.
+    int QueriesDroppedBeforeAnswer() const;
     const std::vector<std::string>& LeaderboardViewsShown() const;
 
     struct State;  // shared with the queries this creates
