@@ -2,6 +2,8 @@
 
 #include "content/level_scene.hpp"
 #include "content/match_hud.hpp"
+#include "content/menu_pictures.hpp"
+#include "content/menu_scene.hpp"
 #include "content/pictures.hpp"
 #include "content/ui_audio_helper_template.hpp"
 #include "platform/core/engine.hpp"
@@ -11,9 +13,11 @@ namespace content {
 void RegisterContent(platform::Engine& engine) {
     // Templates first: the scenes look them up while they are built.
     RegisterPictures(engine);
+    RegisterMenuPictures(engine);
     RegisterUiAudioHelper(engine);
     RegisterMatchHud(engine);
     RegisterLevels(engine);
+    RegisterMenuScenes(engine);
 }
 
 }  // namespace content

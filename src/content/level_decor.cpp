@@ -158,7 +158,6 @@ void AddMall(platform::Engine& engine, LevelDecor& decor, const LevelTheme& them
 void AddHalloween(platform::Engine& engine, LevelDecor& decor) {
     auto bark = Paint("dead tree", C(0.22f, 0.16f, 0.12f));
     auto stone = Paint("grave", C(0.5f, 0.5f, 0.55f));
-    auto pumpkin = Paint("pumpkin", C(0.95f, 0.5f, 0.05f));
     for (int i = 0; i < 6; ++i) {
         const float x = -25.0f + static_cast<float>(i) * 10.0f;
         GameObject& tree = Prop(engine, "arvoreSeca", Vec3{x, 0.0f, 16.0f});
@@ -167,16 +166,7 @@ void AddHalloween(platform::Engine& engine, LevelDecor& decor) {
                 Vec3{0.0f, 0.0f, -50.0f});
         GameObject& grave = Prop(engine, "lapide", Vec3{x + 4.0f, 0.0f, 11.0f});
         AddPart(grave, "pedra", SharedMesh::Box(Vec3{1.0f, 1.4f, 0.3f}), stone, Vec3{0.0f, 0.7f, 0.0f});
-        GameObject& jack = Prop(engine, "abobora", Vec3{x + 2.0f, 0.0f, 8.0f});
-        AddPart(jack, "fruto", SharedMesh::Sphere(0.6f, 12, 8), pumpkin, Vec3{0.0f, 0.5f, 0.0f},
-                Vec3{1.2f, 0.85f, 1.2f});
-        GameObject& candle = AddEmpty(jack, "vela", Vec3{0.0f, 0.6f, 0.0f});
-        auto& glow = candle.AddComponent<platform::Light>();
-        glow.type = platform::LightType::Point;
-        glow.color = C(1.0f, 0.6f, 0.2f);
-        glow.range = 5.0f;
-        candle.SetActive(false);
-        decor.night.push_back(&candle);
+        // The pumpkins between the trees wear their own night look (see scenery_placement.cpp).
         if (i % 2 == 1) decor.varying.push_back(&grave);
     }
     GameObject& moon = Prop(engine, "lua", Vec3{20.0f, 22.0f, 60.0f});

@@ -9,6 +9,7 @@
 #include "content/level_decor.hpp"
 #include "content/level_sounds.hpp"
 #include "content/power_up_templates.hpp"
+#include "content/scenery_placement.hpp"
 #include "content/shapes.hpp"
 #include "content/shared_mesh.hpp"
 #include "content/vehicle_templates.hpp"
@@ -182,6 +183,8 @@ void BuildLevel(platform::Engine& engine, const LevelTheme& theme) {
     AddThemeMusic(engine, sounds);
     engine.CreateObject("TecladoDasCancelas").AddComponent<KeyboardGates>();
     camera.gameObject().AddComponent<NightSky>().nightColor = theme.nightSky;
+    // Last, so the background's first draws of chance come after the match's own set-up.
+    AddScenery(engine, theme);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "match/game_info.hpp"
 #include "monetization/anuncios_helper.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/weak_ref.hpp"
 #include "platform/math/math.hpp"
 #include "platform/ui/image.hpp"
@@ -52,16 +53,25 @@ platform::Sequence Splash::CarregarConteudoOnline() {
         if (prefs && prefs->HasKey(kChaveSocial) && prefs->GetInt(kChaveSocial) == 1) SocialHelper::Logar();
     }
     co_await platform::WaitForSeconds{1.0f};
-    if (AnunciosHelper* anuncios = AnunciosHelper::GetInstance()) anuncios->RequisitarAnuncio();
+    if (AnunciosHelper* anuncios = AnunciosHelper::GetInstance()) {
+        platform::Log::Write("Splash: requesting the first interstitial");
+        anuncios->RequisitarAnuncio();
+    }
     co_await platform::WaitForSeconds{1.0f};
     // Taken again: the controller may have gone during the wait.
-    if (AnunciosHelper* anuncios = AnunciosHelper::GetInstance()) anuncios->RequisitarRewardedAd();
+    if (AnunciosHelper* anuncios = AnunciosHelper::GetInstance()) {
+        platform::Log::Write("Splash: requesting the first rewarded advert");
+        anuncios->RequisitarRewardedAd();
+    }
 }
 
 platform::Sequence Splash::CarregarJogo() {
-    while (pct < 1.0f) {
+    // Summed in double: 240 float steps of 1/240 fall just short of 1 and would cost a frame.
+    double progresso = pct;
+    while (progresso < 1.0) {
         if (barra != nullptr) barra->SetFillAmount(pct);
-        pct += engine().GetTime().DeltaTime() / duracao;
+        progresso += static_cast<double>(engine().GetTime().DeltaTime()) / duracao;
+        pct = static_cast<float>(progresso);
         co_await platform::WaitForEndOfFrame{};
     }
     pct = 1.0f;

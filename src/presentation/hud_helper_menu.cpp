@@ -54,6 +54,11 @@ platform::WeakRef<HUDHelperMenu> HUDHelperMenu::instance;
 const bool HUDHelperMenu::resetRegistered = platform::ApplicationRun::OnNewRun([] { instance.Reset(); });
 
 HUDHelperMenu* HUDHelperMenu::GetInstance() {
+    // A HUD built under a hidden screen has not been created yet, but the coins must still reach it.
+    if (!instance) {
+        if (const platform::Engine* engine = platform::Engine::Current())
+            instance.Reset(engine->FindObjectOfType<HUDHelperMenu>(/*includeInactive=*/true));
+    }
     return instance.Get();
 }
 

@@ -26,12 +26,12 @@ namespace tolvane {
 // rules; the menu controller tells it what to show.
 class HUDHelperMenu : public HUDHelper {
   public:
-    // Listeners of the connecting panel's end after a successful sign-in.
-    using AoAguardarSocial = platform::Event<>;
+    // A listener of the connecting panel's end after a successful sign-in.
+    using AoAguardarSocial = std::function<void()>;
     // What the background shows for the selected level; the menu controller sets it.
     using FonteImagemFundo = std::function<std::shared_ptr<platform::Texture>()>;
 
-    AoAguardarSocial AguardouSocial;
+    platform::Event<> AguardouSocial;
     platform::Button* selecionarNivel = nullptr;
     platform::Button* desbloquear = nullptr;
     platform::Text* textoBtDesbloquear = nullptr;

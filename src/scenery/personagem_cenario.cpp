@@ -51,8 +51,7 @@ bool PersonagemCenario::Caminhar() {
     const platform::Vec3 direcao = platform::Normalize(posDestino - posicao);
     if (rb != nullptr) rb->velocity = direcao * velocidade;
     const float fator = engine().GetTime().FixedDeltaTime() * velocidade * 2.0f;
-    transform().SetRotation(
-        platform::Slerp(transform().Rotation(), platform::LookRotation(direcao), fator));
+    transform().SetRotation(platform::Slerp(transform().Rotation(), platform::LookRotation(direcao), fator));
     return true;
 }
 

@@ -27,7 +27,7 @@ struct MenuEngine {
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine.Step(kMenuFrame);
     }
-    void Run(float seconds) { Step(static_cast<int>(seconds / kMenuFrame + 0.5f)); }
+    void RunFor(float seconds) { Step(static_cast<int>(seconds / kMenuFrame + 0.5f)); }
 
     void UseGamepad() { engine.GetInput().SetJoystickNames({"Gamepad"}); }
     const Textos& T() const { return Textos::GetInstance(); }
@@ -40,8 +40,8 @@ struct MenuEngine {
         return events != nullptr ? events->CurrentSelectedGameObject() : nullptr;
     }
     void Select(const platform::Component* widget) {
-        platform::EventSystem::Current(engine)->SetSelectedGameObject(widget != nullptr ? &widget->gameObject()
-                                                                                        : nullptr);
+        platform::EventSystem::Current(engine)->SetSelectedGameObject(
+            widget != nullptr ? &widget->gameObject() : nullptr);
     }
 };
 

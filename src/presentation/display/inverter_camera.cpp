@@ -8,29 +8,30 @@
 namespace tolvane {
 
 void InverterCamera::Start() {
-    cam = GetComponent<platform::Camera>();
+    cam.Reset(GetComponent<platform::Camera>());
 }
 
 void InverterCamera::OnDisable() {
     // Switched off between frames: the camera draws plainly again.
-    if (cam != nullptr) {
-        cam->ResetViewMatrix();
-        cam->ResetProjectionMatrix();
+    if (platform::Camera* camera = cam.Get()) {
+        camera->ResetViewMatrix();
+        camera->ResetProjectionMatrix();
     }
     engine().GetRenderSettings().invertCulling = false;
 }
 
 void InverterCamera::OnBeforeCull() {
-    if (cam == nullptr) return;
-    cam->ResetViewMatrix();
-    cam->ResetProjectionMatrix();
+    platform::Camera* camera = cam.Get();
+    if (camera == nullptr) return;
+    camera->ResetViewMatrix();
+    camera->ResetProjectionMatrix();
     // Negating x in camera space, before the projection, mirrors the picture left to right.
-    cam->SetProjectionMatrix(cam->ProjectionMatrix() *
-                             glm::scale(platform::Mat4{1.0f}, platform::Vec3{-1.0f, 1.0f, 1.0f}));
+    camera->SetProjectionMatrix(camera->ProjectionMatrix() *
+                                glm::scale(platform::Mat4{1.0f}, platform::Vec3{-1.0f, 1.0f, 1.0f}));
 }
 
 void InverterCamera::OnBeforeRender() {
-    if (cam != nullptr) engine().GetRenderSettings().invertCulling = true;
+    if (cam) engine().GetRenderSettings().invertCulling = true;
 }
 
 void InverterCamera::OnAfterRender() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/component.hpp"
+#include "platform/core/weak_ref.hpp"
 
 namespace platform {
 class Camera;
@@ -12,7 +13,8 @@ namespace tolvane {
 // triangle's winding around, so culling is inverted for this camera's pass only.
 class InverterCamera : public platform::Component {
   public:
-    platform::Camera* cam = nullptr;
+    // Taken when the scene starts; absent if the camera is removed from the object later.
+    platform::WeakRef<platform::Camera> cam;
 
   protected:
     void Start() override;

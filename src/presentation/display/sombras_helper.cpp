@@ -15,7 +15,8 @@ platform::PreferenceStore* Prefs() {
 }
 
 void AplicarSombras(int nivel) {
-    if (platform::Engine* engine = platform::Engine::Current()) engine->GetRenderSettings().shadowQuality = nivel;
+    if (platform::Engine* engine = platform::Engine::Current())
+        engine->GetRenderSettings().shadowQuality = nivel;
 }
 
 void Gravar(int valor) {

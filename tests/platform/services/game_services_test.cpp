@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,6 +111,34 @@ TEST(GameServicesFake, LeaderboardScoresArriveAfterTheLoadEvenForADroppedQuery) 
     services.CompleteNext();
     EXPECT_EQ(loaded, false);
     EXPECT_EQ(query->LocalUserScore(), std::nullopt);
+}
+
+TEST(GameServicesFake, ScoreLoadsAreScriptedAndReleasedPerBoard) {
+    FakeGameServices services;
+    services.SetLocalUserScore("a", {10, ""});
+    services.SetLocalUserScore("b", {20, ""});
+    services.SetLoadScoresResult("b", false);
+    std::vector<std::string> answers;
+    std::vector<std::unique_ptr<LeaderboardQuery>> queries;
+    for (const char* id : {"a", "b", "c"}) {
+        queries.push_back(services.CreateLeaderboard());
+        queries.back()->id = id;
+        queries.back()->LoadScores(
+            [&answers, id](bool ok) { answers.push_back(std::string(id) + (ok ? "+" : "-")); });
+    }
+    EXPECT_TRUE(services.CompleteLoadScores("c"));
+    EXPECT_FALSE(services.CompleteLoadScores("c"));
+    EXPECT_FALSE(services.CompleteLoadScores("z"));
+    EXPECT_TRUE(services.CompleteLoadScores("b"));
+    EXPECT_EQ(queries[1]->LocalUserScore(), std::nullopt);  // failed, although the board has a score
+    EXPECT_EQ(services.QueriesDroppedBeforeAnswer(), 0);
+
+    queries[0].reset();
+    EXPECT_EQ(services.QueriesDroppedBeforeAnswer(), 1);
+    queries[1].reset();  // already answered
+    EXPECT_EQ(services.QueriesDroppedBeforeAnswer(), 1);
+    EXPECT_TRUE(services.CompleteLoadScores("a"));
+    EXPECT_THAT(answers, ElementsAre("c+", "b-", "a+"));
 }
 
 TEST(GameServicesFake, ASlowServiceCompletesAfterTheGivenPumps) {

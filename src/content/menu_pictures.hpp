@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Engine;
+}
+
+namespace content {
+
+// The boot's and the menu's pictures, drawn by code: a background for each level's theme, the
+// splash pictures and the menu's icons (white shapes for images to tint).
+void RegisterMenuPictures(platform::Engine& engine);
+
+// The background picture of a theme's menu entry.
+std::string MenuBackground(std::string_view theme);
+// The splash pictures, one of which the boot shows at random.
+std::vector<std::string> SplashPictures();
+
+}  // namespace content
