@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/menu_style.hpp"
+#include "content/shown_with.hpp"
 #include "content/table_text.hpp"
 #include "content/ui_layout.hpp"
 #include "menu/main_menu_manager.hpp"
@@ -116,6 +117,11 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
                                 Vec2{1.0f, 0.5f}, Vec2{-80.0f, -20.0f}, 110.0f, st::kEscuro);
     hud.btDireita->AddListener([&menu] { menu.TrocarSelecaoGUI(1); });
 
+    // A dark band behind the level's name, or its stars and best score, so they read on any scenery.
+    GameObject& faixa =
+        Panel(grupo, "faixaNivel", st::kFaixa, kBaixo, Vec2{0.0f, 228.0f}, Vec2{560.0f, 150.0f}).gameObject();
+    faixa.GetComponent<platform::Image>()->raycastTarget = false;
+
     hud.lbNomeMapa = &Label(grupo, "lbNomeMapa", 60.0f, kBaixo, Vec2{0.0f, 250.0f}, Vec2{800.0f, 80.0f});
 
     GameObject& estrelas = GroupAt(grupo, "estrelasIcos", kBaixo, Vec2{0.0f, 255.0f}, Vec2{440.0f, 80.0f});
@@ -126,7 +132,11 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
                                         Vec2{72.0f}, Vec2{(static_cast<float>(i) - 2.0f) * 82.0f, 0.0f});
         hud.estrelasIcos.push_back(&estrela);
     }
-    hud.recordeNivel = &Label(grupo, "recordeNivel", 34.0f, kBaixo, Vec2{0.0f, 190.0f}, Vec2{400.0f, 46.0f});
+    hud.recordeNivel = &Label(grupo, "recordeNivel", 36.0f, kBaixo, Vec2{0.0f, 185.0f}, Vec2{400.0f, 46.0f});
+    auto& faixaSegue = grupo.AddComponent<ShownWith>();
+    faixaSegue.backing = &faixa;
+    faixaSegue.targets = {&hud.lbNomeMapa->gameObject(), &hud.recordeNivel->gameObject(),
+                          &hud.estrelasIcos.front()->gameObject()};
 
     // The select and the unlock button share one place: a level shows one or the other.
     hud.selecionarNivel = &IconButton(grupo, "btConfirmar", st::kVerde, "menu/jogar", kBaixo, Vec2{0.0f, 95.0f},

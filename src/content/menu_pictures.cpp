@@ -368,9 +368,12 @@ void RegisterMenuPictures(platform::Engine& engine) {
     // Icons, white for images to tint.
     const std::vector<Vec2> star = Star(0.48f, 0.2f);
     const std::vector<Vec2> starInner = Star(0.36f, 0.14f);
-    pictures.Register("menu/estrela_vazia", Draw("menu/estrela_vazia", 96, [&](Vec2 p) {
-                          return InPolygon(star, p) && !InPolygon(starInner, p);
-                      }));
+    const std::vector<Vec2> starRim = Star(0.5f, 0.22f);
+    const std::vector<Vec2> starHole = Star(0.32f, 0.12f);
+    pictures.Register("menu/estrela_vazia", Draw(
+                                                "menu/estrela_vazia", 96,
+                                                [&](Vec2 p) { return InPolygon(star, p) && !InPolygon(starInner, p); },
+                                                [&](Vec2 p) { return InPolygon(starRim, p) && !InPolygon(starHole, p); }));
     pictures.Register("menu/seta_esquerda", Draw("menu/seta_esquerda", 96, [](Vec2 p) {
                           return InPolygon({{0.72f, 0.1f}, {0.3f, 0.5f}, {0.72f, 0.9f}, {0.72f, 0.72f},
                                             {0.5f, 0.5f}, {0.72f, 0.28f}},

@@ -27,8 +27,8 @@ using platform::GameObject;
 using platform::Vec3;
 
 // The camera stands in front of slot 0's checkpoint, a little above, and glides along x.
-constexpr Vec3 kPosicaoCamera{0.0f, 8.5f, 24.0f};
-constexpr Vec3 kAlvoCamera{0.0f, 3.0f, -10.0f};
+constexpr Vec3 kPosicaoCamera{0.0f, 10.0f, 31.0f};
+constexpr Vec3 kAlvoCamera{0.0f, 4.0f, -12.0f};
 
 platform::Camera& AddMenuCamera(platform::Engine& engine) {
     GameObject& object = engine.CreateObject("Main Camera");

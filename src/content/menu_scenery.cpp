@@ -39,20 +39,20 @@ void AddCheckpointModel(GameObject& root, const LevelTheme& theme) {
                 Vec3{static_cast<float>(i) * 6.0f, 0.03f, 0.0f})
             .castShadows = false;
     }
-    AddPart(root, "cabine", SharedMesh::Box(Vec3{2.0f, 2.6f, 2.2f}), Paint("menu booth", theme.accent),
+    // The booth stands left of the middle, clear of the menu's buttons, with its gates down.
+    GameObject& posto = AddEmpty(root, "posto", Vec3{-17.0f, 0.0f, 0.0f});
+    AddPart(posto, "cabine", SharedMesh::Box(Vec3{2.0f, 2.6f, 2.2f}), Paint("menu booth", theme.accent),
             Vec3{0.0f, 1.3f, 0.0f});
-    AddPart(root, "telhado", SharedMesh::Box(Vec3{2.6f, 0.25f, 2.8f}),
+    AddPart(posto, "telhado", SharedMesh::Box(Vec3{2.6f, 0.25f, 2.8f}),
             Paint("menu roof", Color{0.9f, 0.9f, 0.9f, 1.0f}), Vec3{0.0f, 2.75f, 0.0f});
-    AddPart(root, "janela", SharedMesh::Box(Vec3{2.02f, 0.8f, 1.6f}),
+    AddPart(posto, "janela", SharedMesh::Box(Vec3{2.02f, 0.8f, 1.6f}),
             Paint("menu window", Color{0.6f, 0.8f, 0.95f, 1.0f}), Vec3{0.0f, 1.8f, 0.0f});
     auto post = Paint("menu post", Color{0.3f, 0.3f, 0.32f, 1.0f});
     auto arm = Paint("menu arm", Color{0.95f, 0.2f, 0.15f, 1.0f});
     for (float side : {-1.0f, 1.0f}) {
         const float z = side * 6.1f;
-        AddPart(root, "poste", SharedMesh::Box(Vec3{0.4f, 1.2f, 0.4f}), post, Vec3{0.0f, 0.6f, z});
-        // Raised, as when a vehicle is let through.
-        AddPart(root, "barra", SharedMesh::Box(Vec3{0.18f, 0.18f, 4.0f}), arm,
-                Vec3{0.0f, 1.1f + 1.9f, z - side * 0.35f}, Vec3{1.0f}, Vec3{side * 80.0f, 0.0f, 0.0f});
+        AddPart(posto, "poste", SharedMesh::Box(Vec3{0.4f, 1.2f, 0.4f}), post, Vec3{0.0f, 0.6f, z});
+        AddPart(posto, "barra", SharedMesh::Box(Vec3{0.18f, 0.18f, 4.0f}), arm, Vec3{0.0f, 1.1f, z - side * 2.0f});
     }
 }
 

@@ -590,8 +590,7 @@ platform::Sequence MainMenuManager::ChecarData() {
     const std::optional<std::string> hoje = ChaveDoDia(timeData);
     // No key in the reply: no gift and nothing recorded (an empty day key stored on a first run
     // would read as a new day at the next run).
-    if (!hoje) co_return;
-    dataAtual = *hoje;
+    dataAtual = hoje.value_or(dataAtual);
     diaVerificado_ = dataAtual;
 
     if (!chaveSalva) {
