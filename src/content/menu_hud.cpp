@@ -35,6 +35,8 @@ namespace st = style;
 using Tela = MainMenuManager::TelaMenu;
 
 constexpr Vec2 kMeio{0.5f};
+// The credits: the game, its music and its sounds are all made by the studio (the sounds by code).
+constexpr const char* kEstudio = "Tolvane Studio";
 constexpr Vec2 kBaixo{0.5f, 0.0f};
 constexpr Vec2 kTopoEsquerda{0.0f, 1.0f};
 constexpr Vec2 kTopoDireita{1.0f, 1.0f};
@@ -236,9 +238,21 @@ void BuildOptions(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager
     GameObject& sobre =
         Panel(*painel, "telaSobre", st::kPainel, kMeio, Vec2{0.0f, -10.0f}, Vec2{800.0f, 560.0f}).gameObject();
     hud.telaSobre = &sobre;
-    textos.lbCriadoPor = &Label(sobre, "lbCriadoPor", 32.0f, kMeio, Vec2{0.0f, 170.0f}, Vec2{720.0f, 90.0f});
-    textos.lbMusicBy = &Label(sobre, "lbMusicBy", 28.0f, kMeio, Vec2{0.0f, 70.0f}, Vec2{720.0f, 80.0f});
-    textos.lbSoundsBy = &Label(sobre, "lbSoundsBy", 28.0f, kMeio, Vec2{0.0f, -20.0f}, Vec2{720.0f, 80.0f});
+    // Each heading of the credits with its name under it.
+    const struct {
+        const char* heading;
+        const char* name;
+        float y;
+    } credits[] = {{"lbCriadoPor", "creditoCriadoPor", 180.0f},
+                   {"lbMusicBy", "creditoMusica", 70.0f},
+                   {"lbSoundsBy", "creditoSons", -40.0f}};
+    Text** headings[] = {&textos.lbCriadoPor, &textos.lbMusicBy, &textos.lbSoundsBy};
+    for (std::size_t i = 0; i < 3; ++i) {
+        *headings[i] = &Label(sobre, credits[i].heading, 26.0f, kMeio, Vec2{0.0f, credits[i].y + 22.0f},
+                              Vec2{720.0f, 40.0f}, st::kTextoSuave);
+        Label(sobre, credits[i].name, 34.0f, kMeio, Vec2{0.0f, credits[i].y - 22.0f}, Vec2{720.0f, 48.0f}).text =
+            kEstudio;
+    }
     Button& twitter = CaptionButton(sobre, "btTwitter", "lbSeguirNoTwitter", st::kAzul, Vec2{0.0f, -160.0f},
                                     Vec2{460.0f, 80.0f}, &textos.lbSeguirNoTwitter, 28.0f);
     textos.lbSeguirNoTwitter->color = st::kTexto;

@@ -25,14 +25,23 @@ float Hash(int n) {
     return static_cast<float>(x & 0xffffu) / 65535.0f;
 }
 
+// The backgrounds and splash pictures are drawn 16:9 but painted in the unit square: a disc is
+// squeezed across so it comes out round on screen.
+constexpr float kAspecto = 16.0f / 9.0f;
+
+bool InDisc(Vec2 centre, float radius, Vec2 p) {
+    const Vec2 d{(p.x - centre.x) * kAspecto, p.y - centre.y};
+    return d.x * d.x + d.y * d.y <= radius * radius;
+}
+
 Color Sky(Vec2 p, const Color& top, const Color& horizon, float from) {
     const float t = std::clamp((p.y - from) / (1.0f - from), 0.0f, 1.0f);
     return Mix(horizon, top, std::sqrt(t));
 }
 
 bool Cloud(Vec2 p, Vec2 at, float size) {
-    return InCircle(at, size, p) || InCircle(at + Vec2{size * 0.9f, -size * 0.25f}, size * 0.75f, p) ||
-           InCircle(at + Vec2{-size * 0.9f, -size * 0.3f}, size * 0.65f, p) ||
+    return InDisc(at, size, p) || InDisc(at + Vec2{size * 0.9f, -size * 0.25f}, size * 0.75f, p) ||
+           InDisc(at + Vec2{-size * 0.9f, -size * 0.3f}, size * 0.65f, p) ||
            InBox(at + Vec2{-size * 1.4f, -size * 0.85f}, at + Vec2{size * 1.5f, -size * 0.3f}, p);
 }
 
@@ -81,7 +90,7 @@ constexpr float kHorizonte = 0.5f;
 
 Color ShoppingBackground(Vec2 p) {
     Color sky = Sky(p, C(0.30f, 0.55f, 0.92f), C(0.78f, 0.90f, 1.0f), kHorizonte);
-    if (InCircle({0.82f, 0.84f}, 0.06f, p)) sky = C(1.0f, 0.95f, 0.6f);
+    if (InDisc({0.82f, 0.84f}, 0.06f, p)) sky = C(1.0f, 0.95f, 0.6f);
     if (Cloud(p, {0.2f, 0.86f}, 0.045f) || Cloud(p, {0.55f, 0.78f}, 0.035f)) sky = C(1.0f, 1.0f, 1.0f);
     float window = 0.0f;
     if (Skyline(p, kHorizonte - 0.1f, 0.22f, 26, 3, window, 0.2f)) {
@@ -96,7 +105,7 @@ Color ShoppingBackground(Vec2 p) {
 
 Color PortoBackground(Vec2 p) {
     Color sky = Sky(p, C(0.35f, 0.5f, 0.85f), C(1.0f, 0.78f, 0.55f), kHorizonte);
-    if (InCircle({0.7f, kHorizonte + 0.12f}, 0.08f, p)) sky = C(1.0f, 0.85f, 0.45f);
+    if (InDisc({0.7f, kHorizonte + 0.12f}, 0.08f, p)) sky = C(1.0f, 0.85f, 0.45f);
     if (Cloud(p, {0.3f, 0.88f}, 0.04f)) sky = C(1.0f, 0.93f, 0.88f);
     // Gulls: two arcs each.
     for (int i = 0; i < 4; ++i) {
@@ -155,14 +164,14 @@ Color MilitarBackground(Vec2 p) {
 Color HalloweenBackground(Vec2 p) {
     Color sky = Sky(p, C(0.1f, 0.04f, 0.2f), C(0.55f, 0.25f, 0.45f), kHorizonte);
     if (Stars(p, 5, 0.004f)) sky = C(0.95f, 0.9f, 1.0f);
-    if (InCircle({0.72f, 0.8f}, 0.1f, p)) sky = InCircle({0.75f, 0.82f}, 0.02f, p) ? C(0.9f, 0.82f, 0.55f)
+    if (InDisc({0.72f, 0.8f}, 0.1f, p)) sky = InDisc({0.75f, 0.82f}, 0.02f, p) ? C(0.9f, 0.82f, 0.55f)
                                                                                    : C(1.0f, 0.93f, 0.65f);
     const Color shadow = C(0.08f, 0.04f, 0.1f);
     // Bats: a body and two pointed wings.
     for (int i = 0; i < 5; ++i) {
         const Vec2 b{0.18f + 0.14f * static_cast<float>(i) + 0.04f * Hash(i), 0.68f + 0.18f * Hash(i + 9)};
         const Vec2 d = p - b;
-        if (InCircle({0.0f, 0.0f}, 0.006f, d)) return shadow;
+        if (InDisc({0.0f, 0.0f}, 0.006f, d)) return shadow;
         if (std::abs(d.x) < 0.03f && d.y > -0.004f && d.y < 0.012f - std::abs(d.x) * 0.2f &&
             d.y > std::abs(d.x) * 0.45f - 0.008f)
             return shadow;
@@ -187,19 +196,16 @@ Color HalloweenBackground(Vec2 p) {
 Color NatalBackground(Vec2 p) {
     Color sky = Sky(p, C(0.05f, 0.1f, 0.3f), C(0.35f, 0.45f, 0.7f), kHorizonte);
     if (Stars(p, 17, 0.006f)) sky = C(1.0f, 1.0f, 0.9f);
-    if (InCircle({0.2f, 0.82f}, 0.06f, p)) sky = C(0.98f, 0.97f, 0.9f);
+    if (InDisc({0.2f, 0.82f}, 0.06f, p)) sky = C(0.98f, 0.97f, 0.9f);
     // Snowflakes falling across the sky.
     {
         const int gx = static_cast<int>(p.x * 48.0f);
         const int gy = static_cast<int>(p.y * 27.0f);
         const Vec2 cell{(static_cast<float>(gx) + 0.3f + 0.4f * Hash(gx * 3 + gy * 101)) / 48.0f,
                         (static_cast<float>(gy) + 0.3f + 0.4f * Hash(gx * 17 + gy * 7)) / 27.0f};
-        if (Hash(gx * 59 + gy * 13) < 0.35f && InCircle(cell, 0.004f, p))
+        if (Hash(gx * 59 + gy * 13) < 0.35f && InDisc(cell, 0.004f, p))
             sky = Mix(sky, C(1.0f, 1.0f, 1.0f), 0.85f);
     }
-    // A sleigh and its reindeer across the moon's sky.
-    if (InBox({0.3f, 0.75f}, {0.36f, 0.765f}, p) || InBox({0.38f, 0.762f}, {0.52f, 0.77f}, p))
-        return C(0.1f, 0.12f, 0.25f);
     const float hill = Hills(p.x, kHorizonte + 0.02f, 0.025f, 0.5f);
     for (int i = 0; i < 9; ++i) {
         const float x = 0.05f + 0.11f * static_cast<float>(i) + 0.03f * Hash(i + 70);
@@ -269,7 +275,7 @@ bool Car(Vec2 p, Vec2 at, float s, const Color& body, Color& colour) {
 
 Color SplashSunset(Vec2 p) {
     Color colour = Sky(p, C(0.35f, 0.2f, 0.5f), C(1.0f, 0.55f, 0.25f), 0.42f);
-    if (InCircle({0.5f, 0.47f}, 0.12f, p) && p.y > 0.42f) colour = C(1.0f, 0.85f, 0.4f);
+    if (InDisc({0.5f, 0.47f}, 0.12f, p) && p.y > 0.42f) colour = C(1.0f, 0.85f, 0.4f);
     float window = 0.0f;
     if (Skyline(p, 0.42f, 0.12f, 30, 21, window, 0.0f)) colour = C(0.3f, 0.18f, 0.35f);
     if (p.y < 0.42f) colour = Mix(C(0.35f, 0.5f, 0.25f), C(0.55f, 0.6f, 0.3f), p.y * 2.0f);
@@ -277,7 +283,7 @@ Color SplashSunset(Vec2 p) {
     Color part;
     if (Booth(p, part, C(0.95f, 0.75f, 0.2f))) colour = part;
     if (Barrier(p, part)) colour = part;
-    if (Car(p, {0.42f, 0.06f}, 0.2f, C(0.2f, 0.45f, 0.85f), part)) colour = part;
+    if (Car(p, {0.42f, 0.2f}, 0.14f, C(0.2f, 0.45f, 0.85f), part)) colour = part;
     if (Car(p, {0.47f, 0.33f}, 0.07f, C(0.9f, 0.8f, 0.2f), part)) colour = part;
     return colour;
 }
@@ -285,7 +291,7 @@ Color SplashSunset(Vec2 p) {
 Color SplashNight(Vec2 p) {
     Color colour = Sky(p, C(0.03f, 0.05f, 0.15f), C(0.2f, 0.2f, 0.4f), 0.42f);
     if (Stars(p, 31, 0.005f)) colour = C(1.0f, 1.0f, 0.95f);
-    if (InCircle({0.78f, 0.8f}, 0.07f, p) && !InCircle({0.81f, 0.83f}, 0.065f, p)) colour = C(1.0f, 0.97f, 0.8f);
+    if (InDisc({0.86f, 0.82f}, 0.07f, p) && !InDisc({0.89f, 0.85f}, 0.065f, p)) colour = C(1.0f, 0.97f, 0.8f);
     float window = 0.0f;
     if (Skyline(p, 0.42f, 0.3f, 22, 8, window, 0.45f)) {
         colour = window >= 1.0f ? C(1.0f, 0.85f, 0.45f) : C(0.1f, 0.1f, 0.2f);
@@ -300,7 +306,7 @@ Color SplashNight(Vec2 p) {
     Color part;
     if (Booth(p, part, C(0.3f, 0.35f, 0.6f))) colour = part;
     if (Barrier(p, part)) colour = part;
-    if (Car(p, {0.55f, 0.05f}, 0.22f, C(0.85f, 0.15f, 0.15f), part)) colour = part;
+    if (Car(p, {0.5f, 0.2f}, 0.14f, C(0.85f, 0.15f, 0.15f), part)) colour = part;
     return colour;
 }
 
@@ -318,7 +324,7 @@ Color SplashSnow(Vec2 p) {
     if (Booth(p, part, C(0.85f, 0.2f, 0.2f))) colour = part;
     if (Barrier(p, part)) colour = part;
     // A sleigh: a red body on two runners.
-    const Vec2 q = p - Vec2{0.45f, 0.08f};
+    const Vec2 q = p - Vec2{0.45f, 0.2f};
     if (InBox({-0.12f, 0.03f}, {0.1f, 0.12f}, q) || InBox({-0.12f, 0.12f}, {-0.07f, 0.18f}, q))
         colour = C(0.8f, 0.1f, 0.12f);
     if (InBox({-0.14f, 0.0f}, {0.13f, 0.015f}, q)) colour = C(0.85f, 0.7f, 0.2f);

@@ -26,9 +26,10 @@ namespace {
 using platform::GameObject;
 using platform::Vec3;
 
-// The camera stands in front of slot 0's checkpoint, a little above, and glides along x.
-constexpr Vec3 kPosicaoCamera{0.0f, 10.0f, 31.0f};
-constexpr Vec3 kAlvoCamera{0.0f, 4.0f, -12.0f};
+// The camera stands in front of slot 0's checkpoint, a little above, and glides along x. It looks
+// towards +z, so that +x is the screen's right and the next slot lies to the right.
+constexpr Vec3 kPosicaoCamera{0.0f, 10.0f, -31.0f};
+constexpr Vec3 kAlvoCamera{0.0f, 4.0f, 12.0f};
 
 platform::Camera& AddMenuCamera(platform::Engine& engine) {
     GameObject& object = engine.CreateObject("Main Camera");
@@ -43,7 +44,7 @@ platform::Camera& AddMenuCamera(platform::Engine& engine) {
 
 void AddMenuSun(platform::Engine& engine) {
     GameObject& object = engine.CreateObject("Luz Principal");
-    object.transform().SetEulerAngles(Vec3{45.0f, 150.0f, 0.0f});
+    object.transform().SetEulerAngles(Vec3{45.0f, -30.0f, 0.0f});
     auto& light = object.AddComponent<platform::Light>();
     light.type = platform::LightType::Directional;
     light.intensity = 1.0f;

@@ -71,7 +71,9 @@ std::vector<tolvane::Tema*> AddMenuScenery(platform::Engine& engine) {
             object->transform().SetParent(&root.transform(), false);
         }
         AddCheckpointModel(root, theme);
+        // The level builds its props for a camera on the +z side; the menu's looks from -z.
         root.transform().SetPosition(Vec3{x, 0.0f, 0.0f});
+        root.transform().SetEulerAngles(Vec3{0.0f, 180.0f, 0.0f});
 
         auto& tema = root.AddComponent<tolvane::Tema>();
         tema.nome = std::string(theme.name);

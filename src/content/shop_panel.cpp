@@ -101,7 +101,10 @@ LojaManager& BuildShopPanel(platform::Engine& engine) {
     BuildRemoveAds(painel, loja);
 
     // The status line: loading, unavailable, restoring, adverts removed.
-    loja.msgErro = &Label(painel, "msgErro", 38.0f, kMeio, Vec2{0.0f, 0.0f}, Vec2{820.0f, 200.0f});
+    loja.msgErro = &Label(painel, "msgErro", 38.0f, kMeio, Vec2{0.0f, -60.0f}, Vec2{820.0f, 200.0f});
+    // A cart over the status line, shown and hidden with it.
+    Icon(loja.msgErro.Get()->gameObject(), "icone", "menu/loja", Color{1.0f, 1.0f, 1.0f, 0.35f}, Vec2{150.0f},
+         Vec2{0.0f, 170.0f});
 
     Button& resgatar = ColouredButton(painel, "btResgatarAds", st::kClaro, kMeio, Vec2{-300.0f, -255.0f},
                                       Vec2{240.0f, 70.0f});

@@ -92,7 +92,10 @@ void MainMenuManager::OnCreate() {
     adicionalNovoNivel = adicionalNovoNivelAmazon;
     if (url.empty()) url = Configuracao(engine()).Get(kChaveUrlServicoHora, kUrlServicoHoraPadrao);
     dataAtual = diaVerificado_;
-    if (hud != nullptr) hud->imagemFundo = [this] { return GetImagemFundo(); };
+    if (hud != nullptr) {
+        hudVivo_.Reset(hud);
+        hud->imagemFundo = [this] { return GetImagemFundo(); };
+    }
 }
 
 void MainMenuManager::Start() {
@@ -135,6 +138,12 @@ void MainMenuManager::Start() {
 void MainMenuManager::OnDestroy() {
     if (LojaManager* loja = lojaManager.Get()) loja->AoFechar.Unsubscribe(fecharLoja_);
     fecharLoja_ = {};
+    // Nothing the HUD keeps may call back into this controller once it has gone.
+    if (hudVivo_) {
+        DesligarCheckboxes();
+        DesinscreverAguardouSocial();
+        hud->imagemFundo = nullptr;
+    }
     if (instance_ == this) instance_ = nullptr;
 }
 
@@ -590,7 +599,8 @@ platform::Sequence MainMenuManager::ChecarData() {
     const std::optional<std::string> hoje = ChaveDoDia(timeData);
     // No key in the reply: no gift and nothing recorded (an empty day key stored on a first run
     // would read as a new day at the next run).
-    dataAtual = hoje.value_or(dataAtual);
+    if (!hoje) co_return;
+    dataAtual = *hoje;
     diaVerificado_ = dataAtual;
 
     if (!chaveSalva) {

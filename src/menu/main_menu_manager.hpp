@@ -213,6 +213,8 @@ class MainMenuManager : public platform::Component {
     void DesligarCheckboxes();
     void TocarAlterarTema();
 
+    // The HUD as seen from OnDestroy, which must not touch it once it is gone.
+    platform::WeakRef<HUDHelperMenu> hudVivo_;
     platform::Subscription fecharLoja_;
     platform::Subscription aguardouSocial_;
     platform::Subscription somCheck_;
@@ -226,5 +228,7 @@ class MainMenuManager : public platform::Component {
     static inline MainMenuManager* instance_ = nullptr;
     static const bool resetRegistered_;
 };
+
+using TelaMenu = MainMenuManager::TelaMenu;
 
 }  // namespace tolvane

@@ -9,24 +9,13 @@ namespace {
 constexpr float kPrimeiraEspera = 5.0f;
 constexpr float kArea = 10.0f;      // spots lie within this many units of the origin on x and z
 constexpr float kRitmoFade = 0.5f;  // opacity per second, in and out
-
-bool Escondido(const void* fantasma) {
-    return !static_cast<const Fantasma*>(fantasma)->vagar;
-}
+// Float frame times summed in a double can land a hair short of the wanted moment.
+constexpr double kFolga = 1e-6;
 }  // namespace
 
 void Fantasma::Start() {
     DefinirAlfa(0.0f);
-    StartSequence(Aparicoes());
-}
-
-platform::Sequence Fantasma::Aparicoes() {
-    co_await platform::WaitForSeconds{kPrimeiraEspera};
-    for (;;) {
-        Reposicionar();
-        co_await platform::WaitUntil{&Escondido, this};
-        co_await platform::WaitForSeconds{intervaloAparicoes};
-    }
+    Esperar(kPrimeiraEspera);
 }
 
 void Fantasma::Reposicionar() {
@@ -40,8 +29,8 @@ void Fantasma::Reposicionar() {
     } while (x == 0.0f || z == 0.0f);
     posInicial = platform::Vec3{x, 0.0f, z};
 
-    // Either along z (forward on the right half, backward on the left) or along x, towards the
-    // z axis' side it is not on.
+    // Along z (forward on the right half, backward on the left) or along x (leftwards in front of
+    // the x axis, rightwards behind it), even chances.
     float rumo = 0.0f;
     if (random.Range(0, 2) == 1) {
         rumo = x > 0.0f ? 0.0f : 180.0f;
@@ -51,12 +40,18 @@ void Fantasma::Reposicionar() {
     transform().SetEulerAngles(platform::Vec3{0.0f, rumo, 0.0f});
     transform().SetPosition(posInicial);
     DefinirAlfa(0.0f);
+    esperando_ = false;
     vagar = true;
 }
 
 void Fantasma::Update() {
-    if (!vagar) return;
-    const float dt = engine().GetTime().DeltaTime();
+    const platform::Time& time = engine().GetTime();
+    if (!vagar) {
+        if (esperando_ && time.FrameCount() > quadroDaEspera_ && time.GameTime() + kFolga >= ate_)
+            Reposicionar();
+        return;
+    }
+    const float dt = time.DeltaTime();
     if (!fadeOut) {
         if (alfa_ < 1.0f) {
             DefinirAlfa(alfa_ + kRitmoFade * dt);
@@ -72,9 +67,16 @@ void Fantasma::Update() {
 }
 
 void Fantasma::Aguardar() {
-    // The appearance sequence sees the ghost hidden and waits out the interval.
     vagar = false;
     fadeOut = false;
+    Esperar(intervaloAparicoes);
+}
+
+void Fantasma::Esperar(float segundos) {
+    const platform::Time& time = engine().GetTime();
+    ate_ = time.GameTime() + static_cast<double>(segundos);
+    quadroDaEspera_ = time.FrameCount();
+    esperando_ = true;
 }
 
 void Fantasma::DefinirAlfa(float alfa) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/component.hpp"
-#include "platform/core/sequence.hpp"
 #include "platform/math/math.hpp"
 
 namespace platform {
@@ -29,14 +30,17 @@ class Fantasma : public platform::Component {
     void Update() override;
 
   private:
-    // The whole life of the ghost in one sequence, so an appearance or a pause starting in the
-    // middle of a match never makes a new one.
-    platform::Sequence Aparicoes();
-    // The pause between appearances: hidden at once, shows up again after intervaloAparicoes.
+    // The pause between appearances: hidden at once, out again after intervaloAparicoes.
     void Aguardar();
+    // Waits are counted here, not in a timed sequence: a background prop must not add to the
+    // sequences a match runs, whose room is sized by its first match.
+    void Esperar(float segundos);
     void DefinirAlfa(float alfa);
 
     float alfa_ = 0.0f;  // kept here too, so a ghost without a body keeps its rhythm
+    bool esperando_ = false;
+    double ate_ = 0.0;
+    std::uint64_t quadroDaEspera_ = 0;
 };
 
 }  // namespace tolvane

@@ -9,6 +9,8 @@ namespace tolvane {
 namespace {
 // Close enough to the destination to stand.
 constexpr float kChegada = 1.0f;
+// Float frame times summed in a double can land a hair short of the wanted moment.
+constexpr double kFolga = 1e-6;
 }  // namespace
 
 void PersonagemCenario::Start() {
@@ -19,30 +21,56 @@ void PersonagemCenario::Start() {
     // Declared now, so the first walk in the middle of a match adds no parameter.
     if (animator != nullptr) animator->SetBool("andar", false);
     AoIniciar();
-    StartSequence(Ciclo());
+    IniciarParada();
 }
 
-platform::Sequence PersonagemCenario::Ciclo() {
-    for (;;) {
-        const Parada parada = SortearParada();
-        co_await platform::WaitForSeconds{parada.primeira};
-        if (parada.segunda >= 0.0f) {
-            MeioDaParada();
-            co_await platform::WaitForSeconds{parada.segunda};
-        }
-
-        // A point too near is no walk at all: draw again, once a frame, until one is far enough.
-        posDestino = ObterPorDestino();
-        while (platform::Distance(transform().Position(), posDestino) < raioCaminhada * 0.5f) {
-            co_await platform::WaitForEndOfFrame{};
-            posDestino = ObterPorDestino();
-        }
-
-        if (animator != nullptr) animator->SetBool("andar", true);
-        while (Caminhar()) co_await platform::WaitForEndOfFrame{};
-        if (rb != nullptr) rb->velocity = platform::Vec3{0.0f};
-        if (animator != nullptr) animator->SetBool("andar", false);
+void PersonagemCenario::LateUpdate() {
+    switch (etapa_) {
+        case Etapa::PrimeiraEspera:
+            if (!EsperaAcabou()) return;
+            if (parada_.segunda >= 0.0f) {
+                MeioDaParada();
+                Esperar(parada_.segunda);
+                etapa_ = Etapa::SegundaEspera;
+                return;
+            }
+            Escolher();
+            return;
+        case Etapa::SegundaEspera:
+            if (EsperaAcabou()) Escolher();
+            return;
+        case Etapa::Escolhendo:
+            Escolher();
+            return;
+        case Etapa::Andando:
+            if (!Caminhar()) Parar();
+            return;
     }
+}
+
+void PersonagemCenario::IniciarParada() {
+    parada_ = SortearParada();
+    Esperar(parada_.primeira);
+    etapa_ = Etapa::PrimeiraEspera;
+}
+
+// A point too near is no walk at all: it is drawn again in the next frame, until one is far enough.
+void PersonagemCenario::Escolher() {
+    posDestino = ObterPorDestino();
+    if (platform::Distance(transform().Position(), posDestino) < raioCaminhada * 0.5f) {
+        etapa_ = Etapa::Escolhendo;
+        return;
+    }
+    etapa_ = Etapa::Andando;
+    if (animator != nullptr) animator->SetBool("andar", true);
+    // The walk's first step is taken in the frame the destination is chosen.
+    if (!Caminhar()) Parar();
+}
+
+void PersonagemCenario::Parar() {
+    if (rb != nullptr) rb->velocity = platform::Vec3{0.0f};
+    if (animator != nullptr) animator->SetBool("andar", false);
+    IniciarParada();
 }
 
 bool PersonagemCenario::Caminhar() {
@@ -53,6 +81,17 @@ bool PersonagemCenario::Caminhar() {
     const float fator = engine().GetTime().FixedDeltaTime() * velocidade * 2.0f;
     transform().SetRotation(platform::Slerp(transform().Rotation(), platform::LookRotation(direcao), fator));
     return true;
+}
+
+void PersonagemCenario::Esperar(float segundos) {
+    const platform::Time& time = engine().GetTime();
+    ate_ = time.GameTime() + static_cast<double>(segundos);
+    quadroDaEspera_ = time.FrameCount();
+}
+
+bool PersonagemCenario::EsperaAcabou() const {
+    const platform::Time& time = engine().GetTime();
+    return time.FrameCount() > quadroDaEspera_ && time.GameTime() + kFolga >= ate_;
 }
 
 }  // namespace tolvane

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/component.hpp"
-#include "platform/core/sequence.hpp"
 #include "platform/math/math.hpp"
 
 namespace platform {
@@ -33,6 +34,8 @@ class PersonagemCenario : public platform::Component {
     };
 
     void Start() override;
+    // The cycle steps at the end of each frame, after everything else has updated.
+    void LateUpdate() override;
     // At start, after the heading and startPos are set.
     virtual void AoIniciar() {}
     virtual Parada SortearParada() = 0;
@@ -40,11 +43,24 @@ class PersonagemCenario : public platform::Component {
     virtual void MeioDaParada() {}
 
   private:
-    // One sequence runs the whole cycle for the character's life, so a stop or a walk starting in
-    // the middle of a match never makes a new one.
-    platform::Sequence Ciclo();
+    enum class Etapa : std::uint8_t { PrimeiraEspera, SegundaEspera, Escolhendo, Andando };
+
+    // The cycle is counted here frame by frame rather than in a timed sequence: a background
+    // character must not add to the sequences a match runs, whose room is sized by its first match.
+    void IniciarParada();
+    void Escolher();
     // One step of the walk; false once within reach of the destination.
     bool Caminhar();
+    // The walk is over: the body stops and a new stop begins.
+    void Parar();
+    // A wait of game time, as long as asked and at least one frame.
+    void Esperar(float segundos);
+    bool EsperaAcabou() const;
+
+    Etapa etapa_ = Etapa::PrimeiraEspera;
+    Parada parada_;
+    double ate_ = 0.0;
+    std::uint64_t quadroDaEspera_ = 0;
 };
 
 }  // namespace tolvane

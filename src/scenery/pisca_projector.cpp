@@ -11,17 +11,17 @@ void Mostrar(platform::GameObject* projector, bool aceso) {
 }  // namespace
 
 void PiscaProjector::Start() {
-    StartSequence(Piscar());
+    primeiroPar_ = true;
+    Acender(primeiroPar_);
 }
 
-platform::Sequence PiscaProjector::Piscar() {
-    for (;;) {
-        Acender(true);
-        co_await platform::WaitForEndOfFrame{};
-        co_await platform::WaitForEndOfFrame{};
-        Acender(false);
-        co_await platform::WaitForEndOfFrame{};
-        co_await platform::WaitForEndOfFrame{};
+// The pair lit at start is drawn in its first two frames; the turn comes at the end of every
+// second frame, so each new pair is drawn from the frame after.
+void PiscaProjector::Update() {
+    ++quadros_;
+    if (quadros_ > 1 && quadros_ % 2 == 1) {
+        primeiroPar_ = !primeiroPar_;
+        Acender(primeiroPar_);
     }
 }
 

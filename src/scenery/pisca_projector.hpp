@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/component.hpp"
-#include "platform/core/sequence.hpp"
 
 namespace platform {
 class GameObject;
@@ -20,10 +21,15 @@ class PiscaProjector : public platform::Component {
 
   protected:
     void Start() override;
+    void Update() override;
 
   private:
-    platform::Sequence Piscar();
     void Acender(bool primeiroPar);
+
+    // Frames are counted here rather than in a timed sequence: a background prop must not add to
+    // the sequences a match runs, whose room is sized by its first match.
+    std::uint64_t quadros_ = 0;
+    bool primeiroPar_ = true;
 };
 
 }  // namespace tolvane

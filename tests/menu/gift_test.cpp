@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -33,6 +34,8 @@ struct CasoPresente {
     // The record's gift day afterwards (in memory).
     std::optional<std::string> diaDepois;
     std::string dataAtual;
+
+    friend void PrintTo(const CasoPresente& caso, std::ostream* os) { *os << caso.nome; }
 };
 
 // The daily gift against a real web server on this machine, through the engine's web client.

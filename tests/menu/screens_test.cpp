@@ -135,7 +135,8 @@ class Opcoes : public MenuFixture {
 };
 
 TEST_F(Opcoes, BoxesShowTheStateWithoutRunningTheHandlers) {
-    GravarOpcoes(false, false, true);
+    // The scene's boxes start off: vibration and economy change as they are set.
+    GravarOpcoes(false, true, true);
     prefs->SetInt(SombrasHelper::kChave, 1);
     Abrir();
     const int vibracoes = Device().Vibrations();
@@ -146,7 +147,7 @@ TEST_F(Opcoes, BoxesShowTheStateWithoutRunningTheHandlers) {
     EXPECT_TRUE(Visivel(hud->menuOpcoes));
     EXPECT_TRUE(log.Contains("OpenSetting==================="));
     EXPECT_FALSE(hud->checkboxSom->IsOn());
-    EXPECT_FALSE(hud->checkboxVibrar->IsOn());
+    EXPECT_TRUE(hud->checkboxVibrar->IsOn());
     EXPECT_TRUE(hud->checkboxModoEconomico->IsOn());
     EXPECT_TRUE(hud->checkboxSombras->IsOn());
     // No handler ran while the boxes were set.

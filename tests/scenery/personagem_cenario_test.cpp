@@ -99,20 +99,9 @@ TEST_F(WalkerTest, ANearDestinationIsDrawnAgainOnceAFrameAndNeverWalkedTo) {
     bool choosing = false;
     for (int frame = 0; frame < 6000; ++frame) {
         platform::Random foreseen = engine.GetRandom();
-        const float tBefore = elf.tempoIdle;
         Step();
-        if (frame < 90 && frame > 40) std::printf("f %d andar %d tempo %f->%f dest %f pos %f\n", frame, elf.animator->GetBool("andar"), tBefore, elf.tempoIdle, elf.posDestino.x, elf.transform().Position().x);
         if (elf.posDestino != destination) {
             ++draws;
-            {
-                platform::Random alt = foreseen;
-                alt.NextBits();
-                const float a1 = elf.startPos.x + alt.Range(-5.0f, 6.0f);
-                platform::Random alt2 = foreseen;
-                alt2.NextBits(); alt2.NextBits();
-                const float a2 = elf.startPos.x + alt2.Range(-5.0f, 6.0f);
-                std::printf("frame %d choosing %d skip1 %d skip2 %d walking %d\n", frame, choosing, a1 == elf.posDestino.x, a2 == elf.posDestino.x, walking);
-            }
             if (choosing) ++redraws;
             choosing = true;
             EXPECT_FLOAT_EQ(elf.posDestino.x, elf.startPos.x + foreseen.Range(-5.0f, 6.0f))

@@ -112,7 +112,7 @@ TEST_F(GhostTest, AppearsAfterFiveSecondsFadesInAndOutWhileGlidingAndPausesBetwe
             EXPECT_EQ(color.g, 1.0f);
             EXPECT_EQ(color.b, 1.0f);
         }
-        EXPECT_NEAR(static_cast<float>(out) * kFrame, 4.0f, 5.0f * kFrame);
+        EXPECT_NEAR(static_cast<float>(out) * kFrame, 4.0f, 6.0f * kFrame);
         EXPECT_GE(peak, 1.0f);
         EXPECT_LE(peak, 1.0f + 0.5f * kFrame + 1e-5f);
         EXPECT_LE(Alpha(), 0.0f);

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/content.hpp"
+#include "content/menu_pictures.hpp"
+#include "menu/main_menu_manager.hpp"
+#include "menu/splash.hpp"
+#include "menu/tema.hpp"
+#include "monetization/anuncios_helper.hpp"
+#include "monetization/ads_manager_info.hpp"
+#include "monetization/loja_manager.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/backend/headless/headless_backend.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/services/doubles/fake_device.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/services/services.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/click_by_name.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/toggle.hpp"
+#include "presentation/hud_helper_menu.hpp"
+#include "presentation/textos_ui_avaliar.hpp"
+#include "presentation/ui_audio_helper.hpp"
+#include "progress/player_status.hpp"
+
+namespace content {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A player who owns "Shopping" with a best of 240 (so the rating card is offered) and 5000 coins.
+constexpr const char* kRecord =
+    R"({"m":5000,"r":0,"nj":[{"nome":"Shopping","estrelas":2,"recorde":240,"desbloqueado":true}],)"
+    R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":"2026-12-22"})";
+
+// The gift window's doubling offer is never shown in this edition and has no handler.
+constexpr const char* kUnwired[] = {"botaoDobrarPresente"};
+
+using tolvane::MainMenuManager;
+using Tela = MainMenuManager::TelaMenu;
+
+class MenuSceneTest : public ::testing::Test {
+  protected:
+    MenuSceneTest() : engine(std::make_unique<platform::Services>(platform::MakeTestServices())) {
+        engine.SetBackend(&backend);
+        engine.GetRandom().Seed(5);
+        RegisterContent(engine);
+        Prefs().SetString("Save", kRecord);
+    }
+
+    platform::PreferenceStore& Prefs() { return *engine.GetServices().prefs; }
+    platform::FakeDevice& Device() { return static_cast<platform::FakeDevice&>(*engine.GetServices().device); }
+
+    void Steps(int frames) {
+        for (int i = 0; i < frames; ++i) engine.Step(kFrame);
+    }
+
+    MainMenuManager& OpenMenu() {
+        EXPECT_TRUE(engine.LoadSceneImmediately("Menu"));
+        Steps(3);
+        MainMenuManager* menu = MainMenuManager::GetInstance();
+        EXPECT_NE(menu, nullptr);
+        return *menu;
+    }
+
+    platform::HeadlessBackend backend;
+    platform::Engine engine;
+};
+
+// The names the README lists for the menu scene, from its table of the menu's objects.
+std::vector<std::string> ReadmeWidgetNames() {
+    std::ifstream file(std::string(TOLVANE_SOURCE_ASSETS) + "/../README.md");
+    std::vector<std::string> names;
+    bool inSection = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("#", 0) == 0) inSection = line.find("The menu's objects") != std::string::npos;
+        if (!inSection || line.rfind("| `", 0) != 0) continue;
+        // "| `a`, `b` | ..." : every backticked name in the first cell.
+        const std::string cell = line.substr(1, line.find('|', 1) - 1);
+        for (std::size_t at = cell.find('`'); at != std::string::npos; at = cell.find('`', at)) {
+            const std::size_t end = cell.find('`', at + 1);
+            names.push_back(cell.substr(at + 1, end - at - 1));
+            at = end + 1;
+        }
+    }
+    return names;
+}
+
+TEST_F(MenuSceneTest, SplashShowsAPictureFillsItsBarAndReachesTheMenuAfterFourSeconds) {
+    ASSERT_TRUE(engine.LoadSceneImmediately("Splash"));
+    EXPECT_NE(tolvane::AnunciosHelper::GetInstance(), nullptr) << "the boot warms up the advert controller";
+    EXPECT_NE(tolvane::AdsManagerInfo::GetInstance(), nullptr);
+    Steps(1);
+    const auto* picture = engine.FindObject("imgSplash")->GetComponent<platform::Image>();
+    const std::vector<std::string> candidates = SplashPictures();
+    EXPECT_NE(std::find(candidates.begin(), candidates.end(), picture->picture), candidates.end());
+    EXPECT_TRUE(engine.GetPictures().Contains(picture->picture));
+
+    Steps(119);  // 2 s
+    const auto* bar = engine.FindObject("barra")->GetComponent<platform::Image>();
+    EXPECT_NEAR(bar->FillAmount(), 0.5f, 0.02f);
+    Steps(115);  // just under 4 s
+    EXPECT_EQ(engine.ActiveSceneName(), "Splash");
+    Steps(10);
+    EXPECT_EQ(engine.ActiveSceneName(), "Menu");
+    EXPECT_NE(MainMenuManager::GetInstance(), nullptr);
+    EXPECT_NE(tolvane::AnunciosHelper::GetInstance(), nullptr) << "it outlives the boot";
+}
+
+TEST_F(MenuSceneTest, HasEveryObjectTheReadmeListsAndTheFiveThemesInOrder) {
+    MainMenuManager& menu = OpenMenu();
+    const std::vector<std::string> names = ReadmeWidgetNames();
+    ASSERT_GE(names.size(), 50u) << "the README's table of the menu's objects was not found";
+    for (const std::string& name : names) {
+        EXPECT_NE(engine.FindObjectIncludingInactive(name), nullptr) << name;
+    }
+
+    std::vector<std::string> order;
+    float lastX = -1e9f;
+    for (const tolvane::Tema* tema : menu.temasNiveis) {
+        order.push_back(tema->nome);
+        EXPECT_NE(tema->imagemFundo, nullptr) << tema->nome;
+        EXPECT_GT(tema->transform().Position().x, lastX) << "side by side along x, slot 0 leftmost";
+        lastX = tema->transform().Position().x;
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Shopping", "Porto", "Militar", "Halloween", "Natal"}));
+    EXPECT_NE(menu.proxyAvaliar, nullptr);
+    EXPECT_NE(menu.lojaManager.Get(), nullptr) << "the shop is there when the menu starts";
+    EXPECT_EQ(menu.idiomasDisponiveis, (std::vector<std::string>{"English", "Português", "Español"}));
+    for (const auto& clip : {menu.ganharPresente, menu.checkboxTrueAc, menu.checkboxFalseAc,
+                             menu.selecionarNivelAc, menu.desbloquearNivelAc}) {
+        EXPECT_NE(clip, nullptr);
+    }
+    ASSERT_NE(menu.alterarTema, nullptr);
+    EXPECT_NE(menu.alterarTema->clip, nullptr);
+
+    // The background follows the selected theme.
+    tolvane::HUDHelperMenu* hud = tolvane::HUDHelperMenu::GetInstance();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->fundo, nullptr);
+    EXPECT_EQ(hud->fundo->material().mainTexture, menu.temasNiveis[0]->imagemFundo);
+    menu.TrocarSelecao(1);
+    EXPECT_EQ(hud->fundo->material().mainTexture, menu.temasNiveis[1]->imagemFundo);
+}
+
+TEST_F(MenuSceneTest, EveryButtonHasAHandler) {
+    OpenMenu();
+    int buttons = 0;
+    for (const platform::Button* button : engine.FindObjectsOfType<platform::Button>(true)) {
+        const std::string& name = button->gameObject().Name();
+        if (std::find(std::begin(kUnwired), std::end(kUnwired), name) != std::end(kUnwired)) continue;
+        EXPECT_GT(button->ListenerCount(), 0u) << name;
+        ++buttons;
+    }
+    EXPECT_GE(buttons, 30);
+}
+
+// One button of the menu, the state it is clicked in and what its handler leaves behind.
+struct ClickCase {
+    const char* button;
+    std::function<void(MainMenuManager&)> before;
+    std::function<bool(MainMenuManager&, platform::Engine&)> reached;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* out) {
+    *out << c.button;
+}
+
+class MenuButtonTest : public MenuSceneTest, public ::testing::WithParamInterface<ClickCase> {};
+
+// Shows the object and every parent, as the screen that holds it would when it is open.
+void Reveal(platform::GameObject& object) {
+    for (platform::Transform* t = &object.transform(); t != nullptr; t = t->Parent()) {
+        t->gameObject().SetActive(true);
+    }
+}
+
+bool Shown(platform::Engine& engine, const char* name) {
+    const platform::GameObject* object = engine.FindObjectIncludingInactive(name);
+    return object != nullptr && object->ActiveInHierarchy();
+}
+
+bool ClickSounded() {
+    const tolvane::UIAudioHelper* audio = tolvane::UIAudioHelper::GetInstance();
+    return audio != nullptr && audio->audioSrc->clip == audio->clickBotao && audio->audioSrc->IsPlaying();
+}
+
+TEST_P(MenuButtonTest, ClickingItReachesItsHandler) {
+    const ClickCase& c = GetParam();
+    MainMenuManager& menu = OpenMenu();
+    if (c.before) c.before(menu);
+    Steps(1);
+    platform::GameObject* object = engine.FindObjectIncludingInactive(c.button);
+    ASSERT_NE(object, nullptr);
+    Reveal(*object);
+    auto* button = object->GetComponent<platform::Button>();
+    ASSERT_NE(button, nullptr);
+    button->interactable = true;
+    tolvane::UIAudioHelper::GetInstance()->audioSrc->Stop();
+    EXPECT_TRUE(button->Click());
+    Steps(2);
+    EXPECT_TRUE(c.reached(menu, engine));
+}
+
+void ToRatingCard(MainMenuManager& menu) {
+    for (int i = 0; i < 5; ++i) menu.TrocarSelecao(1);
+}
+
+const ClickCase kClickCases[] = {
+    {"btDireita", nullptr, [](MainMenuManager& m, platform::Engine&) { return m.indiceSelecao == 1; }},
+    {"btEsquerda", [](MainMenuManager& m) { m.TrocarSelecao(1); },
+     [](MainMenuManager& m, platform::Engine&) { return m.indiceSelecao == 0; }},
+    {"btDesbloquear", [](MainMenuManager& m) { m.TrocarSelecao(1); },
+     [](MainMenuManager&, platform::Engine&) {
+         return tolvane::PlayerStatus::GetInstance()->GetNivel("Porto") != nullptr &&
+                tolvane::PlayerStatus::GetInstance()->GetMoedas() == 5000 - 700;
+     }},
+    {"btConfirmar", nullptr, [](MainMenuManager& m, platform::Engine&) { return m.carregandoNivel; }},
+    {"btSelecaoProxy", [](MainMenuManager& m) { m.TrocarSelecao(1); },
+     [](MainMenuManager&, platform::Engine&) {
+         return tolvane::PlayerStatus::GetInstance()->GetNivel("Porto") != nullptr;
+     }},
+    {"btOpcoes", nullptr,
+     [](MainMenuManager& m, platform::Engine& e) { return m.telaAtiva == Tela::OPCOES && Shown(e, "menuOpcoes"); }},
+    {"btFecharOpcoes", [](MainMenuManager& m) { m.AbrirMenuOpcoes(); },
+     [](MainMenuManager& m, platform::Engine& e) {
+         return m.telaAtiva == Tela::PRINCIPAL && !Shown(e, "menuOpcoes");
+     }},
+    {"btEsqIdioma", [](MainMenuManager& m) { m.AbrirMenuOpcoes(); },
+     [](MainMenuManager& m, platform::Engine&) { return m.indiceIdioma == 2; }},
+    {"btIdiomaDireita", [](MainMenuManager& m) { m.AbrirMenuOpcoes(); },
+     [](MainMenuManager& m, platform::Engine&) { return m.indiceIdioma == 1; }},
+    {"btSobre", [](MainMenuManager& m) { m.AbrirMenuOpcoes(); },
+     [](MainMenuManager&, platform::Engine& e) { return Shown(e, "telaSobre"); }},
+    {"btTwitter", [](MainMenuManager& m) { m.AbrirMenuOpcoes(); },
+     [](MainMenuManager&, platform::Engine& e) {
+         const auto& urls = static_cast<platform::FakeDevice&>(*e.GetServices().device).OpenedUrls();
+         return urls.size() == 1 && urls[0] == MainMenuManager::kTwitterPadrao;
+     }},
+    {"btRemoverAdsOpcoes", [](MainMenuManager& m) { m.AbrirMenuOpcoes(); },
+     [](MainMenuManager& m, platform::Engine& e) {
+         return m.telaAtiva == Tela::REMOVER_ADS && Shown(e, "lojaUI");
+     }},
+    {"btLoja", nullptr,
+     [](MainMenuManager& m, platform::Engine& e) { return m.telaAtiva == Tela::LOJA && Shown(e, "lojaUI"); }},
+    {"btFechar", [](MainMenuManager& m) { m.AbrirLojaGUI(); },
+     [](MainMenuManager& m, platform::Engine& e) { return m.telaAtiva == Tela::PRINCIPAL && !Shown(e, "lojaUI"); }},
+    {"btInicial", [](MainMenuManager& m) { m.AbrirLojaGUI(); },
+     [](MainMenuManager&, platform::Engine&) { return ClickSounded(); }},
+    {"btComprar5", [](MainMenuManager& m) { m.AbrirLojaGUI(); },
+     [](MainMenuManager&, platform::Engine&) { return ClickSounded(); }},
+    {"btRemoverAd", [](MainMenuManager& m) { m.AbrirTelaRemoverAds(); },
+     [](MainMenuManager&, platform::Engine&) { return ClickSounded(); }},
+    {"btResgatarAds", [](MainMenuManager& m) { m.AbrirLojaGUI(); },
+     [](MainMenuManager&, platform::Engine&) { return tolvane::LojaManager::GetInstance()->resgatandoCompras; }},
+    {"btSocial", nullptr,
+     [](MainMenuManager& m, platform::Engine& e) { return m.telaAtiva == Tela::SOCIAL && Shown(e, "msgSocialPanel"); }},
+    {"btLogarSocial", [](MainMenuManager& m) { m.AbrirTela(Tela::SOCIAL); },
+     [](MainMenuManager& m, platform::Engine& e) {
+         return e.GetServices().prefs->GetInt("Social", -1) == 1 && m.telaAtiva == Tela::PRINCIPAL;
+     }},
+    {"btFecharMsgSocial", [](MainMenuManager& m) { m.AbrirTela(Tela::SOCIAL); },
+     [](MainMenuManager& m, platform::Engine& e) {
+         return e.GetServices().prefs->GetInt("Social", -1) == 0 && m.telaAtiva == Tela::PRINCIPAL;
+     }},
+    {"botaoPresente", [](MainMenuManager&) { MainMenuManager::temPresente = true; },
+     [](MainMenuManager& m, platform::Engine& e) { return m.recuperouPresente && Shown(e, "janelaPresente"); }},
+    {"btFecharPresente", [](MainMenuManager& m) { m.AbrirTela(Tela::PRESENTE); },
+     [](MainMenuManager& m, platform::Engine& e) { return !m.recuperouPresente && !Shown(e, "janelaPresente"); }},
+    {"btAvaliarJogo", nullptr,
+     [](MainMenuManager&, platform::Engine& e) { return e.GetServices().prefs->GetInt("AvaliouJogo", -1) == 1; }},
+    {"btMaisJogos", nullptr,
+     [](MainMenuManager&, platform::Engine& e) {
+         return static_cast<platform::FakeDevice&>(*e.GetServices().device).OpenedUrls().size() == 1;
+     }},
+    {"btPreAvaliarSim", ToRatingCard,
+     [](MainMenuManager& m, platform::Engine&) {
+         return m.textosUIAvaliar->GetRespostaAvaliacao() == tolvane::TextosUIAvaliar::RespostaAvaliacao::CURTINDO;
+     }},
+    {"btPreAvaliarNao", ToRatingCard,
+     [](MainMenuManager& m, platform::Engine& e) {
+         return e.GetServices().prefs->GetInt("AvaliouJogo", -1) == 1 && !m.temAvaliar;
+     }},
+    {"btAvaliarSim", ToRatingCard,
+     [](MainMenuManager& m, platform::Engine& e) {
+         return e.GetServices().prefs->GetInt("AvaliouJogo", -1) == 1 && m.indiceSelecao == 4;
+     }},
+    {"btAvaliarMaisTarde", ToRatingCard,
+     [](MainMenuManager& m, platform::Engine& e) {
+         return e.GetServices().prefs->GetInt("AvaliouJogo", -1) == 0 && m.indiceSelecao == 4;
+     }},
+    {"btDispensarAvaliacao", ToRatingCard,
+     [](MainMenuManager& m, platform::Engine& e) {
+         return !e.GetServices().prefs->HasKey("AvaliouJogo") && !m.temAvaliar && m.indiceSelecao == 4;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuButtonTest, ::testing::ValuesIn(kClickCases),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+// Every button of the scene has a case above, so none is left untried.
+TEST_F(MenuSceneTest, EveryButtonIsClickedByACase) {
+    OpenMenu();
+    for (const platform::Button* button : engine.FindObjectsOfType<platform::Button>(true)) {
+        const std::string& name = button->gameObject().Name();
+        if (std::find(std::begin(kUnwired), std::end(kUnwired), name) != std::end(kUnwired)) continue;
+        if (name.rfind("btComprar", 0) == 0) continue;  // the coin packs are one case, btComprar5
+        const bool covered = std::any_of(std::begin(kClickCases), std::end(kClickCases),
+                                         [&](const ClickCase& c) { return name == c.button; });
+        EXPECT_TRUE(covered) << name;
+    }
+}
+
+TEST_F(MenuSceneTest, OptionsCheckboxesReachTheirHandlersOnlyWhileTheOptionsAreOpen) {
+    MainMenuManager& menu = OpenMenu();
+    auto* som = engine.FindObjectIncludingInactive("checkboxSom")->GetComponent<platform::Toggle>();
+    EXPECT_EQ(som->ListenerCount(), 0u) << "attached when the options open";
+    ASSERT_EQ(platform::ClickByName(engine, "btOpcoes"), platform::ClickResult::Clicked);
+    Steps(1);
+    for (const char* name : {"checkboxSom", "checkboxVibrar", "checkboxModoEconomico", "checkboxSombras"}) {
+        auto* toggle = engine.FindObjectIncludingInactive(name)->GetComponent<platform::Toggle>();
+        ASSERT_NE(toggle, nullptr) << name;
+        EXPECT_GT(toggle->ListenerCount(), 0u) << name;
+        EXPECT_TRUE(toggle->IsPressable()) << name;
+    }
+    ASSERT_EQ(platform::ToggleByName(engine, "checkboxSombras", true), platform::ClickResult::Clicked);
+    EXPECT_EQ(Prefs().GetInt("Sombras", -1), 1);
+    ASSERT_EQ(platform::ClickByName(engine, "btFecharOpcoes"), platform::ClickResult::Clicked);
+    Steps(1);
+    EXPECT_EQ(menu.telaAtiva, Tela::PRINCIPAL);
+}
+
+}  // namespace
+}  // namespace content
