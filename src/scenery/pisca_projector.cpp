@@ -15,8 +15,8 @@ void PiscaProjector::Start() {
     Acender(primeiroPar_);
 }
 
-// The pair lit at start is drawn in its first two frames; the turn comes at the end of every
-// second frame, so each new pair is drawn from the frame after.
+// The pair lit at start is drawn in the first two frames; from then on the other pair takes over
+// as every third, fifth, seventh... frame begins, so each pair is drawn in two frames running.
 void PiscaProjector::Update() {
     ++quadros_;
     if (quadros_ > 1 && quadros_ % 2 == 1) {

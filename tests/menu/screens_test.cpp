@@ -37,6 +37,19 @@ TEST_F(Telas, ShopOpensOnItsCoinFaceAndTheBackKeyClosesIt) {
     EXPECT_FALSE(Device().QuitRequested());
 }
 
+TEST_F(Telas, TheShopThatOutlivesTheMenuServesOnlyTheLiveOne) {
+    Abrir();
+    LojaManager* primeira = loja;
+    ASSERT_TRUE(engine->LoadSceneImmediately("Menu"));
+    Passos(1);
+    menu = MainMenuManager::GetInstance();
+    ASSERT_EQ(LojaManager::GetInstance(), primeira);
+    EXPECT_EQ(primeira->AoFechar.Count(), 1u);
+    menu->AbrirLojaGUI();
+    Tecla(platform::Key::Escape);
+    EXPECT_EQ(menu->telaAtiva, Tela::PRINCIPAL);
+}
+
 TEST_F(Telas, AdvertRemovalOpenedFromTheOptionsReturnsToThem) {
     Abrir();
     menu->AbrirMenuOpcoes();

@@ -12,6 +12,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/render/texture.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas_scaler.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/toggle.hpp"
 #include "platform/ui/ui_factory.hpp"
@@ -125,6 +126,46 @@ TEST_F(MenuHud, BecomesTheInstanceAndHidesMoreGames) {
     EXPECT_FALSE(Shown(hud->btMaisJogos)) << "always hidden";
     EXPECT_TRUE(Shown(hud->btEsquerda));
     EXPECT_TRUE(Shown(hud->btDireita));
+}
+
+TEST_F(MenuHud, SceneStartRunsTheSharedStepAndFecharFadeClosesTheScreen) {
+    engine.SetScreen(platform::Screen{2000, 1000});
+    platform::CanvasScaler* scaler = nullptr;
+    engine.Build([&] {
+        platform::GameObject& canvas = UiFactory::CreateCanvas(engine, "Canvas", {1280.0f, 720.0f}, 1.0f);
+        scaler = canvas.GetComponent<platform::CanvasScaler>();
+        hud = &canvas.AddComponent<HUDHelperMenu>();
+        hud->canvasScaler = scaler;
+        hud->fade = &UiFactory::CreateImage(canvas, "fade");
+        hud->fade->type = platform::ImageType::Filled;
+        hud->btMaisJogos = &UiFactory::CreateButton(canvas, "btMaisJogos", "More");
+    });
+    Step();
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 0.5f) << "a screen twice as wide as tall";
+    EXPECT_EQ(HUDHelper::GetCanvasScaler(), scaler);
+    EXPECT_TRUE(Shown(hud->fade));
+    EXPECT_LT(hud->fade->FillAmount(), 1.0f) << "the opening wipe runs";
+    EXPECT_FALSE(Shown(hud->btMaisJogos));
+    RunFor(1.0f);
+    EXPECT_FALSE(Shown(hud->fade));
+
+    hud->FecharFade();
+    EXPECT_TRUE(Shown(hud->fade));
+    RunFor(0.25f);
+    EXPECT_GT(hud->fade->FillAmount(), 0.3f);
+    EXPECT_LT(hud->fade->FillAmount(), 0.7f);
+    RunFor(0.5f);
+    EXPECT_FLOAT_EQ(hud->fade->FillAmount(), 1.0f);
+}
+
+TEST_F(MenuHud, AHudUnderAHiddenScreenIsStillTheInstance) {
+    engine.Build([&] {
+        platform::GameObject& tela = engine.CreateObject("Tela");
+        hud = &engine.CreateObject("HUD", &tela.transform()).AddComponent<HUDHelperMenu>();
+        tela.SetActive(false);
+    });
+    Step();
+    EXPECT_EQ(HUDHelperMenu::GetInstance(), hud);
 }
 
 TEST_F(MenuHud, AGamepadHidesTheCarouselArrows) {

@@ -45,6 +45,13 @@ TEST_F(FrameRate, ASteadySixtyShowsSixHundredFirstThenFallsToSixty) {
     EXPECT_LE(last, 61.0);
 }
 
+TEST_F(FrameRate, ARateBetweenWholeNumbersIsRoundedUp) {
+    // 0.03 s a frame is 33.3 frames a second: the ceiling shows 34, never 33.
+    for (int frame = 0; frame < 300; ++frame) engine.Step(0.03f);
+    EXPECT_EQ(fps->texto, "34");
+    EXPECT_EQ(fps->textoLab->text, "34");
+}
+
 TEST_F(FrameRate, AFrozenClockShowsAnEverGrowingRateAndNeverBreaks) {
     RunFor(2.0f);
     const double before = Shown();
