@@ -2,8 +2,13 @@
 // program's start to the first presented frame, the time to load a level, frame times with the
 // frame limiter off, and peak memory. Run it under a display, e.g.
 //
-//   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/tolvane_window_bench [--scene NAME] [--seconds
-//   S]
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/tolvane_window_bench [--scene NAME]
+//       [--seconds S] [--time-passes] [--shadows 0|1] [--screenshot FRAME PATH]...
+//
+// --time-passes makes every pass wait for the GL and prints where the frame goes (the frame itself
+// is slower then); --shadows sets the shadow level each frame, to see what the shadows cost.
+// --screenshot writes the FRAMEth played frame as a PNG: frames are stepped by a fixed time from a
+// fixed seed, so the same frame of two builds can be compared.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -13,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/backend_controls.hpp"
@@ -31,6 +37,14 @@ double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// CPU seconds of `who` (RUSAGE_SELF: every thread, llvmpipe's included; RUSAGE_THREAD: this one).
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double Percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -44,13 +58,27 @@ int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
     std::string scene = "Natal";
     double seconds = 20.0;
+    bool timePasses = false;
+    int shadows = -1;  // the game's own choice
+    std::vector<std::pair<std::size_t, std::string>> screenshots;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
             scene = argv[++i];
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--time-passes") == 0) {
+            timePasses = true;
+        } else if (std::strcmp(argv[i], "--shadows") == 0 && i + 1 < argc) {
+            shadows = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 2 < argc) {
+            const auto frame = static_cast<std::size_t>(std::atol(argv[i + 1]));
+            screenshots.emplace_back(frame, argv[i + 2]);
+            i += 2;
         } else {
-            std::fprintf(stderr, "usage: %s [--scene NAME] [--seconds S]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--scene NAME] [--seconds S] [--time-passes] [--shadows 0|1] "
+                         "[--screenshot FRAME PATH]...\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -60,7 +88,9 @@ int main(int argc, char** argv) {
     engine.GetRandom().Seed(7);
     content::RegisterContent(engine);
     engine.RegisterScene("Empty", [](platform::Engine&) {});
-    auto created = platform::SdlBackend::Create({});
+    platform::SdlBackendOptions options;
+    options.timePasses = timePasses;
+    auto created = platform::SdlBackend::Create(options);
     if (!created.backend) {
         std::fprintf(stderr, "no window: %s\n", created.error.c_str());
         return 1;
@@ -82,15 +112,37 @@ int main(int argc, char** argv) {
     app::ControlsOf<platform::SdlBackend> controls(window);
     app::BotPlayer bot(engine, {.delay = 0.2f, .miss = 0.002f, .replay = true, .seed = 7, .pad = &controls});
     std::vector<double> frames;
+    // Sums over the played frames of what each one drew.
+    platform::FrameStats sum;
+    const double cpuStart = CpuSeconds(RUSAGE_SELF);
+    const double mainStart = CpuSeconds(RUSAGE_THREAD);
     const Clock::time_point playStart = Clock::now();
     Clock::time_point last = playStart;
     while (Milliseconds(Clock::now() - playStart) < seconds * 1000.0) {
+        if (shadows >= 0) engine.GetRenderSettings().shadowQuality = shadows;
+        for (const auto& [frame, path] : screenshots) {
+            if (frame == frames.size()) window.RequestScreenshot(path);
+        }
         bot.BeforeFrame();
         engine.Step(1.0f / 60.0f);
         const Clock::time_point now = Clock::now();
         frames.push_back(Milliseconds(now - last));
         last = now;
+        const platform::FrameStats& drawn = window.LastFrameStats();
+        sum.cameras += drawn.cameras;
+        sum.renderersDrawn += drawn.renderersDrawn;
+        sum.drawCalls += drawn.drawCalls;
+        sum.uiQuads += drawn.uiQuads;
+        sum.triangles += drawn.triangles;
+        sum.shadowTriangles += drawn.shadowTriangles;
+        sum.shadowMapsDrawn += drawn.shadowMapsDrawn;
+        sum.shadowMs += drawn.shadowMs;
+        sum.sceneMs += drawn.sceneMs;
+        sum.uiMs += drawn.uiMs;
+        sum.presentMs += drawn.presentMs;
     }
+    const double cpu = CpuSeconds(RUSAGE_SELF) - cpuStart;
+    const double mainCpu = CpuSeconds(RUSAGE_THREAD) - mainStart;
     engine.SetBackend(nullptr);
 
     rusage usage{};
@@ -102,5 +154,19 @@ int main(int argc, char** argv) {
     std::printf("frames: %zu, median %.2f ms, 99th percentile %.2f ms (limiter off)\n", frames.size(),
                 Percentile(frames, 0.5), Percentile(frames, 0.99));
     std::printf("peak memory: %ld MB\n", usage.ru_maxrss / 1024);
+    const double n = frames.empty() ? 1.0 : static_cast<double>(frames.size());
+    // Less swayed by other programs on the machine than the frame times: for comparing changes.
+    std::printf("CPU per frame: %.2f ms in all threads, %.2f ms in the main thread\n", cpu * 1000.0 / n,
+                mainCpu * 1000.0 / n);
+    std::printf(
+        "per frame: %.1f cameras, %.0f renderers drawn, %.0f draw calls, %.0f UI quads, %.0f triangles "
+        "(%.0f of them for shadows), %.2f shadow maps drawn\n",
+        sum.cameras / n, sum.renderersDrawn / n, sum.drawCalls / n, sum.uiQuads / n,
+        static_cast<double>(sum.triangles) / n, static_cast<double>(sum.shadowTriangles) / n,
+        sum.shadowMapsDrawn / n);
+    if (timePasses) {
+        std::printf("passes (mean ms, each up to its GL finish): shadow %.2f, scene %.2f, UI %.2f, present %.2f\n",
+                    sum.shadowMs / n, sum.sceneMs / n, sum.uiMs / n, sum.presentMs / n);
+    }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "platform/core/log.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/click_by_name.hpp"
+#include "progress/player_status_game.hpp"
 
 namespace app {
 namespace {
@@ -38,12 +39,14 @@ void BotPlayer::SceneChanged() {
     nextTap_ = now + options_.delay;
     endSeen_ = -1.0;
     endCounted_ = false;
+    coins_ = 0;
 }
 
 void BotPlayer::FindButtons() {
     left_ = platform::WeakRef<platform::Button>(platform::FindButton(engine_, "btEsquerda"));
     right_ = platform::WeakRef<platform::Button>(platform::FindButton(engine_, "btDireita"));
     playAgain_ = platform::WeakRef<platform::Button>(platform::FindButton(engine_, "jogarDeNovo"));
+    status_ = platform::WeakRef<tolvane::PlayerStatusGame>(engine_.FindObjectOfType<tolvane::PlayerStatusGame>());
 }
 
 bool BotPlayer::Tap(platform::WeakRef<platform::Button>& button) {
@@ -70,13 +73,16 @@ void BotPlayer::BeforeFrame() {
         nextLookup_ = now + kLookupInterval;
     }
 
+    // The match's state goes with its end, so its coins are read while it runs.
+    if (const tolvane::PlayerStatusGame* status = status_.Get()) coins_ = status->GetMoedasColetadas();
+
     if (gm->gameOver) {
         if (!endCounted_) {
             endCounted_ = true;
             endSeen_ = now;
             ++matchesEnded_;
             platform::Log::Write("Bot: match " + std::to_string(matchesEnded_) + " ended with score " +
-                                 std::to_string(gm->Pontuacao()));
+                                 std::to_string(gm->Pontuacao()) + " and " + std::to_string(coins_) + " coins");
         }
         if (options_.replay && now >= endSeen_ + options_.delay && Tap(playAgain_)) ++taps_;
         return;

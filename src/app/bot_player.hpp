@@ -12,6 +12,10 @@ class Button;
 class Engine;
 }  // namespace platform
 
+namespace tolvane {
+class PlayerStatusGame;
+}
+
 namespace app {
 
 class BackendControls;
@@ -56,6 +60,8 @@ class BotPlayer {
     platform::WeakRef<platform::Button> left_;
     platform::WeakRef<platform::Button> right_;
     platform::WeakRef<platform::Button> playAgain_;
+    platform::WeakRef<tolvane::PlayerStatusGame> status_;
+    int coins_ = 0;  // collected in the current match, as last seen
     double nextLookup_ = 0.0;
     double nextTap_ = 0.0;
     double endSeen_ = -1.0;

@@ -13,7 +13,7 @@ namespace content {
 void RegisterContent(platform::Engine& engine) {
     // Templates first: the scenes look them up while they are built.
     RegisterPictures(engine);
-    RegisterMenuPictures(engine);
+    RegisterSplashPictures(engine);
     RegisterUiAudioHelper(engine);
     RegisterMatchHud(engine);
     RegisterLevels(engine);

@@ -348,8 +348,20 @@ std::vector<std::string> SplashPictures() {
     return {"splash/tela0", "splash/tela1", "splash/tela2"};
 }
 
-void RegisterMenuPictures(platform::Engine& engine) {
+void RegisterSplashPictures(platform::Engine& engine) {
     platform::PictureTable& pictures = engine.GetPictures();
+    const std::vector<std::string> splash = SplashPictures();
+    const Painting splashPaint[] = {SplashSunset, SplashNight, SplashSnow};
+    for (std::size_t i = 0; i < splash.size(); ++i) {
+        pictures.Register(splash[i], DrawColour(splash[i], 320, 180, splashPaint[i]));
+    }
+
+}
+
+void EnsureMenuPictures(platform::Engine& engine) {
+    platform::PictureTable& pictures = engine.GetPictures();
+    // Drawn at the first menu visit, not at start-up, and kept for the run.
+    if (pictures.Contains(MenuBackground("Shopping"))) return;
     // Small and smoothed when drawn: these are stretched over the screen.
     constexpr int kFundoW = 320;
     constexpr int kFundoH = 180;
@@ -365,49 +377,43 @@ void RegisterMenuPictures(platform::Engine& engine) {
         const std::string name = MenuBackground(theme);
         pictures.Register(name, DrawColour(name, kFundoW, kFundoH, paint));
     }
-    const std::vector<std::string> splash = SplashPictures();
-    const Painting splashPaint[] = {SplashSunset, SplashNight, SplashSnow};
-    for (std::size_t i = 0; i < splash.size(); ++i) {
-        pictures.Register(splash[i], DrawColour(splash[i], 384, 216, splashPaint[i], 2));
-    }
-
     // Icons, white for images to tint.
     const std::vector<Vec2> star = Star(0.48f, 0.2f);
     const std::vector<Vec2> starInner = Star(0.36f, 0.14f);
     const std::vector<Vec2> starRim = Star(0.5f, 0.22f);
     const std::vector<Vec2> starHole = Star(0.32f, 0.12f);
     pictures.Register("menu/estrela_vazia", Draw(
-                                                "menu/estrela_vazia", 96,
+                                                "menu/estrela_vazia", 64,
                                                 [&](Vec2 p) { return InPolygon(star, p) && !InPolygon(starInner, p); },
                                                 [&](Vec2 p) { return InPolygon(starRim, p) && !InPolygon(starHole, p); }));
-    pictures.Register("menu/seta_esquerda", Draw("menu/seta_esquerda", 96, [](Vec2 p) {
+    pictures.Register("menu/seta_esquerda", Draw("menu/seta_esquerda", 64, [](Vec2 p) {
                           return InPolygon({{0.72f, 0.1f}, {0.3f, 0.5f}, {0.72f, 0.9f}, {0.72f, 0.72f},
                                             {0.5f, 0.5f}, {0.72f, 0.28f}},
                                            p);
                       }));
-    pictures.Register("menu/seta_direita", Draw("menu/seta_direita", 96, [](Vec2 p) {
+    pictures.Register("menu/seta_direita", Draw("menu/seta_direita", 64, [](Vec2 p) {
                           return InPolygon({{0.28f, 0.1f}, {0.7f, 0.5f}, {0.28f, 0.9f}, {0.28f, 0.72f},
                                             {0.5f, 0.5f}, {0.28f, 0.28f}},
                                            p);
                       }));
-    pictures.Register("menu/jogar", Draw("menu/jogar", 96, [](Vec2 p) {
+    pictures.Register("menu/jogar", Draw("menu/jogar", 64, [](Vec2 p) {
                           return InPolygon({{0.3f, 0.15f}, {0.85f, 0.5f}, {0.3f, 0.85f}}, p);
                       }));
-    pictures.Register("menu/engrenagem", Draw("menu/engrenagem", 96, [](Vec2 p) {
+    pictures.Register("menu/engrenagem", Draw("menu/engrenagem", 64, [](Vec2 p) {
                           const Vec2 d = p - Vec2{0.5f};
                           const float r = std::sqrt(d.x * d.x + d.y * d.y);
                           const float a = std::atan2(d.y, d.x);
                           const float tooth = std::cos(a * 8.0f) > 0.3f ? 0.45f : 0.36f;
                           return r < tooth && r > 0.15f;
                       }));
-    pictures.Register("menu/presente", Draw("menu/presente", 96, [](Vec2 p) {
+    pictures.Register("menu/presente", Draw("menu/presente", 64, [](Vec2 p) {
                           const bool box = InBox({0.16f, 0.1f}, {0.84f, 0.6f}, p) ||
                                            InBox({0.1f, 0.6f}, {0.9f, 0.74f}, p);
                           const bool gaps = InBox({0.45f, 0.1f}, {0.55f, 0.74f}, p);
                           const bool bow = InCircle({0.38f, 0.82f}, 0.1f, p) || InCircle({0.62f, 0.82f}, 0.1f, p);
                           return (box && !gaps) || bow;
                       }));
-    pictures.Register("menu/loja", Draw("menu/loja", 96, [](Vec2 p) {
+    pictures.Register("menu/loja", Draw("menu/loja", 64, [](Vec2 p) {
                           // A shopping cart: basket, handle and wheels.
                           const bool basket = InPolygon({{0.22f, 0.7f}, {0.9f, 0.7f}, {0.8f, 0.35f}, {0.3f, 0.35f}}, p);
                           const bool handle = InBox({0.08f, 0.72f}, {0.26f, 0.8f}, p);
@@ -415,26 +421,26 @@ void RegisterMenuPictures(platform::Engine& engine) {
                           return basket || handle || base || InCircle({0.36f, 0.17f}, 0.08f, p) ||
                                  InCircle({0.74f, 0.17f}, 0.08f, p);
                       }));
-    pictures.Register("menu/moeda", Draw("menu/moeda", 96, [](Vec2 p) {
+    pictures.Register("menu/moeda", Draw("menu/moeda", 64, [](Vec2 p) {
                           return InCircle({0.5f, 0.5f}, 0.46f, p) &&
                                  !(InCircle({0.5f, 0.5f}, 0.36f, p) && !InCircle({0.5f, 0.5f}, 0.3f, p));
                       }));
-    pictures.Register("menu/cadeado", Draw("menu/cadeado", 96, [](Vec2 p) {
+    pictures.Register("menu/cadeado", Draw("menu/cadeado", 64, [](Vec2 p) {
                           const bool body = InBox({0.2f, 0.08f}, {0.8f, 0.55f}, p) &&
                                             !InCircle({0.5f, 0.33f}, 0.07f, p);
                           const Vec2 d = p - Vec2{0.5f, 0.55f};
                           const float r = std::sqrt(d.x * d.x + d.y * d.y);
                           return body || (d.y > 0.0f && r > 0.16f && r < 0.26f);
                       }));
-    pictures.Register("menu/coracao", Draw("menu/coracao", 96, [](Vec2 p) {
+    pictures.Register("menu/coracao", Draw("menu/coracao", 64, [](Vec2 p) {
                           return InCircle({0.33f, 0.62f}, 0.2f, p) || InCircle({0.67f, 0.62f}, 0.2f, p) ||
                                  InPolygon({{0.15f, 0.55f}, {0.85f, 0.55f}, {0.5f, 0.1f}}, p);
                       }));
-    pictures.Register("menu/jogador", Draw("menu/jogador", 96, [](Vec2 p) {
+    pictures.Register("menu/jogador", Draw("menu/jogador", 64, [](Vec2 p) {
                           return InCircle({0.5f, 0.7f}, 0.17f, p) ||
                                  (InCircle({0.5f, 0.12f}, 0.38f, p) && p.y > 0.1f && p.y < 0.48f);
                       }));
-    pictures.Register("menu/info", Draw("menu/info", 96, [](Vec2 p) {
+    pictures.Register("menu/info", Draw("menu/info", 64, [](Vec2 p) {
                           const bool ring = InCircle({0.5f, 0.5f}, 0.46f, p) && !InCircle({0.5f, 0.5f}, 0.38f, p);
                           return ring || InCircle({0.5f, 0.7f}, 0.06f, p) || InBox({0.45f, 0.22f}, {0.55f, 0.56f}, p);
                       }));

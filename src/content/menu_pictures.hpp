@@ -10,9 +10,11 @@ class Engine;
 
 namespace content {
 
-// The boot's and the menu's pictures, drawn by code: a background for each level's theme, the
-// splash pictures and the menu's icons (white shapes for images to tint).
-void RegisterMenuPictures(platform::Engine& engine);
+// The boot's and the menu's pictures, drawn by code. The splash pictures are made at start-up; a
+// background for each level's theme and the menu's icons (white shapes for images to tint) when
+// the menu is first built, once a run.
+void RegisterSplashPictures(platform::Engine& engine);
+void EnsureMenuPictures(platform::Engine& engine);
 
 // The background picture of a theme's menu entry.
 std::string MenuBackground(std::string_view theme);

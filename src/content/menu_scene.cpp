@@ -54,6 +54,7 @@ void AddMenuSun(platform::Engine& engine) {
 
 void BuildMenu(platform::Engine& engine) {
     EnsureMenuRunObjects(engine);
+    EnsureMenuPictures(engine);
     platform::Camera& camera = AddMenuCamera(engine);
     platform::MeshRenderer& fundo = AddCameraBackdrop(camera);
     AddMenuSun(engine);

@@ -43,9 +43,10 @@ struct Walker {
     platform::Animator* animator;
 };
 
-Walker AddWalker(platform::Engine& engine, const std::string& name, const Vec3& at) {
+Walker AddWalker(platform::Engine& engine, const std::string& name, const Vec3& at, float size) {
     GameObject& root = engine.CreateObject(name);
     root.transform().SetPosition(at);
+    root.transform().SetLocalScale(Vec3{size});
     auto& body = root.AddComponent<platform::Rigidbody>();
     auto& animator = root.AddComponent<platform::Animator>();
     return {&root, &body, &animator};
@@ -64,7 +65,7 @@ struct ElfLook {
 };
 
 void AddElf(platform::Engine& engine, const ElfLook& look, const Vec3& at) {
-    Walker walker = AddWalker(engine, "DuendeCenario", at);
+    Walker walker = AddWalker(engine, "DuendeCenario", at, 1.4f);
     GameObject& root = *walker.root;
     auto& voice = root.AddComponent<platform::AudioSource>();
     voice.playOnAwake = false;
@@ -118,7 +119,7 @@ struct ReindeerLook {
 };
 
 void AddReindeer(platform::Engine& engine, const ReindeerLook& look, const Vec3& at) {
-    Walker walker = AddWalker(engine, "RenaCenario", at);
+    Walker walker = AddWalker(engine, "RenaCenario", at, 1.4f);
     GameObject& root = *walker.root;
     for (float x : {-0.2f, 0.2f}) {
         for (float z : {-0.45f, 0.45f}) {
@@ -163,6 +164,7 @@ void AddReindeer(platform::Engine& engine, const ReindeerLook& look, const Vec3&
 void AddFatherChristmas(platform::Engine& engine, const Vec3& at) {
     GameObject& root = engine.CreateObject("Noel");
     root.transform().SetPosition(at);
+    root.transform().SetLocalScale(Vec3{1.35f});
     // Turned a little towards the middle of the screen, where the player looks.
     root.transform().SetEulerAngles(Vec3{0.0f, at.x > 0.0f ? -20.0f : 20.0f, 0.0f});
     auto red = Paint("santa suit", C(0.82f, 0.08f, 0.1f));
@@ -201,17 +203,19 @@ void AddFatherChristmas(platform::Engine& engine, const Vec3& at) {
 }
 
 void AddChristmas(platform::Engine& engine) {
+    // The match's reaction bar covers the middle of the far side (x = -6..6 from z = -8 to -11 on
+    // screen), so the characters stand in front of it, above it or beside it.
     const ElfLook elf;
     // Elves walk along x only, from -5 to +6 around where they start.
-    AddElf(engine, elf, Vec3{-8.0f, 0.0f, -7.0f});
-    AddElf(engine, elf, Vec3{3.0f, 0.0f, -7.2f});
-    AddElf(engine, elf, Vec3{7.0f, 0.0f, -10.2f});
+    AddElf(engine, elf, Vec3{-4.0f, 0.0f, -7.0f});
+    AddElf(engine, elf, Vec3{5.0f, 0.0f, -7.2f});
+    AddElf(engine, elf, Vec3{9.0f, 0.0f, -13.5f});
     const ReindeerLook reindeer;
-    // Reindeer wander on both axes, -5..+6 around where they start: from z = -17.5 beyond the
-    // screen's top to z = -6.5 just short of the road.
+    // Reindeer wander on both axes, -5..+6 around where they start: from z = -17.5 among the
+    // trees to z = -6.5, just short of the road.
     AddReindeer(engine, reindeer, Vec3{-6.0f, 0.0f, -12.5f});
     AddReindeer(engine, reindeer, Vec3{8.0f, 0.0f, -13.0f});
-    AddFatherChristmas(engine, Vec3{-3.5f, 0.0f, -9.8f});
+    AddFatherChristmas(engine, Vec3{-10.0f, 0.0f, -7.6f});
 }
 
 // ---- Halloween
@@ -281,8 +285,8 @@ struct ProjectorLook {
     ProjectorLook(const Color& a, const Color& b)
         : first(Paint("projector lens a", a, false)),
           second(Paint("projector lens b", b, false)),
-          firstBeam(Paint("projector beam a", C(a.r, a.g, a.b, 0.22f), false)),
-          secondBeam(Paint("projector beam b", C(b.r, b.g, b.b, 0.22f), false)) {}
+          firstBeam(Paint("projector beam a", C(a.r, a.g, a.b, 0.3f), false)),
+          secondBeam(Paint("projector beam b", C(b.r, b.g, b.b, 0.3f), false)) {}
 
     MaterialPtr housing = Paint("projector housing", C(0.12f, 0.12f, 0.14f));
     MaterialPtr first;
@@ -294,9 +298,11 @@ struct ProjectorLook {
 // A can on `parent` tilted down towards the road, and its light: the lens's glow and a short
 // beam, which the blinker shows and hides. No light source: the blink stays on the lamp itself
 // and never floods the lanes.
-GameObject& AddProjector(GameObject& parent, const ProjectorLook& look, const Vec3& at, bool firstPair) {
+GameObject& AddProjector(GameObject& parent, const ProjectorLook& look, const Vec3& at, bool firstPair,
+                         float size = 1.0f) {
     GameObject& can = AddEmpty(parent, "projector", at);
     can.transform().SetLocalEulerAngles(Vec3{35.0f, 0.0f, 0.0f});
+    can.transform().SetLocalScale(Vec3{size});
     AddPart(can, "carcaca", SharedMesh::Cylinder(0.18f, 0.35f, 10), look.housing, Vec3{0.0f}, Vec3{1.0f},
             Vec3{90.0f, 0.0f, 0.0f});
     GameObject& lit = AddEmpty(can, "luz", Vec3{0.0f, 0.0f, 0.18f});
@@ -317,27 +323,29 @@ void AddBlinker(GameObject& holder, GameObject* a, GameObject* b, GameObject* c,
     blink.projectorD = d;
 }
 
-// The mall's promotion stage: a truss over a small platform, four cans in a row, alternate pairs.
+// The mall's promotion stage, beside the reaction bar: a truss over a small platform, four cans
+// in a row, alternate pairs.
 void AddMallStage(platform::Engine& engine) {
     const ProjectorLook look(C(1.0f, 0.3f, 0.75f), C(0.3f, 0.85f, 1.0f));
     GameObject& stage = engine.CreateObject("palco");
-    stage.transform().SetPosition(Vec3{-4.5f, 0.0f, -9.5f});
+    stage.transform().SetPosition(Vec3{12.5f, 0.0f, -9.5f});
     auto metal = Paint("truss", C(0.7f, 0.7f, 0.74f));
-    AddPart(stage, "tablado", SharedMesh::Box(Vec3{6.0f, 0.3f, 2.0f}), Paint("stage", C(0.25f, 0.2f, 0.3f)),
+    AddPart(stage, "tablado", SharedMesh::Box(Vec3{4.6f, 0.3f, 2.0f}), Paint("stage", C(0.25f, 0.2f, 0.3f)),
             Vec3{0.0f, 0.15f, 0.0f});
-    for (float x : {-2.9f, 2.9f}) {
+    for (float x : {-2.2f, 2.2f}) {
         AddPart(stage, "coluna", SharedMesh::Box(Vec3{0.15f, 3.4f, 0.15f}), metal, Vec3{x, 1.7f, 0.0f});
     }
-    AddPart(stage, "trelica", SharedMesh::Box(Vec3{6.0f, 0.18f, 0.18f}), metal, Vec3{0.0f, 3.4f, 0.0f});
+    AddPart(stage, "trelica", SharedMesh::Box(Vec3{4.6f, 0.18f, 0.18f}), metal, Vec3{0.0f, 3.4f, 0.0f});
     GameObject* lights[4];
     for (int i = 0; i < 4; ++i) {
         lights[i] =
-            &AddProjector(stage, look, Vec3{-2.1f + 1.4f * static_cast<float>(i), 3.15f, 0.1f}, i % 2 == 0);
+            &AddProjector(stage, look, Vec3{-1.5f + 1.0f * static_cast<float>(i), 3.15f, 0.1f}, i % 2 == 0);
     }
     AddBlinker(stage, lights[0], lights[2], lights[1], lights[3]);
 }
 
-// Two floodlight masts behind the sandbags, one lamp of each pair on each mast.
+// Two floodlight masts beyond the sandbags, either side of the reaction bar; one lamp of each
+// pair on each mast.
 void AddBaseFloodlights(platform::Engine& engine) {
     const ProjectorLook look(C(1.0f, 0.97f, 0.85f), C(1.0f, 0.7f, 0.2f));
     GameObject& masts = engine.CreateObject("holofotes");
@@ -345,11 +353,11 @@ void AddBaseFloodlights(platform::Engine& engine) {
     auto steel = Paint("mast", C(0.3f, 0.32f, 0.28f));
     GameObject* lamps[4];
     int next = 0;
-    for (float x : {-4.5f, 4.5f}) {
-        AddPart(masts, "mastro", SharedMesh::Box(Vec3{0.18f, 3.6f, 0.18f}), steel, Vec3{x, 1.8f, 0.0f});
-        AddPart(masts, "travessa", SharedMesh::Box(Vec3{1.2f, 0.12f, 0.12f}), steel, Vec3{x, 3.5f, 0.0f});
-        lamps[next++] = &AddProjector(masts, look, Vec3{x - 0.4f, 3.3f, 0.15f}, true);
-        lamps[next++] = &AddProjector(masts, look, Vec3{x + 0.4f, 3.3f, 0.15f}, false);
+    for (float x : {-12.5f, 12.5f}) {
+        AddPart(masts, "mastro", SharedMesh::Box(Vec3{0.25f, 4.6f, 0.25f}), steel, Vec3{x, 2.3f, 0.0f});
+        AddPart(masts, "travessa", SharedMesh::Box(Vec3{1.9f, 0.16f, 0.16f}), steel, Vec3{x, 4.5f, 0.0f});
+        lamps[next++] = &AddProjector(masts, look, Vec3{x - 0.6f, 4.2f, 0.2f}, true, 1.5f);
+        lamps[next++] = &AddProjector(masts, look, Vec3{x + 0.6f, 4.2f, 0.2f}, false, 1.5f);
     }
     // One lamp of each mast in each pair, so the two masts blink together, crosswise.
     AddBlinker(masts, lamps[0], lamps[3], lamps[1], lamps[2]);

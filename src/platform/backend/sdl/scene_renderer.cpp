@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/scene_renderer.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
@@ -262,7 +263,14 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
         // Casters beside the shadow map's square cast nothing onto the view.
         const Frustum lightFrustum(lightViewProjection);
         for (Item& item : items_) item.caster = item.caster && lightFrustum.Intersects(item.world);
+        if (timePasses_) gl_.Finish();
+        const auto started = std::chrono::steady_clock::now();
         DrawShadowMap(lightViewProjection, stats);
+        if (timePasses_) {
+            gl_.Finish();
+            stats.shadowMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        }
     }
 
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -356,6 +364,7 @@ void SceneRenderer::DrawShadowMap(const Mat4& lightViewProjection, FrameStats& s
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_POLYGON_OFFSET_FILL);
     gl_.PolygonOffset(1.5f, 4.0f);
+    ++stats.shadowMapsDrawn;
     gl_.UseProgram(depth_.Id());
     gl_.UniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, &lightViewProjection[0][0]);
     DrawRuns(false, stats);
@@ -419,6 +428,10 @@ void SceneRenderer::DrawRuns(bool bindTextures, FrameStats& stats) {
         gl_.DrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                   static_cast<GLsizei>(end - start));
         ++stats.drawCalls;
+        const auto triangles = static_cast<std::int64_t>(first.mesh->indexCount / 3) *
+                               static_cast<std::int64_t>(end - start);
+        stats.triangles += triangles;
+        if (!bindTextures) stats.shadowTriangles += triangles;
         start = end;
     }
     gl_.BindVertexArray(0);

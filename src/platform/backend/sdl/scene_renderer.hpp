@@ -47,6 +47,8 @@ class SceneRenderer {
 
     // Draws into the default framebuffer's `width` x `height` pixels.
     void Render(Engine& engine, Camera& camera, int width, int height, FrameStats& stats);
+    // The shadow pass waits for the GL and its time goes into FrameStats::shadowMs.
+    void SetTimePasses(bool on) { timePasses_ = on; }
 
   private:
     static constexpr int kInstanceFloats = 28;
@@ -89,6 +91,7 @@ class SceneRenderer {
     GLuint shadowFramebuffer_ = 0;
     GLuint shadowMap_ = 0;
     bool shadowsAvailable_ = false;
+    bool timePasses_ = false;
 
     std::vector<Renderer*> renderers_;
     std::vector<Light*> lights_;

@@ -1,10 +1,9 @@
 #include "platform/backend/sdl/sdl_backend.hpp"
 
-#include "platform/input/scripted_input.hpp"
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <chrono>
 
 #include "platform/backend/sdl/font_locator.hpp"
 #include "platform/backend/sdl/frame_limiter.hpp"
@@ -19,6 +18,7 @@
 #include "platform/backend/sdl/ui_renderer.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/input/scripted_input.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/event_system.hpp"
 
@@ -27,6 +27,10 @@ namespace {
 
 // Caches are swept of models that are gone this often (frames).
 constexpr std::uint64_t kSweepInterval = 60;
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 }  // namespace
 
@@ -71,6 +75,8 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     if (!backend->texts_) return {nullptr, error};
     backend->scene_ = SceneRenderer::Create(*backend->gl_, *backend->cache_, error);
     if (!backend->scene_) return {nullptr, error};
+    backend->timePasses_ = options.timePasses;
+    backend->scene_->SetTimePasses(options.timePasses);
     SdlBackend* self = backend.get();
     backend->ui_ = UiRenderer::Create(
         *backend->gl_, *backend->cache_, *backend->texts_,
@@ -247,18 +253,33 @@ void SdlBackend::RenderCamera(Engine& engine, Camera& camera) {
     // A first camera that clears draws over the whole drawable anyway.
     if (camera.clearColor) frameStarted_ = true;
     ClearOnce();
+    if (timePasses_) gl_->Finish();
+    const auto started = std::chrono::steady_clock::now();
+    const double shadowBefore = stats_.shadowMs;
     scene_->Render(engine, camera, window_->DrawableWidth(), window_->DrawableHeight(), stats_);
     ++stats_.cameras;
+    if (timePasses_) {
+        gl_->Finish();
+        stats_.sceneMs += MillisecondsSince(started) - (stats_.shadowMs - shadowBefore);
+    }
 }
 
 void SdlBackend::RenderUi(Engine& engine) {
     ClearOnce();
+    if (timePasses_) gl_->Finish();
+    const auto started = std::chrono::steady_clock::now();
     ui_->Render(engine, window_->DrawableWidth(), window_->DrawableHeight(), input_->SteeringByKeys(),
                 stats_);
+    if (timePasses_) {
+        gl_->Finish();
+        stats_.uiMs += MillisecondsSince(started);
+    }
 }
 
 void SdlBackend::Present(Engine& engine) {
     ClearOnce();
+    if (timePasses_) gl_->Finish();
+    const auto started = std::chrono::steady_clock::now();
     frame_ = engine.GetTime().FrameCount();
     if (audio_) {
         audio_->Sync(engine);
@@ -274,6 +295,7 @@ void SdlBackend::Present(Engine& engine) {
     if (window_->Offscreen()) gl_->Finish();
     window_->Swap();
     frameStarted_ = false;
+    if (timePasses_) stats_.presentMs = MillisecondsSince(started);
 
     if (frame_ % kSweepInterval == 0) {
         cache_->Release(frame_, false);

@@ -74,6 +74,9 @@ struct SdlBackendOptions {
     bool audio = true;  // false: no sound at all (no mixer is opened)
     // Where the frame limiter reads the time and sleeps; null: the steady clock. Not owned.
     FrameClock* clock = nullptr;
+    // Each pass waits for the GL to finish so FrameStats can say what it took (benchmarks only:
+    // it stops the CPU and the GL from working side by side).
+    bool timePasses = false;
 };
 
 // One frame's pixels, rows from the top, RGBA8 with alpha forced to 255.
@@ -97,6 +100,14 @@ struct FrameStats {
     std::size_t cachedGeometries = 0;  // distinct mesh contents: identical meshes share one upload
     std::size_t cachedTextures = 0;
     int channelsPlaying = 0;  // sound channels busy when the frame was shown
+    std::int64_t triangles = 0;  // scene triangles sent, shadow passes included
+    std::int64_t shadowTriangles = 0;
+    int shadowMapsDrawn = 0;  // shadow maps drawn afresh (a kept one is not counted)
+    // With SdlBackendOptions::timePasses, milliseconds of each pass up to its GL finish.
+    double shadowMs = 0.0;
+    double sceneMs = 0.0;  // the lit pass, the shadow map's part excluded
+    double uiMs = 0.0;
+    double presentMs = 0.0;  // sound, screenshot and the buffer swap
 };
 
 class SdlBackend final : public Backend {
@@ -198,6 +209,7 @@ class SdlBackend final : public Backend {
     bool quitRequested_ = false;
     bool frameStarted_ = false;  // the whole drawable was cleared for this frame
     bool assetsRootSet_ = false;
+    bool timePasses_ = false;
     float dpi_ = 96.0f;
     std::uint64_t frame_ = 0;
 };
