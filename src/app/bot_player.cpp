@@ -46,7 +46,8 @@ void BotPlayer::FindButtons() {
     left_ = platform::WeakRef<platform::Button>(platform::FindButton(engine_, "btEsquerda"));
     right_ = platform::WeakRef<platform::Button>(platform::FindButton(engine_, "btDireita"));
     playAgain_ = platform::WeakRef<platform::Button>(platform::FindButton(engine_, "jogarDeNovo"));
-    status_ = platform::WeakRef<tolvane::PlayerStatusGame>(engine_.FindObjectOfType<tolvane::PlayerStatusGame>());
+    status_ =
+        platform::WeakRef<tolvane::PlayerStatusGame>(engine_.FindObjectOfType<tolvane::PlayerStatusGame>());
 }
 
 bool BotPlayer::Tap(platform::WeakRef<platform::Button>& button) {
@@ -82,7 +83,8 @@ void BotPlayer::BeforeFrame() {
             endSeen_ = now;
             ++matchesEnded_;
             platform::Log::Write("Bot: match " + std::to_string(matchesEnded_) + " ended with score " +
-                                 std::to_string(gm->Pontuacao()) + " and " + std::to_string(coins_) + " coins");
+                                 std::to_string(gm->Pontuacao()) + " and " + std::to_string(coins_) +
+                                 " coins");
         }
         if (options_.replay && now >= endSeen_ + options_.delay && Tap(playAgain_)) ++taps_;
         return;

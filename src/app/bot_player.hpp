@@ -31,7 +31,7 @@ class BotPlayer {
         float delay = 0.3f;  // seconds between seeing the front entry and tapping
         float miss = 0.0f;   // chance of a wrong tap, 0 to 1
         bool replay = false;
-        std::uint64_t seed = 1;  // its own generator, so the bot never shifts the game's draws
+        std::uint64_t seed = 1;          // its own generator, so the bot never shifts the game's draws
         BackendControls* pad = nullptr;  // where it pushes the stick; null: on-screen buttons only
     };
 

@@ -11,7 +11,8 @@ ScriptPlayer::ScriptPlayer(Script script, platform::Engine& engine, BackendContr
 
 void ScriptPlayer::ApplyDue(double now) {
     // A little slack: frame times summed in floating point can land a hair short of a due time.
-    while (next_ < script_.actions.size() && script_.actions[next_].seconds + shift_ <= now + 1e-9 && !quit_) {
+    while (next_ < script_.actions.size() && script_.actions[next_].seconds + shift_ <= now + 1e-9 &&
+           !quit_) {
         const ScriptAction& action = script_.actions[next_];
         if (action.verb == ScriptAction::Verb::WaitScene || action.verb == ScriptAction::Verb::WaitButton) {
             if (!WaitOver(action)) return;  // asked again next frame

@@ -15,12 +15,12 @@ struct Settings {
     std::string language;                     // "language", a locale such as "pt_BR"; empty: the system's
     std::string deviceModel = "Desktop";      // "device_model"
     std::string networkReachability = "lan";  // "network_reachability": none, carrier or lan
-    std::string timeServiceUrl = "http://127.0.0.1:47800/time.php";  // "time_service_url"
-    std::string storePackageId = "com.tolvane.game";                 // "store.package_id"
-    std::string storePublisherName = "Tolvane Studio";               // "store.publisher_name"
-    std::string storeSellerCode = "tlvnstudio";                      // "store.seller_code"
+    std::string timeServiceUrl = "http://127.0.0.1:47800/time.php";     // "time_service_url"
+    std::string storePackageId = "com.tolvane.game";                    // "store.package_id"
+    std::string storePublisherName = "Tolvane Studio";                  // "store.publisher_name"
+    std::string storeSellerCode = "tlvnstudio";                         // "store.seller_code"
     std::string twitterProfileUrl = "https://twitter.com/tolvanegame";  // "twitter.profile_url"
-    std::string pushAppId = "5b2e8f4c-1d3a-4e6b-9c7f-2a8d0e4b6c13";    // "push.app_id"
+    std::string pushAppId = "5b2e8f4c-1d3a-4e6b-9c7f-2a8d0e4b6c13";     // "push.app_id"
     std::string fontFile;  // "font_file"; empty: a system font with Chinese glyphs, found by fontconfig
     std::string windowSize = "1280x720";  // "window_size", WIDTHxHEIGHT
     int windowWidth = 1280;

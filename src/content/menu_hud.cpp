@@ -80,15 +80,14 @@ void BuildTopBar(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager&
     moedas.gameObject().SetTag("MainHUD");
     hud.moedas = &moedas;
 
-    Button& opcoes =
-        IconButton(root, "btOpcoes", st::kClaro, "menu/engrenagem", kTopoDireita, Vec2{-65.0f, -60.0f}, 90.0f,
-                   st::kEscuro);
+    Button& opcoes = IconButton(root, "btOpcoes", st::kClaro, "menu/engrenagem", kTopoDireita,
+                                Vec2{-65.0f, -60.0f}, 90.0f, st::kEscuro);
     opcoes.AddListener([&menu] { menu.AbrirMenuOpcoes(); });
     Button& loja = IconButton(root, "btLoja", st::kAmarelo, "menu/loja", kTopoDireita, Vec2{-170.0f, -60.0f},
                               90.0f, st::kEscuro);
     loja.AddListener([&menu] { menu.AbrirLojaGUI(); });
-    Button& social = IconButton(root, "btSocial", st::kAzul, "menu/sinal", kTopoDireita, Vec2{-275.0f, -60.0f},
-                                90.0f);
+    Button& social =
+        IconButton(root, "btSocial", st::kAzul, "menu/sinal", kTopoDireita, Vec2{-275.0f, -60.0f}, 90.0f);
     social.AddListener([&menu] { menu.AbrirTela(Tela::SOCIAL); });
     hud.btAvaliarJogo = &IconButton(root, "btAvaliarJogo", st::kVermelho, "menu/coracao", kTopoDireita,
                                     Vec2{-380.0f, -60.0f}, 90.0f);
@@ -130,8 +129,9 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
     hud.estrelaSprt = "hud/estrela";
     hud.estrelaVaziaSprt = "menu/estrela_vazia";
     for (int i = 0; i < 5; ++i) {
-        platform::Image& estrela = Icon(estrelas, "estrela" + std::to_string(i), hud.estrelaVaziaSprt, st::kOuro,
-                                        Vec2{72.0f}, Vec2{(static_cast<float>(i) - 2.0f) * 82.0f, 0.0f});
+        platform::Image& estrela =
+            Icon(estrelas, "estrela" + std::to_string(i), hud.estrelaVaziaSprt, st::kOuro, Vec2{72.0f},
+                 Vec2{(static_cast<float>(i) - 2.0f) * 82.0f, 0.0f});
         hud.estrelasIcos.push_back(&estrela);
     }
     hud.recordeNivel = &Label(grupo, "recordeNivel", 36.0f, kBaixo, Vec2{0.0f, 185.0f}, Vec2{400.0f, 46.0f});
@@ -141,14 +141,15 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
                           &hud.estrelasIcos.front()->gameObject()};
 
     // The select and the unlock button share one place: a level shows one or the other.
-    hud.selecionarNivel = &IconButton(grupo, "btConfirmar", st::kVerde, "menu/jogar", kBaixo, Vec2{0.0f, 95.0f},
-                                      110.0f);
+    hud.selecionarNivel =
+        &IconButton(grupo, "btConfirmar", st::kVerde, "menu/jogar", kBaixo, Vec2{0.0f, 95.0f}, 110.0f);
     Placed(*hud.selecionarNivel, kBaixo, Vec2{0.0f, 95.0f}, Vec2{280.0f, 110.0f});
     hud.selecionarNivel->AddListener([&menu] { menu.ConfirmarSelecaoGUI(); });
 
     hud.desbloquear = &ColouredButton(grupo, "btDesbloquear", st::kAmarelo, kBaixo, Vec2{0.0f, 95.0f},
                                       Vec2{320.0f, 110.0f});
-    Icon(hud.desbloquear->gameObject(), "cadeado", "menu/cadeado", st::kEscuro, Vec2{56.0f}, Vec2{-112.0f, 0.0f});
+    Icon(hud.desbloquear->gameObject(), "cadeado", "menu/cadeado", st::kEscuro, Vec2{56.0f},
+         Vec2{-112.0f, 0.0f});
     Icon(hud.desbloquear->gameObject(), "moeda", "menu/moeda", Color{0.75f, 0.5f, 0.0f, 1.0f}, Vec2{48.0f},
          Vec2{118.0f, 0.0f});
     hud.textoBtDesbloquear = &Caption(*hud.desbloquear);
@@ -168,10 +169,12 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
 
 void BuildRatingCard(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager& menu) {
     GameObject& card =
-        Panel(root, "avaliarPanel", st::kPainel, kBaixo, Vec2{0.0f, 200.0f}, Vec2{760.0f, 300.0f}).gameObject();
+        Panel(root, "avaliarPanel", st::kPainel, kBaixo, Vec2{0.0f, 200.0f}, Vec2{760.0f, 300.0f})
+            .gameObject();
     hud.avaliarPanel = &card;
     auto& avaliar = card.AddComponent<tolvane::TextosUIAvaliar>();
-    avaliar.lbAvaliarPanel = &Label(card, "lbAvaliarPanel", 36.0f, kMeio, Vec2{0.0f, 70.0f}, Vec2{700.0f, 130.0f});
+    avaliar.lbAvaliarPanel =
+        &Label(card, "lbAvaliarPanel", 36.0f, kMeio, Vec2{0.0f, 70.0f}, Vec2{700.0f, 130.0f});
     auto add = [&](const char* name, const char* caption, Color color, float x, bool shown, Button*& field,
                    Text*& label, void (MainMenuManager::*handler)()) {
         field = &CaptionButton(card, name, caption, color, Vec2{x, -70.0f}, Vec2{260.0f, 90.0f}, &label);
@@ -182,12 +185,13 @@ void BuildRatingCard(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuMana
         avaliar.lbBtPreAvaliarSim, &MainMenuManager::GostouDoJogo);
     add("btPreAvaliarNao", "lbBtPreAvaliarNao", st::kClaro, 150.0f, true, avaliar.btPreAvaliarNao,
         avaliar.lbBtPreAvaliarNao, &MainMenuManager::NaoGostouDoJogo);
-    add("btAvaliarSim", "lbBtAvaliarSim", st::kVerde, -150.0f, false, avaliar.btAvaliarSim, avaliar.lbBtAvaliarSim,
-        &MainMenuManager::AvaliarAgora);
+    add("btAvaliarSim", "lbBtAvaliarSim", st::kVerde, -150.0f, false, avaliar.btAvaliarSim,
+        avaliar.lbBtAvaliarSim, &MainMenuManager::AvaliarAgora);
     add("btAvaliarMaisTarde", "lbBtAvaliarMaisTarde", st::kClaro, 150.0f, false, avaliar.btAvaliarMaisTarde,
         avaliar.lbBtAvaliarMaisTarde, &MainMenuManager::NaoAvaliarAgora);
-    add("btDispensarAvaliacao", "lbBtDispensarAvaliacao", st::kVerde, 0.0f, false, avaliar.btDispensarAvaliacao,
-        avaliar.lbBtDispensarAvaliacao, &MainMenuManager::DispensarQuestionarioDeAvaliacao);
+    add("btDispensarAvaliacao", "lbBtDispensarAvaliacao", st::kVerde, 0.0f, false,
+        avaliar.btDispensarAvaliacao, avaliar.lbBtDispensarAvaliacao,
+        &MainMenuManager::DispensarQuestionarioDeAvaliacao);
     card.SetActive(false);
     menu.textosUIAvaliar = &avaliar;
     menu.uiAvaliar = &avaliar;
@@ -202,19 +206,22 @@ void BuildOptions(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager
     menu.textosMenuOpcoes = &textos;
 
     textos.cabecalho = &Label(*painel, "cabecalho", 46.0f, kMeio, Vec2{0.0f, 245.0f}, Vec2{600.0f, 64.0f});
-    hud.checkboxSom = &Checkbox(*painel, "checkboxSom", "som", kMeio, Vec2{-190.0f, 150.0f}, 340.0f, textos.som);
+    hud.checkboxSom =
+        &Checkbox(*painel, "checkboxSom", "som", kMeio, Vec2{-190.0f, 150.0f}, 340.0f, textos.som);
     hud.checkboxVibrar =
         &Checkbox(*painel, "checkboxVibrar", "vibrar", kMeio, Vec2{190.0f, 150.0f}, 340.0f, textos.vibrar);
     hud.checkboxModoEconomico = &Checkbox(*painel, "checkboxModoEconomico", "bateria", kMeio,
                                           Vec2{-190.0f, 70.0f}, 340.0f, textos.bateria);
-    hud.checkboxSombras =
-        &Checkbox(*painel, "checkboxSombras", "lbSombras", kMeio, Vec2{190.0f, 70.0f}, 340.0f, textos.lbSombras);
+    hud.checkboxSombras = &Checkbox(*painel, "checkboxSombras", "lbSombras", kMeio, Vec2{190.0f, 70.0f},
+                                    340.0f, textos.lbSombras);
 
-    textos.idioma = &Label(*painel, "idioma", 30.0f, kMeio, Vec2{0.0f, -10.0f}, Vec2{500.0f, 44.0f}, st::kTextoSuave);
+    textos.idioma =
+        &Label(*painel, "idioma", 30.0f, kMeio, Vec2{0.0f, -10.0f}, Vec2{500.0f, 44.0f}, st::kTextoSuave);
     hud.btEsqIdioma = &IconButton(*painel, "btEsqIdioma", st::kClaro, "menu/seta_esquerda", kMeio,
                                   Vec2{-200.0f, -75.0f}, 70.0f, st::kEscuro);
     hud.btEsqIdioma->AddListener([&menu] { menu.AlternarIdioma(-1); });
-    Panel(*painel, "fundoIdioma", Color{1.0f, 1.0f, 1.0f, 0.12f}, kMeio, Vec2{0.0f, -75.0f}, Vec2{300.0f, 70.0f})
+    Panel(*painel, "fundoIdioma", Color{1.0f, 1.0f, 1.0f, 0.12f}, kMeio, Vec2{0.0f, -75.0f},
+          Vec2{300.0f, 70.0f})
         .raycastTarget = false;
     textos.idiomaEscolhido =
         &Label(*painel, "idiomaEscolhido", 36.0f, kMeio, Vec2{0.0f, -75.0f}, Vec2{300.0f, 70.0f});
@@ -236,7 +243,8 @@ void BuildOptions(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager
 
     // The About screen covers the panel's content; the close button stays on top of it.
     GameObject& sobre =
-        Panel(*painel, "telaSobre", st::kPainel, kMeio, Vec2{0.0f, -10.0f}, Vec2{800.0f, 560.0f}).gameObject();
+        Panel(*painel, "telaSobre", st::kPainel, kMeio, Vec2{0.0f, -10.0f}, Vec2{800.0f, 560.0f})
+            .gameObject();
     hud.telaSobre = &sobre;
     // Each heading of the credits with its name under it.
     const struct {
@@ -250,8 +258,8 @@ void BuildOptions(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager
     for (std::size_t i = 0; i < 3; ++i) {
         *headings[i] = &Label(sobre, credits[i].heading, 26.0f, kMeio, Vec2{0.0f, credits[i].y + 22.0f},
                               Vec2{720.0f, 40.0f}, st::kTextoSuave);
-        Label(sobre, credits[i].name, 34.0f, kMeio, Vec2{0.0f, credits[i].y - 22.0f}, Vec2{720.0f, 48.0f}).text =
-            kEstudio;
+        Label(sobre, credits[i].name, 34.0f, kMeio, Vec2{0.0f, credits[i].y - 22.0f}, Vec2{720.0f, 48.0f})
+            .text = kEstudio;
     }
     Button& twitter = CaptionButton(sobre, "btTwitter", "lbSeguirNoTwitter", st::kAzul, Vec2{0.0f, -160.0f},
                                     Vec2{460.0f, 80.0f}, &textos.lbSeguirNoTwitter, 28.0f);
@@ -275,8 +283,8 @@ void BuildGift(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager& m
         &Label(*painel, "cabecalhoPresente", 40.0f, kMeio, Vec2{0.0f, 170.0f}, Vec2{580.0f, 90.0f});
     Icon(*painel, "icoPresente", "menu/presente", st::kVermelho, Vec2{110.0f}, Vec2{-150.0f, 40.0f});
     Icon(*painel, "icoMoeda", "menu/moeda", st::kOuro, Vec2{70.0f}, Vec2{150.0f, 40.0f});
-    hud.quantidadePresente =
-        &Label(*painel, "quantidadePresente", 84.0f, kMeio, Vec2{0.0f, 40.0f}, Vec2{220.0f, 110.0f}, st::kOuro);
+    hud.quantidadePresente = &Label(*painel, "quantidadePresente", 84.0f, kMeio, Vec2{0.0f, 40.0f},
+                                    Vec2{220.0f, 110.0f}, st::kOuro);
     hud.msgDobrarPresente =
         &Label(*painel, "msgDobrarPresente", 26.0f, kMeio, Vec2{-60.0f, -60.0f}, Vec2{400.0f, 60.0f});
     hud.botaoDobrarPresente = &ColouredButton(*painel, "botaoDobrarPresente", st::kAmarelo, kMeio,
@@ -285,8 +293,9 @@ void BuildGift(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager& m
     hud.botaoDobrarPresente->gameObject().SetActive(false);
     hud.msgBonus = &Label(*painel, "msgBonus", 30.0f, kMeio, Vec2{0.0f, -60.0f}, Vec2{500.0f, 50.0f});
     hud.msgBonus->gameObject().SetActive(false);
-    hud.btFecharPresente = &CaptionButton(*painel, "btFecharPresente", "lbBotaoFecharPresente", st::kVerde,
-                                          Vec2{0.0f, -160.0f}, Vec2{300.0f, 90.0f}, &hud.lbBotaoFecharPresente, 34.0f);
+    hud.btFecharPresente =
+        &CaptionButton(*painel, "btFecharPresente", "lbBotaoFecharPresente", st::kVerde, Vec2{0.0f, -160.0f},
+                       Vec2{300.0f, 90.0f}, &hud.lbBotaoFecharPresente, 34.0f);
     hud.btFecharPresente->AddListener([&menu] { menu.FecharJanelaDePresente(); });
     janela.SetActive(false);
 }
@@ -299,8 +308,8 @@ void BuildSocial(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager&
         &Label(*painel, "lbTituloPlatSocial", 42.0f, kMeio, Vec2{0.0f, 150.0f}, Vec2{640.0f, 60.0f});
     hud.msgSocial = &Label(*painel, "msgSocial", 28.0f, kMeio, Vec2{0.0f, 30.0f}, Vec2{620.0f, 160.0f});
     Text* sim = nullptr;
-    Button& logar = CaptionButton(*painel, "btLogarSocial", "lbLogarSocial", st::kVerde, Vec2{-150.0f, -140.0f},
-                                  Vec2{260.0f, 90.0f}, &sim);
+    Button& logar = CaptionButton(*painel, "btLogarSocial", "lbLogarSocial", st::kVerde,
+                                  Vec2{-150.0f, -140.0f}, Vec2{260.0f, 90.0f}, &sim);
     FromTable(*sim, &Textos::sim);
     logar.AddListener([&menu] { menu.LogarSocial(); });
     Text* agoraNao = nullptr;

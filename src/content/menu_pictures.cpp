@@ -122,7 +122,9 @@ Color PortoBackground(Vec2 p) {
         if (InBox({x - 0.07f, kHorizonte + 0.08f}, {x - 0.067f, kHorizonte + 0.19f}, p)) return steel;
     }
     // A container ship.
-    if (InPolygon({{0.5f, kHorizonte + 0.01f}, {0.78f, kHorizonte + 0.01f}, {0.8f, kHorizonte + 0.05f},
+    if (InPolygon({{0.5f, kHorizonte + 0.01f},
+                   {0.78f, kHorizonte + 0.01f},
+                   {0.8f, kHorizonte + 0.05f},
                    {0.48f, kHorizonte + 0.05f}},
                   p))
         return C(0.2f, 0.22f, 0.3f);
@@ -135,7 +137,8 @@ Color PortoBackground(Vec2 p) {
     }
     if (p.y < kHorizonte + 0.01f) {
         const float shimmer = 0.04f * std::sin(p.x * 90.0f + p.y * 400.0f);
-        return Mix(C(0.12f, 0.32f, 0.55f), C(0.35f, 0.55f, 0.75f), (p.y - kHorizonte + 0.2f) * 3.0f + shimmer);
+        return Mix(C(0.12f, 0.32f, 0.55f), C(0.35f, 0.55f, 0.75f),
+                   (p.y - kHorizonte + 0.2f) * 3.0f + shimmer);
     }
     return sky;
 }
@@ -164,8 +167,8 @@ Color MilitarBackground(Vec2 p) {
 Color HalloweenBackground(Vec2 p) {
     Color sky = Sky(p, C(0.1f, 0.04f, 0.2f), C(0.55f, 0.25f, 0.45f), kHorizonte);
     if (Stars(p, 5, 0.004f)) sky = C(0.95f, 0.9f, 1.0f);
-    if (InDisc({0.72f, 0.8f}, 0.1f, p)) sky = InDisc({0.75f, 0.82f}, 0.02f, p) ? C(0.9f, 0.82f, 0.55f)
-                                                                                   : C(1.0f, 0.93f, 0.65f);
+    if (InDisc({0.72f, 0.8f}, 0.1f, p))
+        sky = InDisc({0.75f, 0.82f}, 0.02f, p) ? C(0.9f, 0.82f, 0.55f) : C(1.0f, 0.93f, 0.65f);
     const Color shadow = C(0.08f, 0.04f, 0.1f);
     // Bats: a body and two pointed wings.
     for (int i = 0; i < 5; ++i) {
@@ -180,7 +183,8 @@ Color HalloweenBackground(Vec2 p) {
     if (p.y < hill) return shadow;
     // A crooked house on the hill.
     if (InBox({0.36f, hill}, {0.46f, kHorizonte + 0.12f}, p) ||
-        InPolygon({{0.34f, kHorizonte + 0.12f}, {0.48f, kHorizonte + 0.12f}, {0.42f, kHorizonte + 0.2f}}, p)) {
+        InPolygon({{0.34f, kHorizonte + 0.12f}, {0.48f, kHorizonte + 0.12f}, {0.42f, kHorizonte + 0.2f}},
+                  p)) {
         if (InBox({0.39f, kHorizonte + 0.06f}, {0.41f, kHorizonte + 0.09f}, p)) return C(1.0f, 0.75f, 0.2f);
         return shadow;
     }
@@ -215,7 +219,8 @@ Color NatalBackground(Vec2 p) {
             return C(0.08f, 0.25f, 0.18f);
         }
     }
-    if (p.y < hill) return Mix(C(0.8f, 0.85f, 0.95f), C(0.95f, 0.97f, 1.0f), (p.y - kHorizonte + 0.2f) * 3.0f);
+    if (p.y < hill)
+        return Mix(C(0.8f, 0.85f, 0.95f), C(0.95f, 0.97f, 1.0f), (p.y - kHorizonte + 0.2f) * 3.0f);
     return sky;
 }
 
@@ -333,7 +338,7 @@ Color SplashSnow(Vec2 p) {
     const int gy = static_cast<int>(p.y * 36.0f);
     const Vec2 flake{(static_cast<float>(gx) + 0.5f) / 64.0f, (static_cast<float>(gy) + 0.5f) / 36.0f};
     const Vec2 d = (p - flake) * Vec2{1.0f, 0.5625f};
-    if (Hash(gx * 7 + gy * 131) < 0.3f && d.x * d.x + d.y * d.y < 0.0025f * 0.0025f * 2.0f)
+    if (Hash(gx * 7 + gy * 131) < 0.12f && d.x * d.x + d.y * d.y < 0.0025f * 0.0025f * 2.0f)
         colour = C(1.0f, 1.0f, 1.0f);
     return colour;
 }
@@ -355,7 +360,6 @@ void RegisterSplashPictures(platform::Engine& engine) {
     for (std::size_t i = 0; i < splash.size(); ++i) {
         pictures.Register(splash[i], DrawColour(splash[i], 320, 180, splashPaint[i]));
     }
-
 }
 
 void EnsureMenuPictures(platform::Engine& engine) {
@@ -382,20 +386,23 @@ void EnsureMenuPictures(platform::Engine& engine) {
     const std::vector<Vec2> starInner = Star(0.36f, 0.14f);
     const std::vector<Vec2> starRim = Star(0.5f, 0.22f);
     const std::vector<Vec2> starHole = Star(0.32f, 0.12f);
-    pictures.Register("menu/estrela_vazia", Draw(
-                                                "menu/estrela_vazia", 64,
-                                                [&](Vec2 p) { return InPolygon(star, p) && !InPolygon(starInner, p); },
-                                                [&](Vec2 p) { return InPolygon(starRim, p) && !InPolygon(starHole, p); }));
-    pictures.Register("menu/seta_esquerda", Draw("menu/seta_esquerda", 64, [](Vec2 p) {
-                          return InPolygon({{0.72f, 0.1f}, {0.3f, 0.5f}, {0.72f, 0.9f}, {0.72f, 0.72f},
-                                            {0.5f, 0.5f}, {0.72f, 0.28f}},
-                                           p);
-                      }));
-    pictures.Register("menu/seta_direita", Draw("menu/seta_direita", 64, [](Vec2 p) {
-                          return InPolygon({{0.28f, 0.1f}, {0.7f, 0.5f}, {0.28f, 0.9f}, {0.28f, 0.72f},
-                                            {0.5f, 0.5f}, {0.28f, 0.28f}},
-                                           p);
-                      }));
+    pictures.Register(
+        "menu/estrela_vazia",
+        Draw(
+            "menu/estrela_vazia", 64, [&](Vec2 p) { return InPolygon(star, p) && !InPolygon(starInner, p); },
+            [&](Vec2 p) { return InPolygon(starRim, p) && !InPolygon(starHole, p); }));
+    pictures.Register(
+        "menu/seta_esquerda", Draw("menu/seta_esquerda", 64, [](Vec2 p) {
+            return InPolygon(
+                {{0.72f, 0.1f}, {0.3f, 0.5f}, {0.72f, 0.9f}, {0.72f, 0.72f}, {0.5f, 0.5f}, {0.72f, 0.28f}},
+                p);
+        }));
+    pictures.Register(
+        "menu/seta_direita", Draw("menu/seta_direita", 64, [](Vec2 p) {
+            return InPolygon(
+                {{0.28f, 0.1f}, {0.7f, 0.5f}, {0.28f, 0.9f}, {0.28f, 0.72f}, {0.5f, 0.5f}, {0.28f, 0.28f}},
+                p);
+        }));
     pictures.Register("menu/jogar", Draw("menu/jogar", 64, [](Vec2 p) {
                           return InPolygon({{0.3f, 0.15f}, {0.85f, 0.5f}, {0.3f, 0.85f}}, p);
                       }));
@@ -406,32 +413,33 @@ void EnsureMenuPictures(platform::Engine& engine) {
                           const float tooth = std::cos(a * 8.0f) > 0.3f ? 0.45f : 0.36f;
                           return r < tooth && r > 0.15f;
                       }));
-    pictures.Register("menu/presente", Draw("menu/presente", 64, [](Vec2 p) {
-                          const bool box = InBox({0.16f, 0.1f}, {0.84f, 0.6f}, p) ||
-                                           InBox({0.1f, 0.6f}, {0.9f, 0.74f}, p);
-                          const bool gaps = InBox({0.45f, 0.1f}, {0.55f, 0.74f}, p);
-                          const bool bow = InCircle({0.38f, 0.82f}, 0.1f, p) || InCircle({0.62f, 0.82f}, 0.1f, p);
-                          return (box && !gaps) || bow;
-                      }));
-    pictures.Register("menu/loja", Draw("menu/loja", 64, [](Vec2 p) {
-                          // A shopping cart: basket, handle and wheels.
-                          const bool basket = InPolygon({{0.22f, 0.7f}, {0.9f, 0.7f}, {0.8f, 0.35f}, {0.3f, 0.35f}}, p);
-                          const bool handle = InBox({0.08f, 0.72f}, {0.26f, 0.8f}, p);
-                          const bool base = InBox({0.3f, 0.27f}, {0.82f, 0.33f}, p);
-                          return basket || handle || base || InCircle({0.36f, 0.17f}, 0.08f, p) ||
-                                 InCircle({0.74f, 0.17f}, 0.08f, p);
-                      }));
+    pictures.Register(
+        "menu/presente", Draw("menu/presente", 64, [](Vec2 p) {
+            const bool box = InBox({0.16f, 0.1f}, {0.84f, 0.6f}, p) || InBox({0.1f, 0.6f}, {0.9f, 0.74f}, p);
+            const bool gaps = InBox({0.45f, 0.1f}, {0.55f, 0.74f}, p);
+            const bool bow = InCircle({0.38f, 0.82f}, 0.1f, p) || InCircle({0.62f, 0.82f}, 0.1f, p);
+            return (box && !gaps) || bow;
+        }));
+    pictures.Register(
+        "menu/loja", Draw("menu/loja", 64, [](Vec2 p) {
+            // A shopping cart: basket, handle and wheels.
+            const bool basket = InPolygon({{0.22f, 0.7f}, {0.9f, 0.7f}, {0.8f, 0.35f}, {0.3f, 0.35f}}, p);
+            const bool handle = InBox({0.08f, 0.72f}, {0.26f, 0.8f}, p);
+            const bool base = InBox({0.3f, 0.27f}, {0.82f, 0.33f}, p);
+            return basket || handle || base || InCircle({0.36f, 0.17f}, 0.08f, p) ||
+                   InCircle({0.74f, 0.17f}, 0.08f, p);
+        }));
     pictures.Register("menu/moeda", Draw("menu/moeda", 64, [](Vec2 p) {
                           return InCircle({0.5f, 0.5f}, 0.46f, p) &&
                                  !(InCircle({0.5f, 0.5f}, 0.36f, p) && !InCircle({0.5f, 0.5f}, 0.3f, p));
                       }));
-    pictures.Register("menu/cadeado", Draw("menu/cadeado", 64, [](Vec2 p) {
-                          const bool body = InBox({0.2f, 0.08f}, {0.8f, 0.55f}, p) &&
-                                            !InCircle({0.5f, 0.33f}, 0.07f, p);
-                          const Vec2 d = p - Vec2{0.5f, 0.55f};
-                          const float r = std::sqrt(d.x * d.x + d.y * d.y);
-                          return body || (d.y > 0.0f && r > 0.16f && r < 0.26f);
-                      }));
+    pictures.Register(
+        "menu/cadeado", Draw("menu/cadeado", 64, [](Vec2 p) {
+            const bool body = InBox({0.2f, 0.08f}, {0.8f, 0.55f}, p) && !InCircle({0.5f, 0.33f}, 0.07f, p);
+            const Vec2 d = p - Vec2{0.5f, 0.55f};
+            const float r = std::sqrt(d.x * d.x + d.y * d.y);
+            return body || (d.y > 0.0f && r > 0.16f && r < 0.26f);
+        }));
     pictures.Register("menu/coracao", Draw("menu/coracao", 64, [](Vec2 p) {
                           return InCircle({0.33f, 0.62f}, 0.2f, p) || InCircle({0.67f, 0.62f}, 0.2f, p) ||
                                  InPolygon({{0.15f, 0.55f}, {0.85f, 0.55f}, {0.5f, 0.1f}}, p);
@@ -440,15 +448,17 @@ void EnsureMenuPictures(platform::Engine& engine) {
                           return InCircle({0.5f, 0.7f}, 0.17f, p) ||
                                  (InCircle({0.5f, 0.12f}, 0.38f, p) && p.y > 0.1f && p.y < 0.48f);
                       }));
-    pictures.Register("menu/info", Draw("menu/info", 64, [](Vec2 p) {
-                          const bool ring = InCircle({0.5f, 0.5f}, 0.46f, p) && !InCircle({0.5f, 0.5f}, 0.38f, p);
-                          return ring || InCircle({0.5f, 0.7f}, 0.06f, p) || InBox({0.45f, 0.22f}, {0.55f, 0.56f}, p);
-                      }));
-    pictures.Register("menu/visto", Draw("menu/visto", 64, [](Vec2 p) {
-                          return InPolygon({{0.1f, 0.5f}, {0.22f, 0.62f}, {0.4f, 0.42f}, {0.82f, 0.88f},
-                                            {0.94f, 0.76f}, {0.4f, 0.16f}},
-                                           p);
-                      }));
+    pictures.Register(
+        "menu/info", Draw("menu/info", 64, [](Vec2 p) {
+            const bool ring = InCircle({0.5f, 0.5f}, 0.46f, p) && !InCircle({0.5f, 0.5f}, 0.38f, p);
+            return ring || InCircle({0.5f, 0.7f}, 0.06f, p) || InBox({0.45f, 0.22f}, {0.55f, 0.56f}, p);
+        }));
+    pictures.Register(
+        "menu/visto", Draw("menu/visto", 64, [](Vec2 p) {
+            return InPolygon(
+                {{0.1f, 0.5f}, {0.22f, 0.62f}, {0.4f, 0.42f}, {0.82f, 0.88f}, {0.94f, 0.76f}, {0.4f, 0.16f}},
+                p);
+        }));
     pictures.Register("menu/fechar", Draw("menu/fechar", 64, [](Vec2 p) {
                           const Vec2 d = p - Vec2{0.5f};
                           const float a = std::abs(d.x - d.y) * 0.7071f;
@@ -460,7 +470,8 @@ void EnsureMenuPictures(platform::Engine& engine) {
                           const Vec2 d = p - Vec2{0.5f, 0.2f};
                           const float r = std::sqrt(d.x * d.x + d.y * d.y);
                           const bool cone = d.y > std::abs(d.x) * 0.8f;
-                          return r < 0.09f || (cone && ((r > 0.22f && r < 0.32f) || (r > 0.45f && r < 0.55f)));
+                          return r < 0.09f ||
+                                 (cone && ((r > 0.22f && r < 0.32f) || (r > 0.45f && r < 0.55f)));
                       }));
 }
 

@@ -14,8 +14,8 @@
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
-#include "platform/render/renderer.hpp"
 #include "platform/render/render_settings.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/ui/event_system.hpp"
 #include "presentation/display/navegacao_por_teclas.hpp"
 #include "presentation/hud_helper_menu.hpp"
@@ -71,7 +71,8 @@ void BuildMenu(platform::Engine& engine) {
     menu.idiomasDisponiveis = {"English", "Português", "Español"};
 
     const MenuSounds& sounds = MenuSoundBank::Get();
-    auto& alterar = engine.CreateObject("alterarTema", &menuObject.transform()).AddComponent<platform::AudioSource>();
+    auto& alterar =
+        engine.CreateObject("alterarTema", &menuObject.transform()).AddComponent<platform::AudioSource>();
     alterar.clip = sounds.selectionMove;
     alterar.playOnAwake = false;
     menu.alterarTema = &alterar;

@@ -30,7 +30,8 @@ void AddCheckpointModel(GameObject& root, const LevelTheme& theme) {
     AddPart(root, "chao", SharedMesh::Plane(kMenuThemeSpacing, 110.0f, 4), ground, Vec3{0.0f, 0.0f, -20.0f})
         .castShadows = false;
     for (float z : {-4.0f, 4.0f}) {
-        AddPart(root, "pista", SharedMesh::Box(Vec3{kMenuThemeSpacing, 0.05f, 3.6f}), road, Vec3{0.0f, 0.02f, z})
+        AddPart(root, "pista", SharedMesh::Box(Vec3{kMenuThemeSpacing, 0.05f, 3.6f}), road,
+                Vec3{0.0f, 0.02f, z})
             .castShadows = false;
     }
     auto stripe = Paint("menu stripe", Color{0.95f, 0.95f, 0.9f, 1.0f});
@@ -52,7 +53,8 @@ void AddCheckpointModel(GameObject& root, const LevelTheme& theme) {
     for (float side : {-1.0f, 1.0f}) {
         const float z = side * 6.1f;
         AddPart(posto, "poste", SharedMesh::Box(Vec3{0.4f, 1.2f, 0.4f}), post, Vec3{0.0f, 0.6f, z});
-        AddPart(posto, "barra", SharedMesh::Box(Vec3{0.18f, 0.18f, 4.0f}), arm, Vec3{0.0f, 1.1f, z - side * 2.0f});
+        AddPart(posto, "barra", SharedMesh::Box(Vec3{0.18f, 0.18f, 4.0f}), arm,
+                Vec3{0.0f, 1.1f, z - side * 2.0f});
     }
 }
 
@@ -108,7 +110,8 @@ void CameraBackdrop::LateUpdate() {
 
 void CameraBackdrop::Fit() {
     if (camera == nullptr) return;
-    const float height = 2.0f * distance * std::tan(camera->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    const float height =
+        2.0f * distance * std::tan(camera->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
     transform().SetLocalPosition(Vec3{0.0f, 0.0f, distance});
     transform().SetLocalScale(Vec3{height * std::max(camera->aspect, 0.1f) * 1.02f, height * 1.02f, 1.0f});
 }

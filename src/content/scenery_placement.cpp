@@ -32,7 +32,7 @@ Color C(float r, float g, float b, float a = 1.0f) {
     return Color{r, g, b, a};
 }
 
-// The camera sees the ground from about z = -11 (top of the screen) to z = +10 (bottom), and
+// The camera sees the ground from about z = -17 (top of the screen) to z = +10 (bottom), and
 // x = -13..13 at the lanes (z = -4..4). The far side beyond the road (z below -6) is where the
 // background lives; the near side is under the gate buttons.
 

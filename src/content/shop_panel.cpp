@@ -35,10 +35,9 @@ void BuildPacks(GameObject& painel, LojaManager& loja) {
     for (int i = 0; i < LojaManager::kIndiceRemoverAds; ++i) {
         const float x = (static_cast<float>(i % 3) - 1.0f) * 280.0f;
         const float y = i < 3 ? 100.0f : -100.0f;
-        GameObject& slot =
-            Panel(grupo, "expositor" + std::to_string(i), Color{1.0f, 1.0f, 1.0f, 0.1f}, kMeio, Vec2{x, y},
-                  Vec2{260.0f, 180.0f})
-                .gameObject();
+        GameObject& slot = Panel(grupo, "expositor" + std::to_string(i), Color{1.0f, 1.0f, 1.0f, 0.1f}, kMeio,
+                                 Vec2{x, y}, Vec2{260.0f, 180.0f})
+                               .gameObject();
         auto& expositor = slot.AddComponent<tolvane::ExpositorLoja>();
         expositor.tipo = tolvane::TipoItemInventario::MOEDAS;
         Icon(slot, "icone", "menu/moeda", st::kOuro, Vec2{50.0f}, Vec2{-90.0f, 50.0f});
@@ -46,8 +45,8 @@ void BuildPacks(GameObject& painel, LojaManager& loja) {
             &Label(slot, "textoNomeProduto", 26.0f, kMeio, Vec2{20.0f, 50.0f}, Vec2{180.0f, 44.0f});
         expositor.textoPrecoProduto =
             &Label(slot, "textoPrecoProduto", 24.0f, kMeio, Vec2{0.0f, 0.0f}, Vec2{220.0f, 40.0f});
-        Button& comprar = ColouredButton(slot, i == 0 ? "btInicial" : "btComprar" + std::to_string(i), st::kVerde,
-                                         kMeio, Vec2{0.0f, -55.0f}, Vec2{200.0f, 56.0f});
+        Button& comprar = ColouredButton(slot, i == 0 ? "btInicial" : "btComprar" + std::to_string(i),
+                                         st::kVerde, kMeio, Vec2{0.0f, -55.0f}, Vec2{200.0f, 56.0f});
         Icon(comprar.gameObject(), "icone", "menu/loja", st::kEscuro, Vec2{40.0f});
         comprar.AddListener([&loja, i] { loja.Comprar(loja.produtos[static_cast<std::size_t>(i)]); });
         expositor.botaoComprar = &comprar;
@@ -61,12 +60,12 @@ void BuildRemoveAds(GameObject& painel, LojaManager& loja) {
     loja.grupoRemoverAds = &grupo;
     loja.lbRemoverAds = &Label(grupo, "lbRemoverAds", 44.0f, kMeio, Vec2{0.0f, 120.0f}, Vec2{640.0f, 64.0f});
     FromTable(*loja.lbRemoverAds.Get(), &tolvane::Textos::removerAds);
-    loja.descRemoverAds = &Label(grupo, "descRemoverAds", 26.0f, kMeio, Vec2{0.0f, 30.0f}, Vec2{640.0f, 90.0f},
-                                 st::kTextoSuave);
+    loja.descRemoverAds = &Label(grupo, "descRemoverAds", 26.0f, kMeio, Vec2{0.0f, 30.0f},
+                                 Vec2{640.0f, 90.0f}, st::kTextoSuave);
     loja.precoRemoverAds =
         &Label(grupo, "precoRemoverAds", 34.0f, kMeio, Vec2{0.0f, -50.0f}, Vec2{300.0f, 50.0f}, st::kOuro);
-    Button& remover = ColouredButton(grupo, "btRemoverAd", st::kVerde, kMeio, Vec2{0.0f, -140.0f},
-                                     Vec2{260.0f, 80.0f});
+    Button& remover =
+        ColouredButton(grupo, "btRemoverAd", st::kVerde, kMeio, Vec2{0.0f, -140.0f}, Vec2{260.0f, 80.0f});
     Icon(remover.gameObject(), "icone", "menu/loja", st::kEscuro, Vec2{52.0f});
     remover.AddListener([&loja] { loja.RemoverAds(); });
     loja.btRemoverAd = &remover;
@@ -88,7 +87,8 @@ LojaManager& BuildShopPanel(platform::Engine& engine) {
     GameObject& ui = Group(root, "lojaUI");
     ui.AddComponent<platform::Image>().color = st::kVeu;  // the menu behind cannot be pressed
     loja.lojaUI = &ui;
-    GameObject& painel = Panel(ui, "painelLoja", st::kPainel, kMeio, Vec2{0.0f}, Vec2{920.0f, 620.0f}).gameObject();
+    GameObject& painel =
+        Panel(ui, "painelLoja", st::kPainel, kMeio, Vec2{0.0f}, Vec2{920.0f, 620.0f}).gameObject();
 
     // The shop's own coin counter.
     GameObject& hud = GroupAt(painel, "hud", kMeio, Vec2{0.0f, 255.0f}, Vec2{300.0f, 70.0f});
@@ -115,7 +115,8 @@ LojaManager& BuildShopPanel(platform::Engine& engine) {
     // Shown only once a store service is ready, which never happens in this edition.
     resgatar.gameObject().SetActive(false);
 
-    Button& fechar = ColouredButton(painel, "btFechar", st::kVermelho, kMeio, Vec2{420.0f, 270.0f}, Vec2{70.0f});
+    Button& fechar =
+        ColouredButton(painel, "btFechar", st::kVermelho, kMeio, Vec2{420.0f, 270.0f}, Vec2{70.0f});
     Icon(fechar.gameObject(), "icone", "menu/fechar", st::kTexto, Vec2{46.0f});
     fechar.AddListener([&loja] { loja.FechouLoja(); });
     loja.btFechar = &fechar;

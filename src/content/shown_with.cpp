@@ -9,7 +9,8 @@ void ShownWith::LateUpdate() {
     if (panel == nullptr) return;
     bool shown = false;
     for (const auto& target : targets) {
-        if (const platform::GameObject* object = target.Get(); object != nullptr && object->ActiveSelf()) shown = true;
+        if (const platform::GameObject* object = target.Get(); object != nullptr && object->ActiveSelf())
+            shown = true;
     }
     if (panel->ActiveSelf() != shown) panel->SetActive(shown);
 }

@@ -36,7 +36,8 @@ void BuildSplash(platform::Engine& engine) {
     splash.telasSplash = SplashPictures();
 
     // The picture covers the screen; the boot picks one of the candidates when it starts.
-    platform::Image& picture = platform::UiFactory::CreateImage(root, "imgSplash", splash.telasSplash.front());
+    platform::Image& picture =
+        platform::UiFactory::CreateImage(root, "imgSplash", splash.telasSplash.front());
     picture.GetComponent<platform::RectTransform>()->FillParent();
     picture.raycastTarget = false;
     splash.imgSplash = &picture;
@@ -62,8 +63,8 @@ void BuildSplash(platform::Engine& engine) {
     splash.grupoBarra = &grupo;
 
     // Asks a TV player for the remote's select button; shown only on a Fire TV device.
-    platform::Text& prompt = Label(root, "pressionarBotao", 40.0f, Vec2{0.5f, 0.0f}, Vec2{0.0f, 80.0f},
-                                   Vec2{1000.0f, 60.0f});
+    platform::Text& prompt =
+        Label(root, "pressionarBotao", 40.0f, Vec2{0.5f, 0.0f}, Vec2{0.0f, 80.0f}, Vec2{1000.0f, 60.0f});
     prompt.gameObject().SetActive(false);
     splash.pressionarBotao = &prompt;
 }

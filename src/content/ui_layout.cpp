@@ -35,8 +35,8 @@ platform::Image& Panel(GameObject& parent, std::string name, Color color, Vec2 a
 
 platform::Text& Label(GameObject& parent, std::string name, float fontSize, Vec2 anchor, Vec2 offset,
                       Vec2 size, Color color, platform::TextAlignment alignment) {
-    platform::Text& text = Placed(UI::CreateText(parent, std::move(name), "", fontSize, alignment), anchor,
-                                  offset, size);
+    platform::Text& text =
+        Placed(UI::CreateText(parent, std::move(name), "", fontSize, alignment), anchor, offset, size);
     text.color = color;
     text.raycastTarget = false;
     return text;

@@ -50,11 +50,11 @@ platform::Text& Caption(platform::Button& button);
 
 // A picture inside its parent, offset from the parent's middle; it lets presses through.
 platform::Image& Icon(platform::GameObject& parent, std::string name, std::string picture,
-                      platform::Color color, platform::Vec2 size, platform::Vec2 offset = platform::Vec2{0.0f});
+                      platform::Color color, platform::Vec2 size,
+                      platform::Vec2 offset = platform::Vec2{0.0f});
 
 // A checkbox: a box with a tick, and its label beside it (the label is named `labelName`).
 platform::Toggle& Checkbox(platform::GameObject& parent, std::string name, std::string labelName,
-                           platform::Vec2 anchor, platform::Vec2 offset, float width,
-                           platform::Text*& label);
+                           platform::Vec2 anchor, platform::Vec2 offset, float width, platform::Text*& label);
 
 }  // namespace content::ui

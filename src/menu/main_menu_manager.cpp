@@ -180,8 +180,8 @@ void MainMenuManager::Update() {
     const float eixo = input.GetAxis(kHorizontal);
     platform::GameObject* selecionado = SelecionadoNaUI();
     const bool noCarrossel =
-        hud != nullptr && (E(selecionado, hud->selecionarNivel) || E(selecionado, hud->desbloquear) ||
-                           (selecionado != nullptr && selecionado == btSelecaoProxy));
+        (hud != nullptr && (E(selecionado, hud->selecionarNivel) || E(selecionado, hud->desbloquear))) ||
+        (selecionado != nullptr && selecionado == btSelecaoProxy);
     if (eixo < 0.0f) {
         if (uiAvaliar != nullptr && uiAvaliar->GetPodeIrParaEsquerda() &&
             (E(selecionado, uiAvaliar->btPreAvaliarSim) || E(selecionado, uiAvaliar->btAvaliarSim))) {

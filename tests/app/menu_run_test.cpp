@@ -54,7 +54,7 @@ TEST_F(MenuRunTest, BootUnlockPlayComeBackAndCollectTheGift) {
     const fs::path script = folder / "session.txt";
     WriteFile(script,
               "0.5 wait scene Menu\n"
-              "1.5 click btDireita\n"     // to "Porto"
+              "1.5 click btDireita\n"      // to "Porto"
               "2.5 click btDesbloquear\n"  // 700 coins
               "3.0 click btConfirmar\n"
               "3.5 wait scene Porto\n"

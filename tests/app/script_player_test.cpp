@@ -96,6 +96,24 @@ TEST_F(ScriptPlayerTest, KeysAxisGamepadAndBackgroundReachTheGameInTheFrameTheyA
                                                        "foreground", "11 no pad"}));
 }
 
+// A wait holds the lines after it until its button can be pressed, then they keep their spacing.
+TEST_F(ScriptPlayerTest, WaitHoldsTheLinesAfterItUntilTheButtonShows) {
+    platform::GameObject* hidden = engine.FindObjectIncludingInactive("btOculto");
+    int hiddenPlays = 0;
+    hidden->GetComponent<platform::Button>()->AddListener([&] { ++hiddenPlays; });
+    struct Revealer : platform::Component {
+        platform::GameObject* target = nullptr;
+        void Update() override {
+            if (engine().GetTime().FrameCount() == 8) target->SetActive(true);
+        }
+    };
+    engine.Build([&] { engine.CreateObject("revealer").AddComponent<Revealer>().target = hidden; });
+    Play("0.1 wait button btOculto\n0.3 click btOculto\n0.3 click btJogar\n", 20);
+    EXPECT_EQ(hiddenPlays, 1) << "clicked once shown, not refused before";
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(log.Lines().size(), 0u) << "no refusal was logged";
+}
+
 TEST_F(ScriptPlayerTest, QuitStopsBeforeTheFramesAfterIt) {
     Play("0.5 quit\n", 100);
     EXPECT_EQ(engine.GetTime().FrameCount(), 5u);

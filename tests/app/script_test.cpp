@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "app/command_line.hpp"
+#include "app/desktop_services.hpp"
 #include "app/script.hpp"
 #include "app/settings.hpp"
+#include "menu/main_menu_manager.hpp"
+#include "menu/splash.hpp"
+#include "platform/services/game_config.hpp"
+#include "support/test_support.hpp"
 
 namespace app {
 namespace {
@@ -61,6 +71,9 @@ TEST(Script, MalformedLinesNameFileLineAndReason) {
         {"1 quit now\n", "s.txt:1: quit takes no arguments"},
         {"1 screenshot\n", "s.txt:1: screenshot takes a file path"},
         {"nan quit\n", "s.txt:1: 'nan' is not a time in seconds"},
+        {"1 wait\n", "s.txt:1: wait takes scene NAME or button NAME"},
+        {"1 wait scene\n", "s.txt:1: wait takes scene NAME or button NAME"},
+        {"1 wait forever Menu\n", "s.txt:1: wait takes scene NAME or button NAME"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseScript(c.text, "s.txt");
@@ -91,6 +104,12 @@ TEST(CommandLine, ReadsRunOptionsAndThePrefsCommand) {
     EXPECT_EQ(ParseCommandLine({"--frame-time", "0"}).error,
               "--frame-time takes seconds above 0 and at most 1, not '0'");
     EXPECT_EQ(ParseCommandLine({"--fly"}).error, "unknown option '--fly'");
+
+    auto time = ParseCommandLine({"--time-service", "http://127.0.0.1:9/time.php"});
+    ASSERT_EQ(time.error, "");
+    EXPECT_EQ(time.options.timeServiceUrl, "http://127.0.0.1:9/time.php");
+    EXPECT_NE(ParseCommandLine({"--time-service", ""}).error, "");
+    EXPECT_EQ(ParseCommandLine({"--time-service"}).error, "--time-service needs a value");
 }
 
 TEST(CommandLine, ReadsTheBotsDelayMissChanceAndReplay) {
@@ -126,10 +145,53 @@ TEST(SettingsFile, ReadsTheWindowAndFontAndRefusesBadSizes) {
     EXPECT_EQ(settings.windowHeight, 1080);
 
     for (const char* bad : {"1920", "1920x", "x1080", "100x100", "1920x1080px", "-1280x720", "99999x720"}) {
+        SCOPED_TRACE(bad);
         const auto refused = ParseSettings(std::string(R"({"window_size": ")") + bad + "\"}", "s.json");
         ASSERT_TRUE(std::holds_alternative<std::string>(refused)) << bad;
         EXPECT_NE(std::get<std::string>(refused).find("s.json: key 'window_size'"), std::string::npos) << bad;
     }
+}
+
+// Every key the game's logic reads by name is settable, starts at the default its reader documents,
+// and reaches the logic's configuration.
+TEST(SettingsFile, ServiceAddressesAndStoreIdsReachTheGamesConfiguration) {
+    const Settings defaults;
+    const auto values = ConfigValues(defaults);
+    const std::pair<std::string_view, std::string_view> documented[] = {
+        {tolvane::MainMenuManager::kChaveUrlServicoHora, tolvane::MainMenuManager::kUrlServicoHoraPadrao},
+        {tolvane::MainMenuManager::kChavePacote, tolvane::MainMenuManager::kPacotePadrao},
+        {tolvane::MainMenuManager::kChaveEditora, tolvane::MainMenuManager::kEditoraPadrao},
+        {tolvane::MainMenuManager::kChaveVendedor, tolvane::MainMenuManager::kVendedorPadrao},
+        {tolvane::MainMenuManager::kChaveTwitter, tolvane::MainMenuManager::kTwitterPadrao},
+        {tolvane::Splash::kChavePushAppId, tolvane::Splash::kPushAppIdPadrao},
+    };
+    ASSERT_EQ(values.size(), std::size(documented));
+    for (const auto& [key, fallback] : documented) {
+        const auto found =
+            std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == key; });
+        ASSERT_NE(found, values.end()) << key;
+        EXPECT_EQ(found->second, fallback) << key;
+    }
+
+    auto parsed =
+        ParseSettings(R"({"store.package_id": "org.example.x", "push.app_id": "id",)"
+                      R"( "twitter.profile_url": "https://example.org/t", "store.seller_code": "s",)"
+                      R"( "store.publisher_name": "P", "time_service_url": "http://h/time.php"})",
+                      "s.json");
+    ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<std::string>(parsed);
+    const auto set = ConfigValues(std::get<Settings>(parsed));
+    EXPECT_EQ(set, (std::vector<std::pair<std::string, std::string>>{
+                       {"time_service_url", "http://h/time.php"},
+                       {"store.package_id", "org.example.x"},
+                       {"store.publisher_name", "P"},
+                       {"store.seller_code", "s"},
+                       {"twitter.profile_url", "https://example.org/t"},
+                       {"push.app_id", "id"}}));
+
+    const platform::test_support::TempFolder folder;
+    const auto services = MakeDesktopServices(folder.Path(), std::get<Settings>(parsed));
+    EXPECT_EQ(services->config->Get("store.package_id", ""), "org.example.x");
+    EXPECT_EQ(services->config->Get("time_service_url", ""), "http://h/time.php");
 }
 
 }  // namespace

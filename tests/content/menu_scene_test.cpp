@@ -13,14 +13,14 @@
 #include "menu/main_menu_manager.hpp"
 #include "menu/splash.hpp"
 #include "menu/tema.hpp"
-#include "monetization/anuncios_helper.hpp"
 #include "monetization/ads_manager_info.hpp"
+#include "monetization/anuncios_helper.hpp"
 #include "monetization/loja_manager.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/services/doubles/fake_device.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/services/doubles/fake_device.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/click_by_name.hpp"
@@ -57,7 +57,9 @@ class MenuSceneTest : public ::testing::Test {
     }
 
     platform::PreferenceStore& Prefs() { return *engine.GetServices().prefs; }
-    platform::FakeDevice& Device() { return static_cast<platform::FakeDevice&>(*engine.GetServices().device); }
+    platform::FakeDevice& Device() {
+        return static_cast<platform::FakeDevice&>(*engine.GetServices().device);
+    }
 
     void Steps(int frames) {
         for (int i = 0; i < frames; ++i) engine.Step(kFrame);
@@ -229,7 +231,9 @@ const ClickCase kClickCases[] = {
          return tolvane::PlayerStatus::GetInstance()->GetNivel("Porto") != nullptr;
      }},
     {"btOpcoes", nullptr,
-     [](MainMenuManager& m, platform::Engine& e) { return m.telaAtiva == Tela::OPCOES && Shown(e, "menuOpcoes"); }},
+     [](MainMenuManager& m, platform::Engine& e) {
+         return m.telaAtiva == Tela::OPCOES && Shown(e, "menuOpcoes");
+     }},
     {"btFecharOpcoes", [](MainMenuManager& m) { m.AbrirMenuOpcoes(); },
      [](MainMenuManager& m, platform::Engine& e) {
          return m.telaAtiva == Tela::PRINCIPAL && !Shown(e, "menuOpcoes");
@@ -252,7 +256,9 @@ const ClickCase kClickCases[] = {
     {"btLoja", nullptr,
      [](MainMenuManager& m, platform::Engine& e) { return m.telaAtiva == Tela::LOJA && Shown(e, "lojaUI"); }},
     {"btFechar", [](MainMenuManager& m) { m.AbrirLojaGUI(); },
-     [](MainMenuManager& m, platform::Engine& e) { return m.telaAtiva == Tela::PRINCIPAL && !Shown(e, "lojaUI"); }},
+     [](MainMenuManager& m, platform::Engine& e) {
+         return m.telaAtiva == Tela::PRINCIPAL && !Shown(e, "lojaUI");
+     }},
     {"btInicial", [](MainMenuManager& m) { m.AbrirLojaGUI(); },
      [](MainMenuManager&, platform::Engine&) { return ClickSounded(); }},
     {"btComprar5", [](MainMenuManager& m) { m.AbrirLojaGUI(); },
@@ -260,9 +266,13 @@ const ClickCase kClickCases[] = {
     {"btRemoverAd", [](MainMenuManager& m) { m.AbrirTelaRemoverAds(); },
      [](MainMenuManager&, platform::Engine&) { return ClickSounded(); }},
     {"btResgatarAds", [](MainMenuManager& m) { m.AbrirLojaGUI(); },
-     [](MainMenuManager&, platform::Engine&) { return tolvane::LojaManager::GetInstance()->resgatandoCompras; }},
+     [](MainMenuManager&, platform::Engine&) {
+         return tolvane::LojaManager::GetInstance()->resgatandoCompras;
+     }},
     {"btSocial", nullptr,
-     [](MainMenuManager& m, platform::Engine& e) { return m.telaAtiva == Tela::SOCIAL && Shown(e, "msgSocialPanel"); }},
+     [](MainMenuManager& m, platform::Engine& e) {
+         return m.telaAtiva == Tela::SOCIAL && Shown(e, "msgSocialPanel");
+     }},
     {"btLogarSocial", [](MainMenuManager& m) { m.AbrirTela(Tela::SOCIAL); },
      [](MainMenuManager& m, platform::Engine& e) {
          return e.GetServices().prefs->GetInt("Social", -1) == 1 && m.telaAtiva == Tela::PRINCIPAL;
@@ -272,18 +282,25 @@ const ClickCase kClickCases[] = {
          return e.GetServices().prefs->GetInt("Social", -1) == 0 && m.telaAtiva == Tela::PRINCIPAL;
      }},
     {"botaoPresente", [](MainMenuManager&) { MainMenuManager::temPresente = true; },
-     [](MainMenuManager& m, platform::Engine& e) { return m.recuperouPresente && Shown(e, "janelaPresente"); }},
+     [](MainMenuManager& m, platform::Engine& e) {
+         return m.recuperouPresente && Shown(e, "janelaPresente");
+     }},
     {"btFecharPresente", [](MainMenuManager& m) { m.AbrirTela(Tela::PRESENTE); },
-     [](MainMenuManager& m, platform::Engine& e) { return !m.recuperouPresente && !Shown(e, "janelaPresente"); }},
+     [](MainMenuManager& m, platform::Engine& e) {
+         return !m.recuperouPresente && !Shown(e, "janelaPresente");
+     }},
     {"btAvaliarJogo", nullptr,
-     [](MainMenuManager&, platform::Engine& e) { return e.GetServices().prefs->GetInt("AvaliouJogo", -1) == 1; }},
+     [](MainMenuManager&, platform::Engine& e) {
+         return e.GetServices().prefs->GetInt("AvaliouJogo", -1) == 1;
+     }},
     {"btMaisJogos", nullptr,
      [](MainMenuManager&, platform::Engine& e) {
          return static_cast<platform::FakeDevice&>(*e.GetServices().device).OpenedUrls().size() == 1;
      }},
     {"btPreAvaliarSim", ToRatingCard,
      [](MainMenuManager& m, platform::Engine&) {
-         return m.textosUIAvaliar->GetRespostaAvaliacao() == tolvane::TextosUIAvaliar::RespostaAvaliacao::CURTINDO;
+         return m.textosUIAvaliar->GetRespostaAvaliacao() ==
+                tolvane::TextosUIAvaliar::RespostaAvaliacao::CURTINDO;
      }},
     {"btPreAvaliarNao", ToRatingCard,
      [](MainMenuManager& m, platform::Engine& e) {
@@ -317,6 +334,27 @@ TEST_F(MenuSceneTest, EveryButtonIsClickedByACase) {
                                          [&](const ClickCase& c) { return name == c.button; });
         EXPECT_TRUE(covered) << name;
     }
+}
+
+// The shop of the first visit survives with its panel; the next visit's copy goes, and the menu's
+// shop button still opens and closes the one that stayed.
+TEST_F(MenuSceneTest, ASecondVisitKeepsTheFirstShopAndItsPanel) {
+    OpenMenu();
+    tolvane::LojaManager* first = tolvane::LojaManager::GetInstance();
+    ASSERT_TRUE(engine.LoadSceneImmediately("Porto"));
+    Steps(2);
+    EXPECT_EQ(tolvane::LojaManager::GetInstance(), first);
+    MainMenuManager& menu = OpenMenu();
+    EXPECT_EQ(engine.FindObjectsOfType<tolvane::LojaManager>(true).size(), 1u);
+    EXPECT_EQ(menu.lojaManager.Get(), first);
+    ASSERT_EQ(platform::ClickByName(engine, "btLoja"), platform::ClickResult::Clicked);
+    Steps(1);
+    EXPECT_TRUE(Shown(engine, "lojaUI"));
+    EXPECT_TRUE(Shown(engine, "msgErro"));
+    ASSERT_EQ(platform::ClickByName(engine, "btFechar"), platform::ClickResult::Clicked);
+    Steps(1);
+    EXPECT_FALSE(Shown(engine, "lojaUI"));
+    EXPECT_EQ(menu.telaAtiva, Tela::PRINCIPAL);
 }
 
 TEST_F(MenuSceneTest, OptionsCheckboxesReachTheirHandlersOnlyWhileTheOptionsAreOpen) {

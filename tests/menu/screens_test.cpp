@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "menu_fixture.hpp"
+#include "monetization/ads_manager_info.hpp"
+#include "platform/services/doubles/fake_host_activity.hpp"
 #include "presentation/display/sombras_helper.hpp"
 #include "presentation/texts/textos.hpp"
 #include "social/social_helper.hpp"
@@ -131,6 +133,24 @@ TEST_F(Telas, GamepadSelectionFollowsTheScreen) {
     MainMenuManager::temPresente = true;
     menu->AbrirJanelaDePresente();
     EXPECT_EQ(Selecionado(), &hud->btFecharPresente->gameObject());
+}
+
+TEST_F(Telas, OptionsAskTheHostForAnInterstitialAndSelectForTheBanner) {
+    Abrir();
+    engine->Build([&] { engine->CreateObject("Bridge").AddComponent<AdsManagerInfo>(); });
+    Passos(1);
+    auto& host = static_cast<platform::FakeHostActivity&>(*engine->GetServices().host);
+
+    menu->AbrirMenuOpcoes();
+    ASSERT_FALSE(host.ReceivedMessages().empty());
+    EXPECT_EQ(host.ReceivedMessages().back(), R"({"cmd":"7","name":"1"})");
+    menu->FecharMenuOpcoes();
+
+    const std::size_t antes = host.ReceivedMessages().size();
+    menu->ConfirmarSelecaoGUI();
+    EXPECT_TRUE(menu->carregandoNivel);
+    ASSERT_EQ(host.ReceivedMessages().size(), antes + 1);
+    EXPECT_EQ(host.ReceivedMessages().back(), R"({"cmd":"10"})");
 }
 
 // --- Options
