@@ -3,10 +3,11 @@
 // frame limiter off, and peak memory. Run it under a display, e.g.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/tolvane_window_bench [--scene NAME]
-//       [--seconds S] [--time-passes] [--shadows 0|1] [--screenshot FRAME PATH]...
+//       [--seconds S] [--time-passes] [--no-kept-shadows] [--shadows 0|1] [--screenshot FRAME PATH]...
 //
 // --time-passes makes every pass wait for the GL and prints where the frame goes (the frame itself
-// is slower then); --shadows sets the shadow level each frame, to see what the shadows cost.
+// is slower then); --shadows sets the shadow level each frame, to see what the shadows cost;
+// --no-kept-shadows draws every shadow caster every frame, as before the still ones were kept.
 // --screenshot writes the FRAMEth played frame as a PNG: frames are stepped by a fixed time from a
 // fixed seed, so the same frame of two builds can be compared.
 #include <sys/resource.h>
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     std::string scene = "Natal";
     double seconds = 20.0;
     bool timePasses = false;
+    bool keptShadows = true;
     int shadows = -1;  // the game's own choice
     std::vector<std::pair<std::size_t, std::string>> screenshots;
     for (int i = 1; i < argc; ++i) {
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
             seconds = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--time-passes") == 0) {
             timePasses = true;
+        } else if (std::strcmp(argv[i], "--no-kept-shadows") == 0) {
+            keptShadows = false;
         } else if (std::strcmp(argv[i], "--shadows") == 0 && i + 1 < argc) {
             shadows = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 2 < argc) {
@@ -76,7 +80,7 @@ int main(int argc, char** argv) {
             i += 2;
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--scene NAME] [--seconds S] [--time-passes] [--shadows 0|1] "
+                         "usage: %s [--scene NAME] [--seconds S] [--time-passes] [--no-kept-shadows] [--shadows 0|1] "
                          "[--screenshot FRAME PATH]...\n",
                          argv[0]);
             return 2;
@@ -90,6 +94,7 @@ int main(int argc, char** argv) {
     engine.RegisterScene("Empty", [](platform::Engine&) {});
     platform::SdlBackendOptions options;
     options.timePasses = timePasses;
+    options.keepStillShadows = keptShadows;
     auto created = platform::SdlBackend::Create(options);
     if (!created.backend) {
         std::fprintf(stderr, "no window: %s\n", created.error.c_str());
@@ -136,6 +141,7 @@ int main(int argc, char** argv) {
         sum.triangles += drawn.triangles;
         sum.shadowTriangles += drawn.shadowTriangles;
         sum.shadowMapsDrawn += drawn.shadowMapsDrawn;
+        sum.shadowMapsKept += drawn.shadowMapsKept;
         sum.shadowMs += drawn.shadowMs;
         sum.sceneMs += drawn.sceneMs;
         sum.uiMs += drawn.uiMs;
@@ -160,10 +166,10 @@ int main(int argc, char** argv) {
                 mainCpu * 1000.0 / n);
     std::printf(
         "per frame: %.1f cameras, %.0f renderers drawn, %.0f draw calls, %.0f UI quads, %.0f triangles "
-        "(%.0f of them for shadows), %.2f shadow maps drawn\n",
+        "(%.0f of them for shadows), shadow maps: %.2f drawn, %.2f kept\n",
         sum.cameras / n, sum.renderersDrawn / n, sum.drawCalls / n, sum.uiQuads / n,
         static_cast<double>(sum.triangles) / n, static_cast<double>(sum.shadowTriangles) / n,
-        sum.shadowMapsDrawn / n);
+        sum.shadowMapsDrawn / n, sum.shadowMapsKept / n);
     if (timePasses) {
         std::printf("passes (mean ms, each up to its GL finish): shadow %.2f, scene %.2f, UI %.2f, present %.2f\n",
                     sum.shadowMs / n, sum.sceneMs / n, sum.uiMs / n, sum.presentMs / n);

@@ -233,6 +233,13 @@ TEST_F(Carrossel, GamepadPushesMoveTheSelectionFromTheCarouselButtonsOnly) {
     Selecionar(hud->btSobre);
     Empurrar(-1.0f);
     EXPECT_EQ(menu->indiceSelecao, 1);
+
+    // Back on an owned level the substitute target goes and the select button takes over.
+    Selecionar(btSelecaoProxy);
+    Empurrar(-1.0f);
+    EXPECT_EQ(menu->indiceSelecao, 0);
+    EXPECT_FALSE(Visivel(btSelecaoProxy));
+    EXPECT_EQ(Selecionado(), &hud->selecionarNivel->gameObject());
 }
 
 }  // namespace

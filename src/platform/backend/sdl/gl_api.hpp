@@ -22,6 +22,7 @@ namespace platform {
     X(BindTexture, glBindTexture)                           \
     X(BindVertexArray, glBindVertexArray)                   \
     X(BlendFuncSeparate, glBlendFuncSeparate)               \
+    X(BlitFramebuffer, glBlitFramebuffer)                   \
     X(BufferData, glBufferData)                             \
     X(BufferSubData, glBufferSubData)                       \
     X(CheckFramebufferStatus, glCheckFramebufferStatus)     \

@@ -195,6 +195,7 @@ void GpuResourceCache::Upload(Geometry& geometry) {
                    static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint32_t)),
                    geometry.indices.data(), GL_STATIC_DRAW);
     gpu.indexCount = static_cast<GLsizei>(geometry.indices.size());
+    gpu.id = ++uploads_;
     gl_.BindVertexArray(0);
 }
 

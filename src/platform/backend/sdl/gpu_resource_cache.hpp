@@ -20,6 +20,7 @@ struct GpuMesh {
     GLuint ebo = 0;
     GLsizei indexCount = 0;
     BoundingBox bounds;  // in the mesh's own space
+    std::uint64_t id = 0;  // new for every upload, unlike the address, which a later upload may reuse
 };
 
 // Meshes and textures uploaded once and kept while they are in use. An entry is uploaded again
@@ -86,6 +87,7 @@ class GpuResourceCache {
 
     const GlApi& gl_;
     GLuint white_ = 0;
+    std::uint64_t uploads_ = 0;
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_multimap<std::uint64_t, std::unique_ptr<Geometry>> geometries_;
     std::unordered_map<const Texture*, TextureEntry> textures_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
@@ -109,6 +110,32 @@ const void* Offset(GLintptr bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+// A depth texture of kShadowMapSize squared, read by a shadow sampler, and a framebuffer drawing
+// into it; false when this GL cannot draw it.
+bool MakeShadowMap(const GlApi& gl, GLuint& texture, GLuint& framebuffer) {
+    constexpr int size = SceneRenderer::kShadowMapSize;
+    gl.GenTextures(1, &texture);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                  nullptr);
+    // Nearest: one comparison per pixel, the hard-edged shadows quality 1 stands for.
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl.GenFramebuffers(1, &framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    const GLenum none = GL_NONE;
+    gl.DrawBuffers(1, &none);
+    gl.ReadBuffer(GL_NONE);
+    const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
 const Material& DefaultMaterial() {
     static const Material material("Default");
     return material;
@@ -129,6 +156,8 @@ SceneRenderer::~SceneRenderer() {
     gl_.DeleteBuffers(1, &instanceBuffer_);
     gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
     gl_.DeleteTextures(1, &shadowMap_);
+    gl_.DeleteFramebuffers(1, &keptFramebuffer_);
+    gl_.DeleteTextures(1, &keptMap_);
 }
 
 bool SceneRenderer::Init(std::string& error) {
@@ -149,25 +178,8 @@ bool SceneRenderer::Init(std::string& error) {
 
     // The shadow map always exists: a shadow sampler must have a depth texture bound even when
     // shadows are off.
-    gl_.GenTextures(1, &shadowMap_);
-    gl_.BindTexture(GL_TEXTURE_2D, shadowMap_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                   GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    // Nearest: one comparison per pixel, the hard-edged shadows quality 1 stands for.
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    gl_.GenFramebuffers(1, &shadowFramebuffer_);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    const GLenum none = GL_NONE;
-    gl_.DrawBuffers(1, &none);
-    gl_.ReadBuffer(GL_NONE);
-    shadowsAvailable_ = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowsAvailable_ = MakeShadowMap(gl_, shadowMap_, shadowFramebuffer_);
+    keepAvailable_ = shadowsAvailable_ && MakeShadowMap(gl_, keptMap_, keptFramebuffer_);
     if (!shadowsAvailable_)
         Log::Write("Renderer: the shadow map cannot be drawn on this GL; shadows are off");
     return true;
@@ -202,6 +214,8 @@ void SceneRenderer::Collect(Engine& engine, const Mat4& viewProjection, const Ma
         if (!visible && !caster) continue;
 
         Item& item = items_.emplace_back();
+        item.still = caster && keepStill_ && shadowCache_.Track(renderer, mesh->id, model);
+        item.model = model;
         item.mesh = mesh;
         item.texture = cache_.Get(material.mainTexture, frame);
         item.depth = -(view * Vec4{world.center, 1.0f}).z;
@@ -223,6 +237,7 @@ void SceneRenderer::Collect(Engine& engine, const Mat4& viewProjection, const Ma
                                 offset.x, offset.y, e.r, e.g, e.b,     flags};
         std::copy(std::begin(rest), std::end(rest), out);
     }
+    if (shadows && keepStill_) shadowCache_.EndTracking();
 }
 
 ViewportPixels CameraViewport(const Camera& camera, int width, int height) {
@@ -247,6 +262,7 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     Collect(engine, viewProjection, view, shadows);
 
     Mat4 lightViewProjection{1.0f};
+    GLuint shadowSource = shadowMap_;
     if (shadows) {
         Vec3 low{0.0f};
         Vec3 high{0.0f};
@@ -265,12 +281,14 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
         for (Item& item : items_) item.caster = item.caster && lightFrustum.Intersects(item.world);
         if (timePasses_) gl_.Finish();
         const auto started = std::chrono::steady_clock::now();
-        DrawShadowMap(lightViewProjection, stats);
+        shadowSource = DrawShadows(lightViewProjection, stats);
         if (timePasses_) {
             gl_.Finish();
             stats.shadowMs +=
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         }
+    } else {
+        shadowCache_.Forget();
     }
 
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -310,7 +328,7 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     gl_.Uniform3f(litAmbient_, ambient.r, ambient.g, ambient.b);
     gl_.Uniform1f(litShadows_, shadows ? 1.0f : 0.0f);
     gl_.ActiveTexture(GL_TEXTURE1);
-    gl_.BindTexture(GL_TEXTURE_2D, shadowMap_);
+    gl_.BindTexture(GL_TEXTURE_2D, shadowSource);
     gl_.ActiveTexture(GL_TEXTURE0);
 
     order_.clear();
@@ -347,24 +365,76 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     gl_.UseProgram(0);
 }
 
-void SceneRenderer::DrawShadowMap(const Mat4& lightViewProjection, FrameStats& stats) {
+GLuint SceneRenderer::DrawShadows(const Mat4& lightViewProjection, FrameStats& stats) {
+    using Plan = ShadowCasterCache::Plan;
+    Plan plan = Plan::DrawAll;
+    bool anyMoving = false;
+    if (keepStill_ && keepAvailable_) {
+        shadowCache_.BeginStillSet();
+        for (const Item& item : items_) {
+            if (!item.caster) continue;
+            if (item.still) {
+                shadowCache_.AddStill(item.mesh->id, item.model);
+            } else {
+                anyMoving = true;
+            }
+        }
+        plan = shadowCache_.Decide(lightViewProjection);
+    } else {
+        shadowCache_.Forget();
+    }
+    if (plan == Plan::DrawAll) {
+        DrawShadowMap(shadowFramebuffer_, Casters::All, true, lightViewProjection, stats);
+        ++stats.shadowMapsDrawn;
+        return shadowMap_;
+    }
+    if (plan == Plan::RedrawKept) {
+        DrawShadowMap(keptFramebuffer_, Casters::Still, true, lightViewProjection, stats);
+        ++stats.shadowMapsDrawn;
+    } else {
+        ++stats.shadowMapsKept;
+    }
+    // Nothing moves: the kept map is the whole map.
+    if (!anyMoving) return keptMap_;
+    gl_.Finish();
+    auto t0 = std::chrono::steady_clock::now();
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
+    gl_.BlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
+                        GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    gl_.Finish();
+    auto t1 = std::chrono::steady_clock::now();
+    static double tot = 0, tot2 = 0; static int n = 0;
+    tot += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    DrawShadowMap(shadowFramebuffer_, Casters::Moving, false, lightViewProjection, stats);
+    gl_.Finish();
+    tot2 += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+    if (++n % 200 == 0) fprintf(stderr, "blit %.3f ms, moving %.3f ms\n", tot / n, tot2 / n);
+    return shadowMap_;
+    DrawShadowMap(shadowFramebuffer_, Casters::Moving, false, lightViewProjection, stats);
+    return shadowMap_;
+}
+
+void SceneRenderer::DrawShadowMap(GLuint framebuffer, Casters which, bool clear, const Mat4& lightViewProjection,
+                                  FrameStats& stats) {
     order_.clear();
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
-        if (items_[i].caster) order_.push_back(i);
+        const Item& item = items_[i];
+        if (!item.caster) continue;
+        if (which == Casters::All || item.still == (which == Casters::Still)) order_.push_back(i);
     }
     std::sort(order_.begin(), order_.end(),
               [this](std::uint32_t a, std::uint32_t b) { return items_[a].mesh < items_[b].mesh; });
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_.Viewport(0, 0, kShadowMapSize, kShadowMapSize);
     gl_.DepthMask(GL_TRUE);
-    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+    if (clear) gl_.Clear(GL_DEPTH_BUFFER_BIT);
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
     // Both sides cast, so a single-sided plane still shades what is under it.
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_POLYGON_OFFSET_FILL);
     gl_.PolygonOffset(1.5f, 4.0f);
-    ++stats.shadowMapsDrawn;
     gl_.UseProgram(depth_.Id());
     gl_.UniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, &lightViewProjection[0][0]);
     DrawRuns(false, stats);

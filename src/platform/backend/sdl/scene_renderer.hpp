@@ -8,6 +8,7 @@
 
 #include "platform/backend/sdl/gl_api.hpp"
 #include "platform/backend/sdl/gl_program.hpp"
+#include "platform/backend/sdl/shadow_cache.hpp"
 #include "platform/math/math.hpp"
 #include "platform/render/mesh.hpp"
 
@@ -33,7 +34,9 @@ ViewportPixels CameraViewport(const Camera& camera, int width, int height);
 // Draws one camera's view of the scene: every enabled mesh renderer it sees, lit by the main
 // directional light and the ambient colour, opaque ones first (grouped by mesh and texture and drawn
 // instanced), then transparent ones back to front. With shadows on (quality 1 or more and a light
-// that casts them) a shadow map is drawn from the light first.
+// that casts them) a shadow map is drawn from the light first; the casters that stand still are
+// drawn into a second map that is kept while they and the light stay put, so a frame only copies it
+// and adds the moving ones.
 class SceneRenderer {
   public:
     static constexpr int kShadowMapSize = 1024;
@@ -49,6 +52,8 @@ class SceneRenderer {
     void Render(Engine& engine, Camera& camera, int width, int height, FrameStats& stats);
     // The shadow pass waits for the GL and its time goes into FrameStats::shadowMs.
     void SetTimePasses(bool on) { timePasses_ = on; }
+    // Off: every caster is drawn into the shadow map every frame (for comparing).
+    void SetKeepStillShadows(bool on) { keepStill_ = on; }
 
   private:
     static constexpr int kInstanceFloats = 28;
@@ -59,15 +64,21 @@ class SceneRenderer {
         BoundingBox world;
         bool visible;
         bool caster;
+        bool still;  // a caster that has stood still: it goes into the kept shadow map
         bool transparent;
+        Mat4 model;
         std::array<float, kInstanceFloats> instance;  // model matrix, tint, texture transform, emission
     };
+    enum class Casters { All, Still, Moving };
 
     SceneRenderer(const GlApi& gl, GpuResourceCache& cache);
     bool Init(std::string& error);
     void Collect(Engine& engine, const Mat4& viewProjection, const Mat4& view, bool shadows);
     const Light* MainLight(Engine& engine);
-    void DrawShadowMap(const Mat4& lightViewProjection, FrameStats& stats);
+    // Draws the shadow map; returns the depth texture the lit pass samples.
+    GLuint DrawShadows(const Mat4& lightViewProjection, FrameStats& stats);
+    void DrawShadowMap(GLuint framebuffer, Casters which, bool clear, const Mat4& lightViewProjection,
+                       FrameStats& stats);
     // Reorders order_ (sorted by mesh and texture) so runs of the same mesh and texture come
     // nearest first: what is in front hides what is behind before it is shaded.
     void OrderRunsFrontToBack();
@@ -90,8 +101,13 @@ class SceneRenderer {
     GLsizeiptr instanceCapacity_ = 0;
     GLuint shadowFramebuffer_ = 0;
     GLuint shadowMap_ = 0;
+    GLuint keptFramebuffer_ = 0;
+    GLuint keptMap_ = 0;  // depths of the still casters
     bool shadowsAvailable_ = false;
+    bool keepAvailable_ = false;
+    bool keepStill_ = true;
     bool timePasses_ = false;
+    ShadowCasterCache shadowCache_;
 
     std::vector<Renderer*> renderers_;
     std::vector<Light*> lights_;

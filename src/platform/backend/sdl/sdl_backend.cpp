@@ -77,6 +77,7 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     if (!backend->scene_) return {nullptr, error};
     backend->timePasses_ = options.timePasses;
     backend->scene_->SetTimePasses(options.timePasses);
+    backend->scene_->SetKeepStillShadows(options.keepStillShadows);
     SdlBackend* self = backend.get();
     backend->ui_ = UiRenderer::Create(
         *backend->gl_, *backend->cache_, *backend->texts_,

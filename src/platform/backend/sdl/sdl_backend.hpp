@@ -77,6 +77,8 @@ struct SdlBackendOptions {
     // Each pass waits for the GL to finish so FrameStats can say what it took (benchmarks only:
     // it stops the CPU and the GL from working side by side).
     bool timePasses = false;
+    // Off: every shadow caster is drawn every frame, none kept from the frame before (for comparing).
+    bool keepStillShadows = true;
 };
 
 // One frame's pixels, rows from the top, RGBA8 with alpha forced to 255.
@@ -102,7 +104,8 @@ struct FrameStats {
     int channelsPlaying = 0;  // sound channels busy when the frame was shown
     std::int64_t triangles = 0;  // scene triangles sent, shadow passes included
     std::int64_t shadowTriangles = 0;
-    int shadowMapsDrawn = 0;  // shadow maps drawn afresh (a kept one is not counted)
+    int shadowMapsDrawn = 0;  // shadow maps drawn from scratch (all casters, or the still ones)
+    int shadowMapsKept = 0;   // frames that reused the still casters' map and drew only the moving ones
     // With SdlBackendOptions::timePasses, milliseconds of each pass up to its GL finish.
     double shadowMs = 0.0;
     double sceneMs = 0.0;  // the lit pass, the shadow map's part excluded
