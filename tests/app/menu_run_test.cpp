@@ -54,6 +54,9 @@ TEST_F(MenuRunTest, BootUnlockPlayComeBackAndCollectTheGift) {
     const fs::path script = folder / "session.txt";
     WriteFile(script,
               "0.5 wait scene Menu\n"
+              // The time service has answered with another day: however slow the reply, the
+              // script goes on only then, so leaving the menu cannot cut the check short.
+              "1.0 wait button botaoPresente\n"
               "1.5 click btDireita\n"      // to "Porto"
               "2.5 click btDesbloquear\n"  // 700 coins
               "3.0 click btConfirmar\n"

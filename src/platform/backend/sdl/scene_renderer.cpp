@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
@@ -396,21 +395,10 @@ GLuint SceneRenderer::DrawShadows(const Mat4& lightViewProjection, FrameStats& s
     }
     // Nothing moves: the kept map is the whole map.
     if (!anyMoving) return keptMap_;
-    gl_.Finish();
-    auto t0 = std::chrono::steady_clock::now();
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
     gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
     gl_.BlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
                         GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    gl_.Finish();
-    auto t1 = std::chrono::steady_clock::now();
-    static double tot = 0, tot2 = 0; static int n = 0;
-    tot += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    DrawShadowMap(shadowFramebuffer_, Casters::Moving, false, lightViewProjection, stats);
-    gl_.Finish();
-    tot2 += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
-    if (++n % 200 == 0) fprintf(stderr, "blit %.3f ms, moving %.3f ms\n", tot / n, tot2 / n);
-    return shadowMap_;
     DrawShadowMap(shadowFramebuffer_, Casters::Moving, false, lightViewProjection, stats);
     return shadowMap_;
 }
