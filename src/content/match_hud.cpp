@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ui_layout.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
@@ -35,38 +36,10 @@ constexpr Color kDesligado{0.85f, 0.25f, 0.25f, 1.0f};
 constexpr Color kEstrela{1.0f, 0.85f, 0.10f, 1.0f};
 constexpr Color kMao{1.0f, 0.90f, 0.75f, 1.0f};
 
-// Anchors a widget at a point of its parent (0..1 on each axis) with a size and an offset.
-template <typename W>
-W& Placed(W& widget, Vec2 anchor, Vec2 offset, Vec2 size) {
-    auto* rect = widget.template GetComponent<platform::RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->pivot = Vec2{0.5f};
-    rect->anchoredPosition = offset;
-    rect->sizeDelta = size;
-    return widget;
-}
-
-// An empty object that groups widgets and covers its parent.
-GameObject& Group(GameObject& parent, std::string name) {
-    GameObject& object = parent.engine().CreateObject(std::move(name), &parent.transform());
-    object.AddComponent<platform::RectTransform>().FillParent();
-    return object;
-}
-
-// An empty object at a point of its parent, for a group that holds a few widgets there.
-GameObject& GroupAt(GameObject& parent, std::string name, Vec2 anchor, Vec2 offset, Vec2 size) {
-    GameObject& object = parent.engine().CreateObject(std::move(name), &parent.transform());
-    auto& rect = object.AddComponent<platform::RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = offset;
-    rect.sizeDelta = size;
-    return object;
-}
-
-platform::Text& Label(GameObject& parent, std::string name, float fontSize, Vec2 anchor, Vec2 offset,
-                      Vec2 size) {
-    return Placed(UI::CreateText(parent, std::move(name), "", fontSize), anchor, offset, size);
-}
+using ui::Group;
+using ui::GroupAt;
+using ui::Label;
+using ui::Placed;
 
 platform::Button& IconButton(GameObject& parent, std::string name, Color color, Vec2 anchor, Vec2 offset,
                              Vec2 size) {

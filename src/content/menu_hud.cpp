@@ -261,7 +261,7 @@ void BuildOptions(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager
         Label(sobre, credits[i].name, 34.0f, kMeio, Vec2{0.0f, credits[i].y - 22.0f}, Vec2{720.0f, 48.0f})
             .text = kEstudio;
     }
-    Button& twitter = CaptionButton(sobre, "btTwitter", "lbSeguirNoTwitter", st::kAzul, Vec2{0.0f, -160.0f},
+    Button& twitter = CaptionButton(sobre, "btSeguirNoTwitter", "lbSeguirNoTwitter", st::kAzul, Vec2{0.0f, -160.0f},
                                     Vec2{460.0f, 80.0f}, &textos.lbSeguirNoTwitter, 28.0f);
     textos.lbSeguirNoTwitter->color = st::kTexto;
     textos.btSeguirNoTwitter = &twitter;

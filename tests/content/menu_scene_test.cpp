@@ -244,7 +244,7 @@ const ClickCase kClickCases[] = {
      [](MainMenuManager& m, platform::Engine&) { return m.indiceIdioma == 1; }},
     {"btSobre", [](MainMenuManager& m) { m.AbrirMenuOpcoes(); },
      [](MainMenuManager&, platform::Engine& e) { return Shown(e, "telaSobre"); }},
-    {"btTwitter", [](MainMenuManager& m) { m.AbrirMenuOpcoes(); },
+    {"btSeguirNoTwitter", [](MainMenuManager& m) { m.AbrirMenuOpcoes(); },
      [](MainMenuManager&, platform::Engine& e) {
          const auto& urls = static_cast<platform::FakeDevice&>(*e.GetServices().device).OpenedUrls();
          return urls.size() == 1 && urls[0] == MainMenuManager::kTwitterPadrao;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
@@ -160,7 +163,10 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!lit_.Build(gl_, kLitVertex, kLitFragment, error)) return false;
+    std::string vs = kLitVertex, fs = kLitFragment;
+    if (const char* f = std::getenv("EXP_FS")) { std::ifstream in(f); std::stringstream b; b << in.rdbuf(); fs = b.str(); }
+    if (const char* f = std::getenv("EXP_VS")) { std::ifstream in(f); std::stringstream b; b << in.rdbuf(); vs = b.str(); }
+    if (!lit_.Build(gl_, vs.c_str(), fs.c_str(), error)) return false;
     if (!depth_.Build(gl_, kDepthVertex, kDepthFragment, error)) return false;
     litViewProjection_ = lit_.Uniform("uViewProjection");
     litLightViewProjection_ = lit_.Uniform("uLightViewProjection");
