@@ -1,5 +1,6 @@
-// The game in a real window under a virtual X server: it boots, plays a level with the bot,
-// pauses, and plays through a (virtual) game controller. Screenshots are checked for being drawn.
+// The game in a real window under a virtual X server: it boots through the splash to the menu,
+// plays a level with the bot, pauses, and plays through a (virtual) game controller. Screenshots are checked
+// for being drawn.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,6 +66,37 @@ class WindowSmokeTest : public ::testing::Test {
     TempFolder folder;
 };
 
+// Many colours, none covering half the frame: a scene was drawn, not a clear colour.
+void ExpectDrawn(const Picture& frame, const std::string& what) {
+    ASSERT_EQ(frame.width, 1280) << what;
+    ASSERT_EQ(frame.height, 720) << what;
+    std::map<unsigned, int> colours;
+    for (std::size_t i = 0; i + 2 < frame.rgb.size(); i += 3) {
+        ++colours[(frame.rgb[i] << 16) | (frame.rgb[i + 1] << 8) | frame.rgb[i + 2]];
+    }
+    int most = 0;
+    for (const auto& [colour, count] : colours) most = std::max(most, count);
+    EXPECT_GT(colours.size(), 200u) << what;
+    EXPECT_LT(most, frame.width * frame.height / 2) << what;
+}
+
+TEST_F(WindowSmokeTest, BootsThroughTheSplashToTheMenuAndPlaysTheOwnedLevel) {
+    const fs::path splash = folder / "splash.png";
+    const fs::path menu = folder / "menu.png";
+    const fs::path level = folder / "level.png";
+    const std::string log =
+        Play("--seed 5 --bot 0.3", "1 screenshot " + splash.string() +
+                                       "\n1.5 wait scene Menu\n2 screenshot " + menu.string() +
+                                       "\n2.5 click btConfirmar\n3 wait scene Shopping\n5 screenshot " +
+                                       level.string() + "\n5.5 quit\n");
+    ExpectDrawn(Load(splash), "splash");
+    ExpectDrawn(Load(menu), "menu");
+    ExpectDrawn(Load(level), "level");
+    // The level started from the menu's select button, and the bot answered its queue.
+    EXPECT_NE(log.find("in scene Shopping"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Bot: 0 taps"), std::string::npos) << log;
+}
+
 TEST_F(WindowSmokeTest, ALevelDrawsItsSceneAndHudAndThePausePanelDimsIt) {
     const fs::path play = folder / "play.png";
     const fs::path pause = folder / "pause.png";
@@ -74,17 +106,7 @@ TEST_F(WindowSmokeTest, ALevelDrawsItsSceneAndHudAndThePausePanelDimsIt) {
     EXPECT_NE(log.find("Window: x11"), std::string::npos) << log;
 
     const Picture frame = Load(play);
-    ASSERT_EQ(frame.width, 1280) << log;
-    ASSERT_EQ(frame.height, 720);
-    // Drawn: many colours, none covering half the frame.
-    std::map<unsigned, int> colours;
-    for (std::size_t i = 0; i + 2 < frame.rgb.size(); i += 3) {
-        ++colours[(frame.rgb[i] << 16) | (frame.rgb[i + 1] << 8) | frame.rgb[i + 2]];
-    }
-    int most = 0;
-    for (const auto& [colour, count] : colours) most = std::max(most, count);
-    EXPECT_GT(colours.size(), 200u);
-    EXPECT_LT(most, frame.width * frame.height / 2);
+    ExpectDrawn(frame, log);
     // The HUD: the green reaction bar across the top middle.
     int green = 0;
     for (int y = 120; y < 220; ++y) {

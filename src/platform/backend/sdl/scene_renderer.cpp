@@ -347,7 +347,9 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     });
     stats.renderersDrawn += static_cast<int>(order_.size());
     OrderRunsFrontToBack();
+    if (std::getenv("EXP_OD")) { gl_.ClearColor(0,0,0,1); gl_.Clear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT); gl_.Enable(GL_BLEND); gl_.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE); }
     DrawRuns(true, stats);
+    if (std::getenv("EXP_OD")) { gl_.Disable(GL_BLEND); }
 
     order_.clear();
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
