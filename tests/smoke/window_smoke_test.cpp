@@ -86,9 +86,9 @@ TEST_F(WindowSmokeTest, BootsThroughTheSplashToTheMenuAndPlaysTheOwnedLevel) {
     const fs::path level = folder / "level.png";
     const std::string log =
         Play("--seed 5 --bot 0.3", "1 screenshot " + splash.string() +
-                                       "\n1.5 wait scene Menu\n2 screenshot " + menu.string() +
-                                       "\n2.5 click btConfirmar\n3 wait scene Shopping\n5 screenshot " +
-                                       level.string() + "\n5.5 quit\n");
+                                       "\n1.5 wait scene Menu\n3 screenshot " + menu.string() +
+                                       "\n3.5 click btConfirmar\n4 wait scene Shopping\n6 screenshot " +
+                                       level.string() + "\n6.5 quit\n");
     ExpectDrawn(Load(splash), "splash");
     ExpectDrawn(Load(menu), "menu");
     ExpectDrawn(Load(level), "level");
