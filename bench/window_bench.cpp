@@ -3,11 +3,14 @@
 // frame limiter off, and peak memory. Run it under a display, e.g.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/tolvane_window_bench [--scene NAME]
-//       [--seconds S] [--time-passes] [--no-kept-shadows] [--shadows 0|1] [--screenshot FRAME PATH]...
+//       [--from SCENE] [--seconds S] [--time-passes] [--no-kept-shadows] [--shadows 0|1]
+//       [--screenshot FRAME PATH]...
 //
+// The level is loaded from --from: "Menu" (the default, after half a second of it) as a player
+// comes to it, or "Empty", straight after start-up with nothing cached yet.
 // --time-passes makes every pass wait for the GL and prints where the frame goes (the frame itself
-// is slower then); --shadows sets the shadow level each frame, to see what the shadows cost;
-// --no-kept-shadows draws every shadow caster every frame, as before the still ones were kept.
+// is slower then). --shadows sets the shadow level each frame, to see what the shadows cost.
+// --no-kept-shadows draws every shadow caster every frame, none kept from the frame before.
 // --screenshot writes the FRAMEth played frame as a PNG: frames are stepped by a fixed time from a
 // fixed seed, so the same frame of two builds can be compared.
 #include <sys/resource.h>
@@ -58,6 +61,9 @@ double Percentile(std::vector<double> values, double fraction) {
 int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
     std::string scene = "Natal";
+    // The scene shown before the level: a player comes to a level from the menu, which has already
+    // built the shaders and caches a level shares with it. "Empty": a level straight after start-up.
+    std::string from = "Menu";
     double seconds = 20.0;
     bool timePasses = false;
     bool keptShadows = true;
@@ -66,6 +72,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
             scene = argv[++i];
+        } else if (std::strcmp(argv[i], "--from") == 0 && i + 1 < argc) {
+            from = argv[++i];
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
         } else if (std::strcmp(argv[i], "--time-passes") == 0) {
@@ -80,7 +88,8 @@ int main(int argc, char** argv) {
             i += 2;
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--scene NAME] [--seconds S] [--time-passes] [--no-kept-shadows] [--shadows 0|1] "
+                         "usage: %s [--scene NAME] [--from SCENE] [--seconds S] [--time-passes] "
+                         "[--no-kept-shadows] [--shadows 0|1] "
                          "[--screenshot FRAME PATH]...\n",
                          argv[0]);
             return 2;
@@ -108,11 +117,17 @@ int main(int argc, char** argv) {
     engine.LoadSceneImmediately("Empty");
     engine.Step(1.0f / 60.0f);
     const double firstFrame = Milliseconds(Clock::now() - started);
+    if (from != "Empty") {
+        engine.LoadSceneImmediately(from);
+        for (int frame = 0; frame < 30; ++frame) engine.Step(1.0f / 60.0f);
+    }
 
     const Clock::time_point loadStart = Clock::now();
     engine.LoadSceneImmediately(scene);
+    const double sceneMade = Milliseconds(Clock::now() - loadStart);
     engine.Step(1.0f / 60.0f);  // the set-up of the match runs in the first frame
     const double load = Milliseconds(Clock::now() - loadStart);
+    const platform::FrameStats loadFrame = window.LastFrameStats();
 
     app::ControlsOf<platform::SdlBackend> controls(window);
     app::BotPlayer bot(engine, {.delay = 0.2f, .miss = 0.002f, .replay = true, .seed = 7, .pad = &controls});
@@ -156,7 +171,10 @@ int main(int argc, char** argv) {
     std::printf("window: %s, %s\n", std::string(window.VideoDriver()).c_str(),
                 std::string(window.GlDescription()).c_str());
     std::printf("start to first frame: %.0f ms\n", firstFrame);
-    std::printf("level load (%s, with its set-up frame): %.0f ms\n", scene.c_str(), load);
+    std::printf(
+        "level load (%s from %s, with its set-up frame): %.0f ms (%.0f ms making the scene, %.0f ms its "
+        "first frame)\n",
+        scene.c_str(), from.c_str(), load, sceneMade, load - sceneMade);
     std::printf("frames: %zu, median %.2f ms, 99th percentile %.2f ms (limiter off)\n", frames.size(),
                 Percentile(frames, 0.5), Percentile(frames, 0.99));
     std::printf("peak memory: %ld MB\n", usage.ru_maxrss / 1024);
@@ -171,8 +189,11 @@ int main(int argc, char** argv) {
         static_cast<double>(sum.triangles) / n, static_cast<double>(sum.shadowTriangles) / n,
         sum.shadowMapsDrawn / n, sum.shadowMapsKept / n);
     if (timePasses) {
-        std::printf("passes (mean ms, each up to its GL finish): shadow %.2f, scene %.2f, UI %.2f, present %.2f\n",
-                    sum.shadowMs / n, sum.sceneMs / n, sum.uiMs / n, sum.presentMs / n);
+        std::printf("the level's first frame (ms): shadow %.1f, scene %.1f, UI %.1f, present %.1f\n",
+                    loadFrame.shadowMs, loadFrame.sceneMs, loadFrame.uiMs, loadFrame.presentMs);
+        std::printf(
+            "passes (mean ms, each up to its GL finish): shadow %.2f, scene %.2f, UI %.2f, present %.2f\n",
+            sum.shadowMs / n, sum.sceneMs / n, sum.uiMs / n, sum.presentMs / n);
     }
     return 0;
 }

@@ -19,7 +19,7 @@ struct GpuMesh {
     GLuint vbo = 0;
     GLuint ebo = 0;
     GLsizei indexCount = 0;
-    BoundingBox bounds;  // in the mesh's own space
+    BoundingBox bounds;    // in the mesh's own space
     std::uint64_t id = 0;  // new for every upload, unlike the address, which a later upload may reuse
 };
 

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
@@ -55,6 +53,8 @@ void main() {
 }
 )";
 
+// Built twice: with SHADOWS 0 the shadow lookup is left out, since llvmpipe runs both sides of a
+// branch and would pay for the lookup on every pixel even with shadows off.
 const char* const kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -62,11 +62,12 @@ in vec4 vColor;
 in vec4 vEmission;
 in vec4 vShadowPosition;
 uniform sampler2D uTexture;
+#if SHADOWS
 uniform sampler2DShadow uShadowMap;
+#endif
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform float uShadows;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
@@ -76,13 +77,15 @@ void main() {
         vec3 normal = normalize(vNormal);
         float diffuse = max(dot(normal, uLightDirection), 0.0);
         float lightAmount = 1.0;
-        if (uShadows > 0.5 && flags > 1.5 && diffuse > 0.0) {
+#if SHADOWS
+        if (flags > 1.5 && diffuse > 0.0) {
             vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
             if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
                 float bias = 0.0008 + 0.0015 * (1.0 - diffuse);
                 lightAmount = texture(uShadowMap, vec3(p.xy, p.z - bias));
             }
         }
+#endif
         rgb = base.rgb * (uAmbient + uLightColor * diffuse * lightAmount);
     }
     fragColor = vec4(rgb + vEmission.rgb, base.a);
@@ -163,21 +166,22 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    std::string vs = kLitVertex, fs = kLitFragment;
-    if (const char* f = std::getenv("EXP_FS")) { std::ifstream in(f); std::stringstream b; b << in.rdbuf(); fs = b.str(); }
-    if (const char* f = std::getenv("EXP_VS")) { std::ifstream in(f); std::stringstream b; b << in.rdbuf(); vs = b.str(); }
-    if (!lit_.Build(gl_, vs.c_str(), fs.c_str(), error)) return false;
+    for (int shadowed = 0; shadowed < 2; ++shadowed) {
+        LitProgram& lit = lit_[shadowed];
+        const std::string fragment =
+            std::string("#define SHADOWS ") + (shadowed ? "1" : "0") + "\n" + kLitFragment;
+        if (!lit.program.Build(gl_, kLitVertex, fragment.c_str(), error)) return false;
+        lit.viewProjection = lit.program.Uniform("uViewProjection");
+        lit.lightViewProjection = lit.program.Uniform("uLightViewProjection");
+        lit.lightDirection = lit.program.Uniform("uLightDirection");
+        lit.lightColor = lit.program.Uniform("uLightColor");
+        lit.ambient = lit.program.Uniform("uAmbient");
+        gl_.UseProgram(lit.program.Id());
+        gl_.Uniform1i(lit.program.Uniform("uTexture"), 0);
+        if (shadowed) gl_.Uniform1i(lit.program.Uniform("uShadowMap"), 1);
+    }
     if (!depth_.Build(gl_, kDepthVertex, kDepthFragment, error)) return false;
-    litViewProjection_ = lit_.Uniform("uViewProjection");
-    litLightViewProjection_ = lit_.Uniform("uLightViewProjection");
-    litLightDirection_ = lit_.Uniform("uLightDirection");
-    litLightColor_ = lit_.Uniform("uLightColor");
-    litAmbient_ = lit_.Uniform("uAmbient");
-    litShadows_ = lit_.Uniform("uShadows");
     depthLightViewProjection_ = depth_.Uniform("uLightViewProjection");
-    gl_.UseProgram(lit_.Id());
-    gl_.Uniform1i(lit_.Uniform("uTexture"), 0);
-    gl_.Uniform1i(lit_.Uniform("uShadowMap"), 1);
     gl_.UseProgram(0);
     gl_.GenBuffers(1, &instanceBuffer_);
 
@@ -322,16 +326,16 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     // Our faces wind clockwise on screen; a mirrored camera's pass turns that around.
     gl_.FrontFace(settings.invertCulling ? GL_CCW : GL_CW);
 
-    gl_.UseProgram(lit_.Id());
-    gl_.UniformMatrix4fv(litViewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
-    gl_.UniformMatrix4fv(litLightViewProjection_, 1, GL_FALSE, &lightViewProjection[0][0]);
+    const LitProgram& lit = lit_[shadows ? 1 : 0];
+    gl_.UseProgram(lit.program.Id());
+    gl_.UniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    if (shadows) gl_.UniformMatrix4fv(lit.lightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
     const Vec3 toLight = light != nullptr ? -light->transform().Forward() : Vec3{0.0f, 1.0f, 0.0f};
     const Vec3 lightColor = light != nullptr ? Vec3{light->color} * light->intensity : Vec3{0.0f};
-    gl_.Uniform3f(litLightDirection_, toLight.x, toLight.y, toLight.z);
-    gl_.Uniform3f(litLightColor_, lightColor.r, lightColor.g, lightColor.b);
+    gl_.Uniform3f(lit.lightDirection, toLight.x, toLight.y, toLight.z);
+    gl_.Uniform3f(lit.lightColor, lightColor.r, lightColor.g, lightColor.b);
     const Color& ambient = settings.ambientSkyColor;
-    gl_.Uniform3f(litAmbient_, ambient.r, ambient.g, ambient.b);
-    gl_.Uniform1f(litShadows_, shadows ? 1.0f : 0.0f);
+    gl_.Uniform3f(lit.ambient, ambient.r, ambient.g, ambient.b);
     gl_.ActiveTexture(GL_TEXTURE1);
     gl_.BindTexture(GL_TEXTURE_2D, shadowSource);
     gl_.ActiveTexture(GL_TEXTURE0);
@@ -347,9 +351,7 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     });
     stats.renderersDrawn += static_cast<int>(order_.size());
     OrderRunsFrontToBack();
-    if (std::getenv("EXP_OD")) { gl_.ClearColor(0,0,0,1); gl_.Clear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT); gl_.Enable(GL_BLEND); gl_.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE); }
     DrawRuns(true, stats);
-    if (std::getenv("EXP_OD")) { gl_.Disable(GL_BLEND); }
 
     order_.clear();
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
@@ -411,8 +413,8 @@ GLuint SceneRenderer::DrawShadows(const Mat4& lightViewProjection, FrameStats& s
     return shadowMap_;
 }
 
-void SceneRenderer::DrawShadowMap(GLuint framebuffer, Casters which, bool clear, const Mat4& lightViewProjection,
-                                  FrameStats& stats) {
+void SceneRenderer::DrawShadowMap(GLuint framebuffer, Casters which, bool clear,
+                                  const Mat4& lightViewProjection, FrameStats& stats) {
     order_.clear();
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
@@ -494,8 +496,8 @@ void SceneRenderer::DrawRuns(bool bindTextures, FrameStats& stats) {
         gl_.DrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                   static_cast<GLsizei>(end - start));
         ++stats.drawCalls;
-        const auto triangles = static_cast<std::int64_t>(first.mesh->indexCount / 3) *
-                               static_cast<std::int64_t>(end - start);
+        const auto triangles =
+            static_cast<std::int64_t>(first.mesh->indexCount / 3) * static_cast<std::int64_t>(end - start);
         stats.triangles += triangles;
         if (!bindTextures) stats.shadowTriangles += triangles;
         start = end;

@@ -88,14 +88,16 @@ class SceneRenderer {
 
     const GlApi& gl_;
     GpuResourceCache& cache_;
-    GlProgram lit_;
+    struct LitProgram {
+        GlProgram program;
+        GLint viewProjection = -1;
+        GLint lightViewProjection = -1;
+        GLint lightDirection = -1;
+        GLint lightColor = -1;
+        GLint ambient = -1;
+    };
+    LitProgram lit_[2];  // without and with the shadow lookup
     GlProgram depth_;
-    GLint litViewProjection_ = -1;
-    GLint litLightViewProjection_ = -1;
-    GLint litLightDirection_ = -1;
-    GLint litLightColor_ = -1;
-    GLint litAmbient_ = -1;
-    GLint litShadows_ = -1;
     GLint depthLightViewProjection_ = -1;
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;

@@ -22,6 +22,11 @@ constexpr double kRepitchInterval = 0.1;
 constexpr double kMinResumeSeconds = 0.005;
 // Converted clips unused this many frames go at the next sweep.
 constexpr std::uint64_t kIdleFrames = 600;
+// The rate the game's sounds are made at: a clip at its own pitch is then only converted to the
+// device's sample format, not resampled, which for a level's music took some 30 ms of its first
+// frame. The sound server (or SDL, or the device's own format if it refuses) takes the mix to the
+// hardware's rate as it plays.
+constexpr int kMixRate = 22050;
 
 int PitchStep(float pitch) {
     const double steps = std::log2(std::max(pitch, 1e-3f)) * kStepsPerOctave;
@@ -41,7 +46,7 @@ bool OpenMixer(std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

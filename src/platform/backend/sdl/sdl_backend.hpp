@@ -101,7 +101,7 @@ struct FrameStats {
     std::size_t cachedMeshes = 0;
     std::size_t cachedGeometries = 0;  // distinct mesh contents: identical meshes share one upload
     std::size_t cachedTextures = 0;
-    int channelsPlaying = 0;  // sound channels busy when the frame was shown
+    int channelsPlaying = 0;     // sound channels busy when the frame was shown
     std::int64_t triangles = 0;  // scene triangles sent, shadow passes included
     std::int64_t shadowTriangles = 0;
     int shadowMapsDrawn = 0;  // shadow maps drawn from scratch (all casters, or the still ones)
