@@ -21,6 +21,9 @@ void ScriptPlayer::ApplyDue(double now) {
             continue;
         }
         Apply(script_.actions[next_++]);
+        // The picture is taken when this frame is shown: what is due after it waits a frame, so
+        // that a quit or a press in the same slow frame cannot change or lose it.
+        if (action.verb == ScriptAction::Verb::Screenshot) return;
     }
 }
 

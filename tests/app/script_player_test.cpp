@@ -119,5 +119,11 @@ TEST_F(ScriptPlayerTest, QuitStopsBeforeTheFramesAfterIt) {
     EXPECT_EQ(engine.GetTime().FrameCount(), 5u);
 }
 
+// The picture is taken when its frame is shown, so a quit due in the same frame waits for that.
+TEST_F(ScriptPlayerTest, AQuitDueWithAScreenshotComesAFrameLater) {
+    Play("0.1 screenshot shot.png\n0.1 quit\n", 100);
+    EXPECT_EQ(engine.GetTime().FrameCount(), 2u);
+}
+
 }  // namespace
 }  // namespace app
