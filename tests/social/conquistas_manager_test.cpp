@@ -114,13 +114,13 @@ void PrintTo(const ReaderCase& c, std::ostream* os) {
 
 std::string ManyDefinitions(int count) {
     std::string xml = "<Conquistas>";
-    for (int i = 1; i <= count; ++i) xml += Definicao("C" + std::to_string(i), "Porto", "1", "estrelas");
+    for (int i = 1; i <= count; ++i) xml += Definicao(std::string("C").append(std::to_string(i)), "Porto", "1", "estrelas");
     return xml + "</Conquistas>";
 }
 
 std::vector<std::string> Codes(int count) {
     std::vector<std::string> codes;
-    for (int i = 1; i <= count; ++i) codes.push_back("C" + std::to_string(i));
+    for (int i = 1; i <= count; ++i) codes.push_back(std::string("C").append(std::to_string(i)));
     return codes;
 }
 

@@ -211,9 +211,9 @@ TEST_F(PrefsSqlite, DeleteAllReachesTheFileAtTheNextFlush) {
 // leaves the old values on disk, keeps the new ones in memory, and the next flush writes them all.
 TEST_F(PrefsSqlite, AFailedFlushWritesNothingAndTheNextOneWritesEverything) {
     auto store = Open();
-    for (int i = 0; i < 50; ++i) store->SetInt("k" + std::to_string(i), 1);
+    for (int i = 0; i < 50; ++i) store->SetInt(std::string("k").append(std::to_string(i)), 1);
     ASSERT_TRUE(store->Flush());
-    for (int i = 0; i < 50; ++i) store->SetInt("k" + std::to_string(i), 2);
+    for (int i = 0; i < 50; ++i) store->SetInt(std::string("k").append(std::to_string(i)), 2);
     store->DeleteKey("k0");
 
     {
