@@ -143,6 +143,8 @@ int main(int argc, char** argv) {
         for (const auto& [frame, path] : screenshots) {
             if (frame == frames.size()) window.RequestScreenshot(path);
         }
+        // The game sets its own rate on every scene start (economy mode): keep the limiter off.
+        engine.GetTime().SetTargetFrameRate(0);
         bot.BeforeFrame();
         engine.Step(1.0f / 60.0f);
         const Clock::time_point now = Clock::now();
