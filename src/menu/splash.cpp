@@ -13,6 +13,7 @@
 #include "platform/ui/text.hpp"
 #include "presentation/display/sombras_helper.hpp"
 #include "presentation/texts/textos.hpp"
+#include "progress/chaves_de_preferencia.hpp"
 #include "social/social_helper.hpp"
 
 namespace tolvane {
@@ -50,7 +51,9 @@ void Splash::HandleNotificationOpened(const std::string& /*result*/) {}
 platform::Sequence Splash::CarregarConteudoOnline() {
     if (GameInfo::GetPlataformaAndroid() == PlataformaAndroid::GOOGLE_PLAY) {
         const auto& prefs = engine().GetServices().prefs;
-        if (prefs && prefs->HasKey(kChaveSocial) && prefs->GetInt(kChaveSocial) == 1) SocialHelper::Logar();
+        if (prefs && prefs->HasKey(ChavesDePreferencia::Social) &&
+            prefs->GetInt(ChavesDePreferencia::Social) == 1)
+            SocialHelper::Logar();
     }
     co_await platform::WaitForSeconds{1.0f};
     if (AnunciosHelper* anuncios = AnunciosHelper::GetInstance()) {

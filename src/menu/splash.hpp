@@ -24,7 +24,6 @@ class Splash : public platform::Component {
     static constexpr const char* kCenaMenu = "Menu";
     static constexpr const char* kChavePushAppId = "push.app_id";
     static constexpr const char* kPushAppIdPadrao = "5b2e8f4c-1d3a-4e6b-9c7f-2a8d0e4b6c13";
-    static constexpr const char* kChaveSocial = "Social";
     // Fire TV model names begin with these letters.
     static constexpr const char* kModeloFireTV = "aft";
 
