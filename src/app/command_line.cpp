@@ -35,6 +35,8 @@ std::string UsageText() {
            "  --log FILE          also write the diagnostic log to FILE\n"
            "  --time-service URL  where the daily gift asks for today's date (overrides the\n"
            "                      setting time_service_url)\n"
+           "  --screenshot-every S DIR\n"
+           "                      write a PNG of the window every S seconds into DIR\n"
            "  --bot DELAY[,MISS]  a player who answers the front entry after DELAY seconds,\n"
            "                      wrongly with chance MISS (0 to 1) per press\n"
            "  --bot-replay        the bot also plays again whenever a match ends\n"
@@ -114,6 +116,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                     o.timeServiceUrl = *v;
                 }
             }
+        } else if (arg == "--screenshot-every") {
+            const std::string* every = value(arg);
+            const std::string* dir = every != nullptr ? value(arg) : nullptr;
+            double s = 0.0;
+            if (dir == nullptr) {
+                result.error = "--screenshot-every takes seconds and a folder";
+            } else if (!ParseNumber(*every, s) || !std::isfinite(s) || s <= 0.0 || dir->empty()) {
+                result.error = "--screenshot-every takes seconds above 0 and a folder, not '" + *every + " " +
+                               *dir + "'";
+            } else {
+                o.screenshotEvery = s;
+                o.screenshotDir = *dir;
+            }
         } else if (arg == "--bot") {
             if (const auto* v = value(arg); v != nullptr) {
                 const std::size_t comma = v->find(',');
@@ -138,6 +153,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.error = "unknown option '" + arg + "'";
         }
     }
+    if (result.error.empty() && o.screenshotEvery && o.headless)
+        result.error = "--screenshot-every pictures the window: it cannot go with --headless";
     return result;
 }
 

@@ -23,6 +23,9 @@ struct Options {
     std::string settingsFile;
     std::string logFile;
     std::string timeServiceUrl;  // empty: the settings' "time_service_url"
+    // `--screenshot-every S DIR`: a picture of the window every S seconds, numbered, into DIR.
+    std::optional<double> screenshotEvery;
+    std::string screenshotDir;
 
     // `--bot DELAY[,MISS]`: a player answering the front entry after DELAY seconds, wrong with
     // chance MISS per press. `--bot-replay`: it also plays again whenever a match ends.

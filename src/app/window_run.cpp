@@ -1,10 +1,12 @@
 #include "app/window_run.hpp"
 
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/backend_controls.hpp"
 #include "app/quit_signal.hpp"
+#include "app/screenshot_series.hpp"
 #include "app/script_player.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/core/engine.hpp"
@@ -39,6 +41,15 @@ int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config)
     if (auto* desktop = dynamic_cast<platform::DesktopDevice*>(engine.GetServices().device.get())) {
         desktop->SetVibrateHook([&window] { window.Vibrate(); });
     }
+    std::optional<ScreenshotSeries> series;
+    if (loop.options.screenshotEvery) {
+        series.emplace(*loop.options.screenshotEvery, loop.options.screenshotDir);
+        if (auto problem = series->Prepare()) {
+            std::cerr << "tolvane: " << *problem << "\n";
+            engine.SetBackend(nullptr);
+            return kStartError;
+        }
+    }
     engine.LoadSceneImmediately(scene);
     ControlsOf<platform::SdlBackend> controls(window);
     ScriptPlayer player(std::move(loop.script), engine, controls);
@@ -54,6 +65,9 @@ int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config)
         player.ApplyDue(engine.GetTime().UnscaledTime());
         if (player.QuitRequested()) break;
         if (loop.bot) loop.bot->BeforeFrame();
+        if (series) {
+            if (auto file = series->Due(engine.GetTime().UnscaledTime())) window.RequestScreenshot(*file);
+        }
         engine.Step(frameTime);
         if (!fixedSteps) frameTime = window.NextFrameTime();
     }

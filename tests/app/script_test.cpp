@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "app/command_line.hpp"
 #include "app/desktop_services.hpp"
+#include "app/screenshot_series.hpp"
 #include "app/script.hpp"
 #include "app/settings.hpp"
 #include "menu/main_menu_manager.hpp"
@@ -82,6 +84,47 @@ TEST(Script, MalformedLinesNameFileLineAndReason) {
     }
     EXPECT_EQ(std::get<ScriptError>(LoadScript("/nonexistent/script.txt")).message,
               "/nonexistent/script.txt: cannot be read");
+}
+
+TEST(CommandLine, ScreenshotEveryTakesSecondsAndAFolderForAWindowRun) {
+    auto run = ParseCommandLine({"--screenshot-every", "2.5", "shots", "--scene", "Menu"});
+    ASSERT_EQ(run.error, "");
+    EXPECT_EQ(run.options.screenshotEvery, 2.5);
+    EXPECT_EQ(run.options.screenshotDir, "shots");
+    EXPECT_EQ(run.options.scene, "Menu");
+
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--screenshot-every", "0", "shots"},
+          {"--screenshot-every", "-1", "shots"},
+          {"--screenshot-every", "often", "shots"},
+          {"--screenshot-every", "1", ""},
+          {"--screenshot-every", "1"}}) {
+        EXPECT_NE(ParseCommandLine(wrong).error, "") << wrong.size();
+    }
+    EXPECT_EQ(ParseCommandLine({"--headless", "--screenshot-every", "1", "shots"}).error,
+              "--screenshot-every pictures the window: it cannot go with --headless");
+}
+
+// Pictures fall due on the interval's multiples from the start, one per frame, numbered.
+TEST(ScreenshotSeriesTest, NumbersPicturesOnTheIntervalFromTheStart) {
+    ScreenshotSeries series(1.0, "shots");
+    std::vector<std::string> taken;
+    for (double now : {0.0, 0.5, 1.0, 1.4, 2.9, 3.0, 3.01}) {
+        if (auto file = series.Due(now)) taken.push_back(*file);
+    }
+    // After a slow frame (1.4 -> 2.9) the picture of second 2 comes late; that of second 3 is on time.
+    EXPECT_EQ(taken, (std::vector<std::string>{"shots/shot-0001.png", "shots/shot-0002.png",
+                                               "shots/shot-0003.png"}));
+}
+
+TEST(ScreenshotSeriesTest, PrepareMakesTheFolderOrSaysWhyNot) {
+    platform::test_support::TempFolder folder;
+    EXPECT_EQ(ScreenshotSeries(1.0, folder / "a" / "b").Prepare(), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "a" / "b"));
+    platform::test_support::WriteFile(folder / "file", "x");
+    const auto problem = ScreenshotSeries(1.0, folder / "file").Prepare();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find((folder / "file").string()), std::string::npos);
 }
 
 TEST(CommandLine, ReadsRunOptionsAndThePrefsCommand) {

@@ -129,4 +129,14 @@ TEST_F(WindowSmokeTest, AGameControllerPlaysThroughTheStick) {
     EXPECT_GE(std::atoi(log.c_str() + at + marker.size()), 1) << log;
 }
 
+TEST_F(WindowSmokeTest, ScreenshotEveryWritesANumberedPictureEachInterval) {
+    const fs::path shots = folder / "shots";
+    const std::string log =
+        Play("--scene Porto --seed 2 --screenshot-every 1 '" + shots.string() + "'", "3.5 quit\n");
+    for (const char* name : {"shot-0001.png", "shot-0002.png", "shot-0003.png"}) {
+        ExpectDrawn(Load(shots / name), name);
+    }
+    EXPECT_FALSE(fs::exists(shots / "shot-0004.png")) << log;
+}
+
 }  // namespace
