@@ -129,10 +129,12 @@ TEST_F(WindowSmokeTest, AGameControllerPlaysThroughTheStick) {
     EXPECT_GE(std::atoi(log.c_str() + at + marker.size()), 1) << log;
 }
 
+// Fixed steps: a slow machine (or a sanitizer) cannot run the clock past a picture into the quit.
 TEST_F(WindowSmokeTest, ScreenshotEveryWritesANumberedPictureEachInterval) {
     const fs::path shots = folder / "shots";
     const std::string log =
-        Play("--scene Porto --seed 2 --screenshot-every 1 '" + shots.string() + "'", "3.5 quit\n");
+        Play("--scene Porto --seed 2 --frame-time 0.05 --screenshot-every 1 '" + shots.string() + "'",
+             "3.5 quit\n");
     for (const char* name : {"shot-0001.png", "shot-0002.png", "shot-0003.png"}) {
         ExpectDrawn(Load(shots / name), name);
     }
