@@ -16,30 +16,21 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "presentation/optional_widgets.hpp"
 #include "presentation/texts/textos.hpp"
 #include "presentation/ui_audio_helper.hpp"
 #include "social/placares_manager.hpp"
 #include "social/social_helper.hpp"
 
 namespace tolvane {
+
+using namespace widgets;
 namespace {
 
 // The new-best yellow: 255, 235, 4 in 8-bit channels.
 constexpr platform::Color kAmareloRecorde{1.0f, 0.9216f, 0.0157f, 1.0f};
 // Height of the gamepad arrows that replace the hands, in UI units.
 constexpr float kAlturaSeta = 205.0f;
-
-void Mostrar(platform::GameObject* object, bool shown) {
-    if (object != nullptr) object->SetActive(shown);
-}
-
-void Mostrar(const platform::Component* widget, bool shown) {
-    if (widget != nullptr) widget->gameObject().SetActive(shown);
-}
-
-void Escrever(platform::Text* label, const std::string& texto) {
-    if (label != nullptr) label->text = texto;
-}
 
 // The object `levels` steps above a widget's own, or null.
 platform::GameObject* Acima(const platform::Component* widget, int levels) {

@@ -12,10 +12,13 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/toggle.hpp"
 #include "presentation/display/sombras_helper.hpp"
+#include "presentation/optional_widgets.hpp"
 #include "presentation/texts/textos.hpp"
 #include "social/social_helper.hpp"
 
 namespace tolvane {
+
+using namespace widgets;
 namespace {
 
 // The bonus yellow: 255, 235, 4 in 8-bit channels.
@@ -23,18 +26,6 @@ constexpr platform::Color kAmareloBonus{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 // The gift button swings between -25 and +25 degrees, one full swing per second.
 constexpr float kAmplitudeBalanco = 50.0f;
 constexpr float kVelocidadeBalanco = 100.0f;
-
-void Mostrar(platform::GameObject* object, bool shown) {
-    if (object != nullptr) object->SetActive(shown);
-}
-
-void Mostrar(const platform::Component* widget, bool shown) {
-    if (widget != nullptr) widget->gameObject().SetActive(shown);
-}
-
-void Escrever(platform::Text* label, const std::string& texto) {
-    if (label != nullptr) label->text = texto;
-}
 
 void Pressionavel(platform::Selectable* widget, bool pressable) {
     if (widget != nullptr) widget->interactable = pressable;

@@ -7,18 +7,13 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/text.hpp"
+#include "presentation/optional_widgets.hpp"
 #include "presentation/texts/textos.hpp"
 
 namespace tolvane {
+
+using namespace widgets;
 namespace {
-
-void Mostrar(const platform::Component* widget, bool shown) {
-    if (widget != nullptr) widget->gameObject().SetActive(shown);
-}
-
-void Escrever(platform::Text* label, const std::string& texto) {
-    if (label != nullptr) label->text = texto;
-}
 
 void Selecionar(platform::Engine& engine, const platform::Component* widget) {
     if (widget == nullptr) return;
