@@ -217,6 +217,15 @@ void AddWinter(platform::Engine& engine, LevelDecor& decor) {
 
 }  // namespace
 
+void AddBooth(platform::GameObject& parent, const LevelTheme& theme) {
+    AddPart(parent, "cabine", SharedMesh::Box(Vec3{2.0f, 2.6f, 2.2f}), Paint("booth", theme.accent),
+            Vec3{0.0f, 1.3f, 0.0f});
+    AddPart(parent, "telhado", SharedMesh::Box(Vec3{2.6f, 0.25f, 2.8f}),
+            Paint("roof", Color{0.9f, 0.9f, 0.9f, 1.0f}), Vec3{0.0f, 2.75f, 0.0f});
+    AddPart(parent, "janela", SharedMesh::Box(Vec3{2.02f, 0.8f, 1.6f}),
+            Paint("window", Color{0.6f, 0.8f, 0.95f, 1.0f}), Vec3{0.0f, 1.8f, 0.0f});
+}
+
 LevelDecor AddLevelDecor(platform::Engine& engine, const LevelTheme& theme) {
     LevelDecor decor;
     if (theme.name == "Porto")

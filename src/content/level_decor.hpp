@@ -22,6 +22,9 @@ struct LevelDecor {
 
 LevelDecor AddLevelDecor(platform::Engine& engine, const LevelTheme& theme);
 
+// The checkpoint's booth in the theme's colour, standing on `parent`'s origin.
+void AddBooth(platform::GameObject& parent, const LevelTheme& theme);
+
 // On the main camera: once the level has chosen day or night, a night sky replaces the day's.
 class NightSky : public platform::Component {
   public:

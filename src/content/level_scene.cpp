@@ -84,12 +84,7 @@ GameObject& AddCheckpoint(platform::Engine& engine, const LevelTheme& theme, con
     }
 
     GameObject& checkpoint = engine.CreateObject("Jogador");
-    AddPart(checkpoint, "cabine", SharedMesh::Box(Vec3{2.0f, 2.6f, 2.2f}), Paint("booth", theme.accent),
-            Vec3{0.0f, 1.3f, 0.0f});
-    AddPart(checkpoint, "telhado", SharedMesh::Box(Vec3{2.6f, 0.25f, 2.8f}),
-            Paint("roof", Color{0.9f, 0.9f, 0.9f, 1.0f}), Vec3{0.0f, 2.75f, 0.0f});
-    AddPart(checkpoint, "janela", SharedMesh::Box(Vec3{2.02f, 0.8f, 1.6f}),
-            Paint("window", Color{0.6f, 0.8f, 0.95f, 1.0f}), Vec3{0.0f, 1.8f, 0.0f});
+    AddBooth(checkpoint, theme);
 
     // A gate over each lane: a post and an arm that swings up on "Abrir".
     auto post = Paint("post", Color{0.3f, 0.3f, 0.32f, 1.0f});

@@ -42,12 +42,7 @@ void AddCheckpointModel(GameObject& root, const LevelTheme& theme) {
     }
     // The booth stands left of the middle, clear of the menu's buttons, with its gates down.
     GameObject& posto = AddEmpty(root, "posto", Vec3{-17.0f, 0.0f, 0.0f});
-    AddPart(posto, "cabine", SharedMesh::Box(Vec3{2.0f, 2.6f, 2.2f}), Paint("menu booth", theme.accent),
-            Vec3{0.0f, 1.3f, 0.0f});
-    AddPart(posto, "telhado", SharedMesh::Box(Vec3{2.6f, 0.25f, 2.8f}),
-            Paint("menu roof", Color{0.9f, 0.9f, 0.9f, 1.0f}), Vec3{0.0f, 2.75f, 0.0f});
-    AddPart(posto, "janela", SharedMesh::Box(Vec3{2.02f, 0.8f, 1.6f}),
-            Paint("menu window", Color{0.6f, 0.8f, 0.95f, 1.0f}), Vec3{0.0f, 1.8f, 0.0f});
+    AddBooth(posto, theme);
     auto post = Paint("menu post", Color{0.3f, 0.3f, 0.32f, 1.0f});
     auto arm = Paint("menu arm", Color{0.95f, 0.2f, 0.15f, 1.0f});
     for (float side : {-1.0f, 1.0f}) {
