@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   # libraries the engine links
   libsqlite3-dev libcurl4-openssl-dev libxml2-dev nlohmann-json3-dev libglm-dev
+  # the local time service (tools/time-service)
+  libcpp-httplib-dev
   # the window backend: window, GL loader, text, sound, PNG writing, a font with Chinese glyphs
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libstb-dev fonts-wqy-microhei fontconfig libfontconfig-dev
   # drawing without a screen (CI's window smoke test)

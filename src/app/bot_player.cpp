@@ -96,7 +96,8 @@ void BotPlayer::BeforeFrame() {
     // answers a left-facing entry.
     const bool faceLeft = gm->slots.front()->GetDirecao() == tolvane::Direcao::ESQUERDA;
     bool pressRight = tolvane::PlayerControls::controlesInvertidos ? faceLeft : !faceLeft;
-    const bool wrong = options_.miss > 0.0f && random_.Value() < options_.miss;
+    const bool wrong = (options_.target && gm->Pontuacao() >= *options_.target) ||
+                       (options_.miss > 0.0f && random_.Value() < options_.miss);
     if (wrong) pressRight = !pressRight;
     // Hidden during automatic play: a person would wait, so the tap is kept for later.
     if (Answer(pressRight)) {

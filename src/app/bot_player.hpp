@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/core/event.hpp"
@@ -31,6 +32,7 @@ class BotPlayer {
         float delay = 0.3f;  // seconds between seeing the front entry and tapping
         float miss = 0.0f;   // chance of a wrong tap, 0 to 1
         bool replay = false;
+        std::optional<int> target;       // from this score on, every tap is wrong: a match to order
         std::uint64_t seed = 1;          // its own generator, so the bot never shifts the game's draws
         BackendControls* pad = nullptr;  // where it pushes the stick; null: on-screen buttons only
     };

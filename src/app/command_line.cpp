@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/settings.hpp"
+
 namespace app {
 namespace {
 
@@ -19,6 +21,7 @@ std::string UsageText() {
     return "Usage: tolvane [options]\n"
            "       tolvane prefs list | get KEY | set-int KEY N | set-string KEY TEXT | delete KEY "
            "[--data-dir DIR]\n"
+           "       tolvane services list [--data-dir DIR]\n"
            "\n"
            "Options:\n"
            "  --headless          run without a window or sound\n"
@@ -31,7 +34,9 @@ std::string UsageText() {
            "  --seconds S         stop after S seconds of frames\n"
            "  --script FILE       play timed inputs from FILE (lines: SECONDS VERB [ARGS])\n"
            "  --data-dir DIR      where the preference store and other files live\n"
-           "  --settings FILE     read settings from FILE\n"
+           "  --settings FILE     read settings from FILE (JSON; see docs/SETTINGS.md)\n"
+           "  --set KEY=VALUE     set one setting, over the settings file (repeatable)\n"
+           "  --print-settings    print every setting in force, as a settings file, and stop\n"
            "  --log FILE          also write the diagnostic log to FILE\n"
            "  --time-service URL  where the daily gift asks for today's date (overrides the\n"
            "                      setting time_service_url)\n"
@@ -40,6 +45,7 @@ std::string UsageText() {
            "  --bot DELAY[,MISS]  a player who answers the front entry after DELAY seconds,\n"
            "                      wrongly with chance MISS (0 to 1) per press\n"
            "  --bot-replay        the bot also plays again whenever a match ends\n"
+           "  --bot-target N      the bot answers wrongly once the score has reached N\n"
            "  --help              show this text\n";
 }
 
@@ -47,8 +53,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine result;
     Options& o = result.options;
     std::size_t i = 0;
-    if (!args.empty() && args[0] == "prefs") {
-        o.prefsCommand = true;
+    if (!args.empty() && (args[0] == "prefs" || args[0] == "services")) {
+        o.command = args[0];
         i = 1;
     }
     auto value = [&](const std::string& flag) -> const std::string* {
@@ -64,8 +70,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--data-dir") {
             if (const auto* v = value(arg)) o.dataDir = *v;
-        } else if (o.prefsCommand) {
-            o.prefsArgs.push_back(arg);
+        } else if (!o.command.empty()) {
+            o.commandArgs.push_back(arg);
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--fullscreen") {
@@ -106,6 +112,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (const auto* v = value(arg)) o.scriptFile = *v;
         } else if (arg == "--settings") {
             if (const auto* v = value(arg)) o.settingsFile = *v;
+        } else if (arg == "--set") {
+            if (const auto* v = value(arg); v != nullptr) {
+                if (auto assignment = SplitAssignment(*v)) {
+                    o.settingOverrides.push_back(std::move(*assignment));
+                } else {
+                    result.error = "--set takes KEY=VALUE, not '" + *v + "'";
+                }
+            }
+        } else if (arg == "--print-settings") {
+            o.printSettings = true;
         } else if (arg == "--log") {
             if (const auto* v = value(arg)) o.logFile = *v;
         } else if (arg == "--time-service") {
@@ -149,10 +165,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (arg == "--bot-replay") {
             o.botReplay = true;
+        } else if (arg == "--bot-target") {
+            if (const auto* v = value(arg); v != nullptr) {
+                int target = 0;
+                if (ParseNumber(*v, target) && target > 0) {
+                    o.botTarget = target;
+                } else {
+                    result.error = "--bot-target takes a score above 0, not '" + *v + "'";
+                }
+            }
         } else {
             result.error = "unknown option '" + arg + "'";
         }
     }
+    if (result.error.empty() && o.botTarget && !o.botDelay) result.error = "--bot-target needs --bot";
     if (result.error.empty() && o.screenshotEvery && o.headless)
         result.error = "--screenshot-every pictures the window: it cannot go with --headless";
     return result;

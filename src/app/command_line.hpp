@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -23,6 +24,9 @@ struct Options {
     std::string settingsFile;
     std::string logFile;
     std::string timeServiceUrl;  // empty: the settings' "time_service_url"
+    // `--set KEY=VALUE`, in order: each overrides the settings file.
+    std::vector<std::pair<std::string, std::string>> settingOverrides;
+    bool printSettings = false;
     // `--screenshot-every S DIR`: a picture of the window every S seconds, numbered, into DIR.
     std::optional<double> screenshotEvery;
     std::string screenshotDir;
@@ -32,10 +36,13 @@ struct Options {
     std::optional<float> botDelay;
     float botMiss = 0.0f;
     bool botReplay = false;
+    // `--bot-target N`: the bot taps the wrong gate once the score has reached N.
+    std::optional<int> botTarget;
 
-    // `tolvane prefs VERB ARGS...`
-    bool prefsCommand = false;
-    std::vector<std::string> prefsArgs;
+    // `tolvane prefs VERB ARGS...` or `tolvane services VERB ARGS...`: a command on the data folder
+    // instead of a game.
+    std::string command;
+    std::vector<std::string> commandArgs;
 };
 
 struct ParsedCommandLine {

@@ -1,11 +1,16 @@
 #include "app/desktop_services.hpp"
 
 #include "app/prefs_command.hpp"
+#include "content/services_overlay.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/services/curl_http_client.hpp"
 #include "platform/services/desktop_device.hpp"
 #include "platform/services/game_config.hpp"
-#include "platform/services/offline_game_services.hpp"
+#include "platform/services/local_game_services.hpp"
+#include "platform/services/simulated_host_activity.hpp"
 #include "platform/services/sqlite_preference_store.hpp"
+#include "social/conquistas_manager.hpp"
+#include "social/placares_manager.hpp"
 
 namespace app {
 namespace {
@@ -14,6 +19,70 @@ platform::NetworkReachability ReachabilityFrom(const std::string& name) {
     if (name == "none") return platform::NetworkReachability::NotReachable;
     if (name == "carrier") return platform::NetworkReachability::ViaCarrierData;
     return platform::NetworkReachability::ViaLocalAreaNetwork;
+}
+
+std::string AchievementName(const tolvane::Conquista& conquista) {
+    const std::string value = std::to_string(conquista.valor);
+    switch (conquista.tipo) {
+        case tolvane::TipoConquista::ESTRELAS:
+            return conquista.nomeNivel + ": " + value + (conquista.valor == 1 ? " star" : " stars") +
+                   " in one match";
+        case tolvane::TipoConquista::NOTURNO:
+            return conquista.nomeNivel + " at night: " + value + " points in one match";
+        case tolvane::TipoConquista::INDEFINIDO:
+            break;
+    }
+    return conquista.nomeNivel + ": " + conquista.codigo;
+}
+
+// What the local game services know of the game, as a game network's console would: the
+// achievements and boards under the codes the game reports to.
+platform::GameServicesCatalog CatalogOf(const platform::Resources& resources,
+                                        const platform::GameConfig& config) {
+    platform::GameServicesCatalog catalog;
+    const tolvane::ConquistasManager achievements(&resources, &config);
+    if (achievements.listaConquistas) {
+        for (const auto& conquista : *achievements.listaConquistas) {
+            if (conquista)
+                catalog.achievements.push_back({conquista->codigoGoogleGames, AchievementName(*conquista)});
+        }
+    }
+    const tolvane::PlacaresManager boards(&config);
+    for (const auto& placar : boards.GetPlacares()) {
+        catalog.leaderboards.push_back({placar.codigoGoogleGames, placar.nomeNivel});
+    }
+    return catalog;
+}
+
+platform::LocalGameServicesSettings GameServicesSettings(const Settings& settings) {
+    platform::LocalGameServicesSettings local;
+    const std::string& signIn = settings.Get("game_services.sign_in");
+    using SignIn = platform::LocalGameServicesSettings::SignIn;
+    local.signIn = signIn == "fail" ? SignIn::Fail : signIn == "slow" ? SignIn::Slow : SignIn::Succeed;
+    local.slowSignInSeconds = settings.Seconds("game_services.slow_sign_in_seconds");
+    local.playerName = settings.Get("game_services.player_name");
+    return local;
+}
+
+platform::SimulatedHostSettings HostSettings(const Settings& settings) {
+    platform::SimulatedHostSettings host;
+    const std::string& answer = settings.Get("host.answer");
+    using Answer = platform::SimulatedHostSettings::Answer;
+    host.answer = answer == "failure" ? Answer::Failure : answer == "never" ? Answer::Never : Answer::Success;
+    host.advertSeconds = settings.Seconds("host.advert_seconds");
+    return host;
+}
+
+content::HostAdvert AdvertOf(platform::HostAdvertKind kind) {
+    switch (kind) {
+        case platform::HostAdvertKind::Interstitial:
+            return content::HostAdvert::Interstitial;
+        case platform::HostAdvertKind::Video:
+            return content::HostAdvert::Video;
+        case platform::HostAdvertKind::Banner:
+            break;
+    }
+    return content::HostAdvert::Banner;
 }
 
 }  // namespace
@@ -25,18 +94,41 @@ std::unique_ptr<platform::Services> MakeDesktopServices(const std::filesystem::p
     services->http = std::make_shared<platform::CurlHttpClient>();
 
     platform::DesktopDeviceSettings device;
-    if (!settings.language.empty()) device.language = platform::LanguageFromLocale(settings.language);
-    device.modelName = settings.deviceModel;
-    device.reachability = ReachabilityFrom(settings.networkReachability);
+    if (const std::string& language = settings.Get("language"); !language.empty()) {
+        device.language = platform::LanguageFromLocale(language);
+    }
+    device.modelName = settings.Get("device_model");
+    device.reachability = ReachabilityFrom(settings.Get("network_reachability"));
     services->device = std::make_shared<platform::DesktopDevice>(std::move(device));
 
-    services->gameServices = std::make_shared<platform::OfflineGameServices>();
-    services->host = std::make_shared<platform::NullHostActivity>();
-    services->push = std::make_shared<platform::LocalPushNotifications>();
     services->resources = std::make_shared<platform::Resources>(platform::DefaultAssetsRoot());
     services->config = std::make_shared<platform::GameConfig>();
-    for (auto& [key, value] : ConfigValues(settings)) services->config->Set(key, value);
+    for (const SettingDefinition& definition : settings.Table()) {
+        services->config->Set(definition.key, settings.Get(definition.key));
+    }
+    services->gameServices = std::make_shared<platform::LocalGameServices>(
+        dataDir / platform::kGameServicesFileName, CatalogOf(*services->resources, *services->config),
+        GameServicesSettings(settings));
+    services->host = std::make_shared<platform::SimulatedHostActivity>(HostSettings(settings));
+    services->push = std::make_shared<platform::LocalPushNotifications>();
     return services;
+}
+
+void ShowDesktopServicesInGame(platform::Engine& engine) {
+    platform::Services& services = engine.GetServices();
+    if (auto local = std::dynamic_pointer_cast<platform::LocalGameServices>(services.gameServices)) {
+        local->SetViewPresenter(
+            [&engine](platform::ServicesView view) { content::ShowServicesView(engine, std::move(view)); });
+    }
+    if (auto host = std::dynamic_pointer_cast<platform::SimulatedHostActivity>(services.host)) {
+        host->SetPresenter([&engine](platform::HostAdvertKind kind, bool shown, double seconds) {
+            if (shown) {
+                content::ShowHostAdvert(engine, AdvertOf(kind), seconds);
+            } else if (kind == platform::HostAdvertKind::Banner) {
+                content::HideHostBanner(engine);
+            }
+        });
+    }
 }
 
 }  // namespace app

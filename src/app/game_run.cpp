@@ -15,9 +15,11 @@
 #include "app/script_player.hpp"
 #include "app/settings.hpp"
 #include "content/content.hpp"
+#include "menu/main_menu_manager.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/services/resources.hpp"
 
 namespace app {
 namespace {
@@ -78,11 +80,26 @@ void FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot) {
 
 }  // namespace
 
+std::variant<Settings, std::string> SettingsInForce(const Options& options) {
+    Settings settings(SettingTable(platform::Resources(platform::DefaultAssetsRoot())));
+    if (auto error = LoadSettings(options.settingsFile, settings)) return *error;
+    for (const auto& [key, value] : options.settingOverrides) {
+        if (auto error = settings.Set(key, value, "--set")) return *error;
+    }
+    if (!options.dataDir.empty()) settings.Set("data_dir", options.dataDir, "--data-dir");
+    if (!options.timeServiceUrl.empty()) {
+        settings.Set(tolvane::MainMenuManager::kChaveUrlServicoHora, options.timeServiceUrl,
+                     "--time-service");
+    }
+    return settings;
+}
+
 void StartBot(RunLoop& loop, BackendControls& controls) {
     if (!loop.options.botDelay) return;
     loop.bot.emplace(loop.engine, BotPlayer::Options{.delay = *loop.options.botDelay,
                                                      .miss = loop.options.botMiss,
                                                      .replay = loop.options.botReplay,
+                                                     .target = loop.options.botTarget,
                                                      .seed = loop.options.seed.value_or(1),
                                                      .pad = &controls});
 }
@@ -96,10 +113,15 @@ int RunGame(const Options& options, const WindowRunner& window) {
         std::cerr << "tolvane: cannot write the log file " << options.logFile << '\n';
         return kStartError;
     }
-    const auto settings = LoadSettings(options.settingsFile);
+    auto settings = SettingsInForce(options);
     if (const auto* error = std::get_if<std::string>(&settings)) {
         std::cerr << "tolvane: " << *error << '\n';
         return kStartError;
+    }
+    const Settings& config = std::get<Settings>(settings);
+    if (options.printSettings) {
+        std::cout << config.ToJson();
+        return 0;
     }
     Script script;
     if (!options.scriptFile.empty()) {
@@ -110,10 +132,7 @@ int RunGame(const Options& options, const WindowRunner& window) {
         }
         script = std::get<Script>(std::move(loaded));
     }
-
-    Settings config = std::get<Settings>(settings);
-    if (!options.timeServiceUrl.empty()) config.timeServiceUrl = options.timeServiceUrl;
-    const std::filesystem::path dataDir = ChooseDataDir(options.dataDir, config.dataDir);
+    const std::filesystem::path dataDir = ChooseDataDir({}, config.Get("data_dir"));
 
     platform::Engine engine(MakeDesktopServices(dataDir, config));
     if (options.seed) engine.GetRandom().Seed(*options.seed);
@@ -122,6 +141,7 @@ int RunGame(const Options& options, const WindowRunner& window) {
         engine.GetTime().SetMaximumDeltaTime(options.frameTime);
     engine.RegisterScene(kEmptyScene, [](platform::Engine&) {});
     content::RegisterContent(engine);
+    ShowDesktopServicesInGame(engine);
 
     const std::string scene = ChooseScene(options.scene);
     if (!engine.HasScene(scene)) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <variant>
 
 #include "app/command_line.hpp"
 #include "app/settings.hpp"
@@ -17,6 +18,10 @@ using WindowRunner = std::function<int(RunLoop& loop, const std::string& scene, 
 // Plays the game as the options say, in a window when one is given and not --headless; returns
 // the process exit code.
 int RunGame(const Options& options, const WindowRunner& window = {});
+
+// The settings the options put in force: the defaults, then the settings file, then `--set`,
+// `--data-dir` and `--time-service`; or the first error, naming its file or flag and key.
+std::variant<Settings, std::string> SettingsInForce(const Options& options);
 
 // The scene a run starts in unless --scene names another.
 inline constexpr const char* kBootScene = "Splash";

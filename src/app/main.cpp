@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
         std::cout << app::UsageText();
         return 0;
     }
-    if (options.prefsCommand) {
-        return app::RunPrefsCommand(options.prefsArgs, app::ChooseDataDir(options.dataDir), std::cout,
+    if (options.command == "prefs") {
+        return app::RunPrefsCommand(options.commandArgs, app::ChooseDataDir(options.dataDir), std::cout,
                                     std::cerr);
     }
 #if defined(TOLVANE_HAS_WINDOW)

@@ -1,5 +1,7 @@
 #include "app/settings.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -8,76 +10,172 @@
 #include "platform/services/json.hpp"
 
 namespace app {
+namespace {
 
-std::variant<Settings, std::string> ParseSettings(const std::string& text, const std::string& fileName) {
-    const auto parsed = platform::ParseJson(text);
-    if (!parsed || !parsed->is_object()) return fileName + ": not a JSON object";
+constexpr double kMaxSeconds = 600.0;
 
-    Settings settings;
-    struct Field {
-        const char* key;
-        std::string Settings::*value;
-    };
-    const Field fields[] = {{"data_dir", &Settings::dataDir},
-                            {"language", &Settings::language},
-                            {"device_model", &Settings::deviceModel},
-                            {"network_reachability", &Settings::networkReachability},
-                            {"time_service_url", &Settings::timeServiceUrl},
-                            {"store.package_id", &Settings::storePackageId},
-                            {"store.publisher_name", &Settings::storePublisherName},
-                            {"store.seller_code", &Settings::storeSellerCode},
-                            {"twitter.profile_url", &Settings::twitterProfileUrl},
-                            {"push.app_id", &Settings::pushAppId},
-                            {"font_file", &Settings::fontFile},
-                            {"window_size", &Settings::windowSize}};
-    for (const auto& [key, value] : parsed->items()) {
-        const Field* field = nullptr;
-        for (const Field& f : fields) {
-            if (key == f.key) field = &f;
-        }
-        if (field == nullptr) return fileName + ": unknown key '" + key + "'";
-        if (!value.is_string()) return fileName + ": key '" + key + "' must be a string";
-        settings.*(field->value) = value.get<std::string>();
+std::optional<double> ParseSeconds(const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end || !std::isfinite(value) || value < 0.0 || value > kMaxSeconds) {
+        return std::nullopt;
     }
-    const std::string& reach = settings.networkReachability;
-    if (reach != "none" && reach != "carrier" && reach != "lan") {
-        return fileName + ": key 'network_reachability' must be none, carrier or lan, not '" + reach + "'";
-    }
-    int width = 0;
-    int height = 0;
-    char rest = 0;
-    if (std::sscanf(settings.windowSize.c_str(), "%dx%d%c", &width, &height, &rest) != 2 || width < 320 ||
-        height < 240 || width > 16384 || height > 16384) {
-        return fileName + ": key 'window_size' must be WIDTHxHEIGHT, at least 320x240, not '" +
-               settings.windowSize + "'";
-    }
-    settings.windowWidth = width;
-    settings.windowHeight = height;
-    return settings;
+    return value;
 }
 
-std::vector<std::pair<std::string, std::string>> ConfigValues(const Settings& settings) {
-    return {{"time_service_url", settings.timeServiceUrl},
-            {"store.package_id", settings.storePackageId},
-            {"store.publisher_name", settings.storePublisherName},
-            {"store.seller_code", settings.storeSellerCode},
-            {"twitter.profile_url", settings.twitterProfileUrl},
-            {"push.app_id", settings.pushAppId}};
+std::string ShortestForm(double value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
+}
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+std::optional<Size> ParseWindowSize(const std::string& text) {
+    Size size;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &size.width, &size.height, &rest) != 2 || size.width < 320 ||
+        size.height < 240 || size.width > 16384 || size.height > 16384 || text.front() < '0' ||
+        text.front() > '9') {
+        return std::nullopt;
+    }
+    return size;
+}
+
+std::string Joined(const std::vector<std::string>& choices) {
+    std::string text;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i];
+    }
+    return text;
+}
+
+// Why `value` does not suit `definition`, or nothing.
+std::optional<std::string> Problem(const SettingDefinition& definition, const std::string& value) {
+    switch (definition.kind) {
+        case SettingKind::Text:
+            return std::nullopt;
+        case SettingKind::Choice:
+            for (const std::string& choice : definition.choices) {
+                if (value == choice) return std::nullopt;
+            }
+            return "must be " + Joined(definition.choices) + ", not '" + value + "'";
+        case SettingKind::Seconds:
+            if (ParseSeconds(value)) return std::nullopt;
+            return "must be a number of seconds from 0 to 600, not '" + value + "'";
+        case SettingKind::WindowSize:
+            if (ParseWindowSize(value)) return std::nullopt;
+            return "must be WIDTHxHEIGHT, at least 320x240, not '" + value + "'";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Settings::Settings(std::vector<SettingDefinition> table) : table_(std::move(table)) {
+    for (const SettingDefinition& definition : table_) values_[definition.key] = definition.fallback;
+}
+
+const SettingDefinition* Settings::Find(std::string_view key) const {
+    for (const SettingDefinition& definition : table_) {
+        if (definition.key == key) return &definition;
+    }
+    return nullptr;
+}
+
+const std::string& Settings::Get(std::string_view key) const {
+    static const std::string kNone;
+    const auto found = values_.find(key);
+    return found != values_.end() ? found->second : kNone;
+}
+
+double Settings::Seconds(std::string_view key) const {
+    return ParseSeconds(Get(key)).value_or(0.0);
+}
+
+int Settings::WindowWidth() const {
+    return ParseWindowSize(Get("window_size")).value_or(Size{1280, 720}).width;
+}
+
+int Settings::WindowHeight() const {
+    return ParseWindowSize(Get("window_size")).value_or(Size{1280, 720}).height;
+}
+
+std::optional<std::string> Settings::Set(std::string_view key, const std::string& value,
+                                         std::string_view source) {
+    const SettingDefinition* definition = Find(key);
+    if (definition == nullptr) return std::string(source) + ": unknown key '" + std::string(key) + "'";
+    if (auto problem = Problem(*definition, value)) {
+        return std::string(source) + ": key '" + std::string(key) + "' " + *problem;
+    }
+    // Numbers are kept in their shortest form, so the printed settings are valid JSON ("05" is not).
+    values_[definition->key] =
+        definition->kind == SettingKind::Seconds ? ShortestForm(*ParseSeconds(value)) : value;
+    return std::nullopt;
+}
+
+std::string Settings::ToJson() const {
+    std::string text = "{\n";
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+        const SettingDefinition& definition = table_[i];
+        const std::string& value = Get(definition.key);
+        const std::string written =
+            definition.kind == SettingKind::Seconds ? value : platform::Json(value).dump();
+        text += "  " + platform::Json(definition.key).dump() + ": " + written +
+                (i + 1 < table_.size() ? "," : "") + "\n";
+    }
+    return text + "}\n";
+}
+
+std::optional<std::string> ParseSettings(const std::string& text, const std::string& fileName,
+                                         Settings& settings) {
+    const auto parsed = platform::ParseJson(text);
+    if (!parsed || !parsed->is_object()) return fileName + ": not a JSON object";
+    for (const auto& [key, value] : parsed->items()) {
+        std::string asText;
+        if (value.is_string()) {
+            asText = value.get<std::string>();
+        } else if (value.is_number()) {
+            // Numbers in their shortest form, so 2.5 stays "2.5"; a text setting refuses them below.
+            asText = value.dump();
+            const bool seconds = [&] {
+                for (const SettingDefinition& definition : settings.Table()) {
+                    if (definition.key == key) return definition.kind == SettingKind::Seconds;
+                }
+                return true;  // an unknown key: let Set name it
+            }();
+            if (!seconds) return fileName + ": key '" + key + "' must be a string";
+        } else {
+            return fileName + ": key '" + key + "' must be a string";
+        }
+        if (auto error = settings.Set(key, asText, fileName)) return error;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> LoadSettings(const std::string& path, Settings& settings) {
+    if (path.empty()) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return path + ": cannot be read";
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ParseSettings(text.str(), path, settings);
+}
+
+std::optional<std::pair<std::string, std::string>> SplitAssignment(const std::string& assignment) {
+    const std::size_t equals = assignment.find('=');
+    if (equals == std::string::npos || equals == 0) return std::nullopt;
+    return std::pair{assignment.substr(0, equals), assignment.substr(equals + 1)};
 }
 
 std::filesystem::path ChooseDataDir(const std::string& fromCommandLine, const std::string& fromSettings) {
     if (!fromCommandLine.empty()) return fromCommandLine;
     if (!fromSettings.empty()) return fromSettings;
     return platform::DefaultDataFolder();
-}
-
-std::variant<Settings, std::string> LoadSettings(const std::string& path) {
-    if (path.empty()) return Settings{};
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return path + ": cannot be read";
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseSettings(text.str(), path);
 }
 
 }  // namespace app

@@ -19,9 +19,9 @@ int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config)
     platform::Engine& engine = loop.engine;
     platform::SdlBackendOptions windowOptions;
     windowOptions.fullScreen = loop.options.fullScreen;
-    windowOptions.fontFile = config.fontFile;
-    windowOptions.width = config.windowWidth;
-    windowOptions.height = config.windowHeight;
+    windowOptions.fontFile = config.Get("font_file");
+    windowOptions.width = config.WindowWidth();
+    windowOptions.height = config.WindowHeight();
     auto created = platform::SdlBackend::Create(windowOptions);
     if (!created.backend) {
         std::cerr << "tolvane: cannot open the game's window: " << created.error

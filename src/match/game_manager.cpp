@@ -45,8 +45,6 @@ constexpr int kRecordeMaximoParaInstrucoes = 20;
 constexpr int kPontosParaRemoverInstrucoes = 5;
 constexpr const char* kNivelComInstrucoes = "Porto";
 constexpr const char* kCenaMenu = "Menu";
-constexpr const char* kChaveTwitterHost = "twitter_host";
-constexpr const char* kTwitterHostPadrao = "twitter.com";
 
 }  // namespace
 

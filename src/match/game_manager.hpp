@@ -32,6 +32,10 @@ class Veiculo;
 // power-ups, the end of the match, pause and leaving the level.
 class GameManager : public platform::Component {
   public:
+    // Setting of the tweet composer's host, and its value when unset.
+    static constexpr const char* kChaveTwitterHost = "twitter_host";
+    static constexpr const char* kTwitterHostPadrao = "twitter.com";
+
     // Raised with the new pause state after every pause toggle.
     using AcaoPausar = platform::Event<bool>;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/prefs_command.hpp"
+#include "platform/services/json.hpp"
 #include "support/test_support.hpp"
 
 namespace app {
@@ -64,6 +65,25 @@ TEST_F(ProgramTest, SettingsErrorsNameTheFileAndTheKey) {
     const Run run = Tolvane("--headless --seconds 1 --settings '" + settings.string() + "' " + DataDir());
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.output.find(settings.string() + ": unknown key 'colour'"), std::string::npos) << run.output;
+}
+
+TEST_F(ProgramTest, PrintsTheSettingsInForce) {
+    const fs::path settings = folder / "settings.json";
+    WriteFile(settings, R"({"device_model": "AFTMM", "host.advert_seconds": 1.5})");
+    const Run run = Tolvane("--print-settings --settings '" + settings.string() +
+                            "' --set host.answer=never --time-service http://127.0.0.1:9/time.php");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const auto printed = platform::ParseJson(run.output);
+    ASSERT_TRUE(printed && printed->is_object()) << run.output;
+    EXPECT_EQ((*printed)["device_model"], "AFTMM");
+    EXPECT_EQ((*printed)["host.advert_seconds"], 1.5);
+    EXPECT_EQ((*printed)["host.answer"], "never");
+    EXPECT_EQ((*printed)["time_service_url"], "http://127.0.0.1:9/time.php");
+    EXPECT_EQ((*printed)["store.package_id"], "com.tolvane.game");
+
+    const Run refused = Tolvane("--print-settings --set colour=blue");
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.output.find("--set: unknown key 'colour'"), std::string::npos) << refused.output;
 }
 
 TEST_F(ProgramTest, PrefsCommandWritesReadsListsAndDeletes) {

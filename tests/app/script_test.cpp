@@ -10,13 +10,8 @@
 #include <vector>
 
 #include "app/command_line.hpp"
-#include "app/desktop_services.hpp"
 #include "app/screenshot_series.hpp"
 #include "app/script.hpp"
-#include "app/settings.hpp"
-#include "menu/main_menu_manager.hpp"
-#include "menu/splash.hpp"
-#include "platform/services/game_config.hpp"
 #include "support/test_support.hpp"
 
 namespace app {
@@ -139,8 +134,8 @@ TEST(CommandLine, ReadsRunOptionsAndThePrefsCommand) {
 
     auto prefs = ParseCommandLine({"prefs", "set-string", "Save", "--headless", "--data-dir", "d"});
     ASSERT_EQ(prefs.error, "");
-    EXPECT_TRUE(prefs.options.prefsCommand);
-    EXPECT_EQ(prefs.options.prefsArgs, (std::vector<std::string>{"set-string", "Save", "--headless"}));
+    EXPECT_EQ(prefs.options.command, "prefs");
+    EXPECT_EQ(prefs.options.commandArgs, (std::vector<std::string>{"set-string", "Save", "--headless"}));
     EXPECT_EQ(prefs.options.dataDir, "d");
 
     EXPECT_EQ(ParseCommandLine({"--seed"}).error, "--seed needs a value");
@@ -153,6 +148,16 @@ TEST(CommandLine, ReadsRunOptionsAndThePrefsCommand) {
     EXPECT_EQ(time.options.timeServiceUrl, "http://127.0.0.1:9/time.php");
     EXPECT_NE(ParseCommandLine({"--time-service", ""}).error, "");
     EXPECT_EQ(ParseCommandLine({"--time-service"}).error, "--time-service needs a value");
+
+    auto set =
+        ParseCommandLine({"--set", "host.answer=never", "--set", "language=pt_BR=x", "--print-settings"});
+    ASSERT_EQ(set.error, "");
+    EXPECT_TRUE(set.options.printSettings);
+    EXPECT_EQ(set.options.settingOverrides, (std::vector<std::pair<std::string, std::string>>{
+                                                {"host.answer", "never"}, {"language", "pt_BR=x"}}));
+    EXPECT_EQ(ParseCommandLine({"--set", "host.answer"}).error, "--set takes KEY=VALUE, not 'host.answer'");
+    EXPECT_EQ(ParseCommandLine({"--set", "=never"}).error, "--set takes KEY=VALUE, not '=never'");
+    EXPECT_EQ(ParseCommandLine({"services", "list"}).options.command, "services");
 }
 
 TEST(CommandLine, ReadsTheBotsDelayMissChanceAndReplay) {
@@ -171,70 +176,12 @@ TEST(CommandLine, ReadsTheBotsDelayMissChanceAndReplay) {
     for (const char* bad : {"", "-1", "fast", "0.2,", "0.2,2", "0.2,x", "nan"}) {
         EXPECT_NE(ParseCommandLine({"--bot", bad}).error, "") << bad;
     }
-}
 
-}  // namespace
-}  // namespace app
-
-namespace app {
-namespace {
-
-TEST(SettingsFile, ReadsTheWindowAndFontAndRefusesBadSizes) {
-    auto parsed = ParseSettings(R"({"font_file": "fonts/x.ttf", "window_size": "1920x1080"})", "s.json");
-    ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<std::string>(parsed);
-    const Settings& settings = std::get<Settings>(parsed);
-    EXPECT_EQ(settings.fontFile, "fonts/x.ttf");
-    EXPECT_EQ(settings.windowWidth, 1920);
-    EXPECT_EQ(settings.windowHeight, 1080);
-
-    for (const char* bad : {"1920", "1920x", "x1080", "100x100", "1920x1080px", "-1280x720", "99999x720"}) {
-        SCOPED_TRACE(bad);
-        const auto refused = ParseSettings(std::string(R"({"window_size": ")") + bad + "\"}", "s.json");
-        ASSERT_TRUE(std::holds_alternative<std::string>(refused)) << bad;
-        EXPECT_NE(std::get<std::string>(refused).find("s.json: key 'window_size'"), std::string::npos) << bad;
+    EXPECT_EQ(ParseCommandLine({"--bot", "0.3", "--bot-target", "200"}).options.botTarget, 200);
+    EXPECT_EQ(ParseCommandLine({"--bot-target", "200"}).error, "--bot-target needs --bot");
+    for (const char* bad : {"0", "-5", "2x"}) {
+        EXPECT_NE(ParseCommandLine({"--bot", "0.3", "--bot-target", bad}).error, "") << bad;
     }
-}
-
-// Every key the game's logic reads by name is settable, starts at the default its reader documents,
-// and reaches the logic's configuration.
-TEST(SettingsFile, ServiceAddressesAndStoreIdsReachTheGamesConfiguration) {
-    const Settings defaults;
-    const auto values = ConfigValues(defaults);
-    const std::pair<std::string_view, std::string_view> documented[] = {
-        {tolvane::MainMenuManager::kChaveUrlServicoHora, tolvane::MainMenuManager::kUrlServicoHoraPadrao},
-        {tolvane::MainMenuManager::kChavePacote, tolvane::MainMenuManager::kPacotePadrao},
-        {tolvane::MainMenuManager::kChaveEditora, tolvane::MainMenuManager::kEditoraPadrao},
-        {tolvane::MainMenuManager::kChaveVendedor, tolvane::MainMenuManager::kVendedorPadrao},
-        {tolvane::MainMenuManager::kChaveTwitter, tolvane::MainMenuManager::kTwitterPadrao},
-        {tolvane::Splash::kChavePushAppId, tolvane::Splash::kPushAppIdPadrao},
-    };
-    ASSERT_EQ(values.size(), std::size(documented));
-    for (const auto& [key, fallback] : documented) {
-        const auto found =
-            std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == key; });
-        ASSERT_NE(found, values.end()) << key;
-        EXPECT_EQ(found->second, fallback) << key;
-    }
-
-    auto parsed =
-        ParseSettings(R"({"store.package_id": "org.example.x", "push.app_id": "id",)"
-                      R"( "twitter.profile_url": "https://example.org/t", "store.seller_code": "s",)"
-                      R"( "store.publisher_name": "P", "time_service_url": "http://h/time.php"})",
-                      "s.json");
-    ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<std::string>(parsed);
-    const auto set = ConfigValues(std::get<Settings>(parsed));
-    EXPECT_EQ(set, (std::vector<std::pair<std::string, std::string>>{
-                       {"time_service_url", "http://h/time.php"},
-                       {"store.package_id", "org.example.x"},
-                       {"store.publisher_name", "P"},
-                       {"store.seller_code", "s"},
-                       {"twitter.profile_url", "https://example.org/t"},
-                       {"push.app_id", "id"}}));
-
-    const platform::test_support::TempFolder folder;
-    const auto services = MakeDesktopServices(folder.Path(), std::get<Settings>(parsed));
-    EXPECT_EQ(services->config->Get("store.package_id", ""), "org.example.x");
-    EXPECT_EQ(services->config->Get("time_service_url", ""), "http://h/time.php");
 }
 
 }  // namespace

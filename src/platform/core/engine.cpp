@@ -141,6 +141,12 @@ void Engine::Step(float unscaledFrameTime) {
 
     input_.BeginFrame();  // 1
     if (backend_ != nullptr) backend_->PollInput(*this);
+    if (modalInput_) {
+        // A copy: the handler may close its screen, which clears or replaces the handler.
+        const std::function<void(const Input&)> modal = modalInput_;
+        modal(input_);
+        input_.ClearKeysAndAxis();
+    }
 
     mainThread_.Drain();  // 2
     if (services_->http) services_->http->Pump();
@@ -174,6 +180,10 @@ void Engine::Step(float unscaledFrameTime) {
         UnloadScene();
         BuildScene(name);
     }
+}
+
+void Engine::SetModalInput(std::function<void(const Input&)> handler) {
+    modalInput_ = std::move(handler);
 }
 
 void Engine::RunStarts() {

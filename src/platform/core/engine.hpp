@@ -50,7 +50,8 @@ class Template {
 // The engine: owns the objects of the loaded scene and of the run, and runs the frame.
 //
 // One frame, always in this order:
-//  1. the backend fills this frame's input;
+//  1. the backend fills this frame's input; a modal screen, when one is set, sees the keys and the
+//     gamepad and takes them from the game;
 //  2. work posted from other threads runs, web requests and game-service answers are delivered;
 //  3. components that have not started get Start;
 //  4. fixed steps: FixedUpdate, then bodies move by velocity x step, as many steps as time needs;
@@ -76,6 +77,11 @@ class Engine {
     void SetBackend(Backend* backend) { backend_ = backend; }
     Backend* GetBackend() const { return backend_; }
     void Step(float unscaledFrameTime);
+    // A modal screen over the game (a services view, an advert) sees the frame's keys and gamepad first; the
+    // game then sees none of them this frame. Pointer presses still go to the UI, where the modal's
+    // full-screen panel catches them. Empty: no modal.
+    void SetModalInput(std::function<void(const Input&)> handler);
+    bool HasModalInput() const { return static_cast<bool>(modalInput_); }
     // Tells every live component that the application went to the background or came back.
     void SetApplicationPaused(bool paused);
     bool ApplicationPaused() const { return applicationPaused_; }
@@ -182,6 +188,7 @@ class Engine {
     PictureTable pictures_;
     Random random_;
     Input input_;
+    std::function<void(const Input&)> modalInput_;
     RenderSettings renderSettings_;
     Screen screen_;
     AudioSystem audio_;

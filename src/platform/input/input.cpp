@@ -84,6 +84,15 @@ void Input::SetJoystickNames(std::vector<std::string> names) {
     joysticks_ = std::move(names);
 }
 
+void Input::ClearKeysAndAxis() {
+    down_.fill(false);
+    pressed_.fill(false);
+    released_.fill(false);
+    horizontal_ = 0.0f;
+    horizontalHeld_ = false;
+    horizontalPressed_ = false;
+}
+
 bool Input::IsHorizontal(std::string_view name) {
     return name == "Horizontal";
 }

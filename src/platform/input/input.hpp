@@ -56,6 +56,9 @@ class Input {
     void SetHorizontalAxis(float value);
     void AddPointerEvent(const PointerEvent& event);
     void SetJoystickNames(std::vector<std::string> names);
+    // Forgets every key (held, went down, went up) and the Horizontal axis, so the game sees none of
+    // them; pointer events and the controllers' names stay.
+    void ClearKeysAndAxis();
 
     // Game side.
     bool GetKey(Key key) const { return down_[Index(key)]; }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/services/host_activity.hpp"
+
+namespace platform {
+
+struct SimulatedHostSettings {
+    enum class Answer { Success, Failure, Never };
+    Answer answer = Answer::Success;  // setting "host.answer": "success" | "failure" | "never"
+    double advertSeconds = 3.0;       // setting "host.advert_seconds": how long an advert shows
+};
+
+enum class HostAdvertKind { Interstitial, Video, Banner };
+
+// A stand-in for the publisher's host on machines without one. It takes the bridge's commands,
+// logs them, shows the adverts through a presenter, and answers the way a real host does: from a
+// thread of its own, once the advert has had its time on the wall clock.
+class SimulatedHostActivity final : public HostActivity {
+  public:
+    using Presenter = std::function<void(HostAdvertKind kind, bool shown, double seconds)>;
+
+    explicit SimulatedHostActivity(SimulatedHostSettings settings);
+    // Stops and joins its thread; unsent answers are dropped.
+    ~SimulatedHostActivity() override;
+    SimulatedHostActivity(const SimulatedHostActivity&) = delete;
+    SimulatedHostActivity& operator=(const SimulatedHostActivity&) = delete;
+
+    // Called on the main thread when a command asks to show or hide something. `shown` false:
+    // hide (only the banner is ever hidden by command). Without one, nothing is shown.
+    void SetPresenter(Presenter presenter);
+    // Any thread; the answer thread reads the listener when it sends.
+    void SetListener(std::shared_ptr<HostListener> listener) override;
+    // Main thread.
+    void ReceiveKernoMessage(std::string json) override;
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    struct PendingAnswer {
+        Clock::time_point due;
+        std::string message;
+    };
+
+    void ScheduleAnswer(const char* closeCommand);
+    void RunAnswerThread();
+
+    const SimulatedHostSettings settings_;
+    const Clock::duration advertDuration_;
+    Presenter presenter_;  // main thread only
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::shared_ptr<HostListener> listener_;
+    // In due order: every advert lasts the same time on a steady clock.
+    std::deque<PendingAnswer> pending_;
+    bool stopping_ = false;
+    std::thread answerThread_;  // started by the first answer
+};
+
+}  // namespace platform

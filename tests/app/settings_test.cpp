@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "app/command_line.hpp"
+#include "app/desktop_services.hpp"
+#include "app/game_run.hpp"
+#include "app/settings.hpp"
+#include "match/game_manager.hpp"
+#include "menu/main_menu_manager.hpp"
+#include "menu/splash.hpp"
+#include "monetization/anuncios_helper.hpp"
+#include "platform/services/game_config.hpp"
+#include "platform/services/json.hpp"
+#include "platform/services/local_game_services.hpp"
+#include "platform/services/resources.hpp"
+#include "platform/services/simulated_host_activity.hpp"
+#include "social/conquistas_manager.hpp"
+#include "social/placares_manager.hpp"
+#include "support/test_support.hpp"
+
+namespace app {
+namespace {
+
+Settings Defaults() {
+    return Settings(SettingTable(platform::Resources(platform::DefaultAssetsRoot())));
+}
+
+std::string Seconds(double value) {
+    Settings settings = Defaults();
+    settings.Set("host.advert_seconds", std::to_string(value), "test");
+    return settings.Get("host.advert_seconds");
+}
+
+// Each reader's documented default is the table's, so a setting left out of the file changes nothing.
+TEST(SettingTable, HoldsEveryKeyOnceWithTheDefaultsItsReadersDocument) {
+    const Settings settings = Defaults();
+    std::set<std::string> keys;
+    for (const SettingDefinition& definition : settings.Table()) {
+        EXPECT_TRUE(keys.insert(definition.key).second) << "twice: " << definition.key;
+        EXPECT_FALSE(definition.about.empty()) << definition.key;
+    }
+    using tolvane::MainMenuManager;
+    const platform::LocalGameServicesSettings gameServices;
+    const platform::SimulatedHostSettings host;
+    const std::pair<std::string_view, std::string> documented[] = {
+        {MainMenuManager::kChaveUrlServicoHora, std::string(MainMenuManager::kUrlServicoHoraPadrao)},
+        {MainMenuManager::kChavePacote, std::string(MainMenuManager::kPacotePadrao)},
+        {MainMenuManager::kChaveEditora, std::string(MainMenuManager::kEditoraPadrao)},
+        {MainMenuManager::kChaveVendedor, std::string(MainMenuManager::kVendedorPadrao)},
+        {MainMenuManager::kChaveTwitter, std::string(MainMenuManager::kTwitterPadrao)},
+        {tolvane::Splash::kChavePushAppId, tolvane::Splash::kPushAppIdPadrao},
+        {tolvane::GameManager::kChaveTwitterHost, tolvane::GameManager::kTwitterHostPadrao},
+        {tolvane::AnunciosHelper::kChaveAppId, ""},
+        {tolvane::AnunciosHelper::kChaveRequestId, ""},
+        {tolvane::AnunciosHelper::kChaveRewardedRequestId, ""},
+        {"game_services.sign_in", "succeed"},
+        {"game_services.slow_sign_in_seconds", Seconds(gameServices.slowSignInSeconds)},
+        {"game_services.player_name", gameServices.playerName},
+        {"host.answer", "success"},
+        {"host.advert_seconds", Seconds(host.advertSeconds)},
+        {"window_size", "1280x720"},
+        {"network_reachability", "lan"},
+    };
+    for (const auto& [key, fallback] : documented) {
+        EXPECT_TRUE(keys.contains(std::string(key))) << key;
+        EXPECT_EQ(settings.Get(key), fallback) << key;
+    }
+
+    // One code per achievement and per board, defaulting to what the game reports without settings.
+    const platform::Resources resources(platform::DefaultAssetsRoot());
+    const tolvane::ConquistasManager read(&resources, nullptr);
+    ASSERT_TRUE(read.listaConquistas.has_value());
+    for (const auto& conquista : *read.listaConquistas) {
+        ASSERT_TRUE(conquista.has_value());
+        EXPECT_EQ(settings.Get(std::string(tolvane::ConquistasManager::kPrefixoDaChave) + conquista->codigo),
+                  conquista->codigoGoogleGames);
+    }
+    const tolvane::PlacaresManager boards(nullptr);
+    for (const auto& placar : boards.GetPlacares()) {
+        EXPECT_EQ(settings.Get(std::string(tolvane::PlacaresManager::kPrefixoDaChave) + placar.codigo),
+                  placar.codigoGoogleGames);
+    }
+    EXPECT_EQ(std::count_if(keys.begin(), keys.end(),
+                            [](const std::string& k) { return k.starts_with("play_games."); }),
+              21 + 5);
+}
+
+// The settings' documentation lists every key with the default in force.
+TEST(SettingTable, EveryKeyIsDocumentedWithItsDefault) {
+    const std::string docs =
+        platform::test_support::ReadFile(std::string(TOLVANE_SOURCE_ASSETS) + "/../docs/SETTINGS.md");
+    ASSERT_FALSE(docs.empty());
+    const Settings settings = Defaults();
+    for (const SettingDefinition& definition : settings.Table()) {
+        const std::string& value = settings.Get(definition.key);
+        const std::string shown = value.empty()                             ? "empty"
+                                  : definition.kind == SettingKind::Seconds ? value
+                                                                            : "`" + value + "`";
+        EXPECT_NE(docs.find("| `" + definition.key + "` | " + shown + " |"), std::string::npos)
+            << definition.key;
+    }
+}
+
+TEST(SettingsFile, SetsTextsChoicesSecondsAndSizes) {
+    Settings settings = Defaults();
+    const auto error = ParseSettings(R"({"font_file": "fonts/x.ttf", "window_size": "1920x1080",
+        "host.answer": "never", "host.advert_seconds": 0.5, "game_services.slow_sign_in_seconds": "12",
+        "play_games.leaderboard.P05": "CgkIcodeNatal"})",
+                                     "s.json", settings);
+    ASSERT_FALSE(error) << *error;
+    EXPECT_EQ(settings.Get("font_file"), "fonts/x.ttf");
+    EXPECT_EQ(settings.WindowWidth(), 1920);
+    EXPECT_EQ(settings.WindowHeight(), 1080);
+    EXPECT_EQ(settings.Get("host.answer"), "never");
+    EXPECT_DOUBLE_EQ(settings.Seconds("host.advert_seconds"), 0.5);
+    EXPECT_DOUBLE_EQ(settings.Seconds("game_services.slow_sign_in_seconds"), 12.0);
+    EXPECT_EQ(settings.Get("play_games.leaderboard.P05"), "CgkIcodeNatal");
+    EXPECT_EQ(settings.Get("device_model"), "Desktop") << "keys the file leaves out keep their defaults";
+}
+
+TEST(SettingsFile, ErrorsNameTheFileAndTheKey) {
+    const std::pair<const char*, const char*> refused[] = {
+        {R"([1, 2])", "s.json: not a JSON object"},
+        {R"({"colour": "blue"})", "s.json: unknown key 'colour'"},
+        {R"({"play_games.achievement.C99": "x"})", "s.json: unknown key 'play_games.achievement.C99'"},
+        {R"({"device_model": 3})", "s.json: key 'device_model' must be a string"},
+        {R"({"language": null})", "s.json: key 'language' must be a string"},
+        {R"({"host.answer": "sometimes"})", "s.json: key 'host.answer' must be success, failure or never"},
+        {R"({"network_reachability": "wifi"})",
+         "s.json: key 'network_reachability' must be none, carrier or lan"},
+        {R"({"host.advert_seconds": -1})", "s.json: key 'host.advert_seconds' must be a number of seconds"},
+        {R"({"host.advert_seconds": "soon"})",
+         "s.json: key 'host.advert_seconds' must be a number of seconds"},
+        {R"({"host.advert_seconds": 1e9})", "s.json: key 'host.advert_seconds' must be a number of seconds"},
+    };
+    for (const auto& [text, message] : refused) {
+        Settings settings = Defaults();
+        const auto error = ParseSettings(text, "s.json", settings);
+        ASSERT_TRUE(error) << text;
+        EXPECT_NE(error->find(message), std::string::npos) << *error;
+    }
+    for (const char* bad :
+         {"1920", "1920x", "x1080", "100x100", "1920x1080px", "-1280x720", "99999x720", " 800x600"}) {
+        Settings settings = Defaults();
+        const auto error =
+            ParseSettings(std::string(R"({"window_size": ")") + bad + "\"}", "s.json", settings);
+        ASSERT_TRUE(error) << bad;
+        EXPECT_NE(error->find("s.json: key 'window_size'"), std::string::npos) << *error;
+    }
+    Settings settings = Defaults();
+    const auto missing = LoadSettings("no-such-folder/settings.json", settings);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(*missing, "no-such-folder/settings.json: cannot be read");
+}
+
+TEST(SettingsFile, PrintedSettingsReadBackTheSame) {
+    Settings settings = Defaults();
+    ASSERT_FALSE(settings.Set("host.advert_seconds", "007.50", "test"));
+    ASSERT_FALSE(settings.Set("store.publisher_name", "Quote \" and \\ back", "test"));
+    const std::string printed = settings.ToJson();
+    const auto json = platform::ParseJson(printed);
+    ASSERT_TRUE(json && json->is_object()) << printed;
+    EXPECT_EQ(json->size(), settings.Table().size());
+    EXPECT_EQ((*json)["host.advert_seconds"], 7.5);
+
+    Settings again = Defaults();
+    ASSERT_FALSE(ParseSettings(printed, "printed.json", again));
+    EXPECT_EQ(again.ToJson(), printed);
+}
+
+TEST(SettingsInForce, CommandLineFlagsOverrideTheFile) {
+    const platform::test_support::TempFolder folder;
+    const auto file = folder / "settings.json";
+    platform::test_support::WriteFile(
+        file,
+        R"({"data_dir": "from-file", "host.answer": "failure", "time_service_url": "http://file/time.php"})");
+
+    Options options;
+    options.settingsFile = file.string();
+    auto fromFile = SettingsInForce(options);
+    ASSERT_TRUE(std::holds_alternative<Settings>(fromFile)) << std::get<std::string>(fromFile);
+    EXPECT_EQ(std::get<Settings>(fromFile).Get("host.answer"), "failure");
+
+    options.settingOverrides = {{"host.answer", "never"}};
+    options.dataDir = "from-flag";
+    options.timeServiceUrl = "http://flag/time.php";
+    auto overridden = SettingsInForce(options);
+    ASSERT_TRUE(std::holds_alternative<Settings>(overridden));
+    const Settings& settings = std::get<Settings>(overridden);
+    EXPECT_EQ(settings.Get("host.answer"), "never");
+    EXPECT_EQ(settings.Get("data_dir"), "from-flag");
+    EXPECT_EQ(settings.Get("time_service_url"), "http://flag/time.php");
+
+    options.settingOverrides = {{"host.answer", "maybe"}};
+    auto refused = SettingsInForce(options);
+    ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+    EXPECT_EQ(std::get<std::string>(refused).find("--set: key 'host.answer' must be"), 0u)
+        << std::get<std::string>(refused);
+}
+
+// Every setting reaches the logic's configuration, and the desktop gets the local services.
+TEST(DesktopServices, TakeEverySettingAndTheLocalServices) {
+    Settings settings = Defaults();
+    ASSERT_FALSE(settings.Set("store.package_id", "org.example.x", "test"));
+    ASSERT_FALSE(settings.Set("play_games.achievement.C01", "CgkIcodeOne", "test"));
+    const platform::test_support::TempFolder folder;
+    const auto services = MakeDesktopServices(folder.Path(), settings);
+    for (const SettingDefinition& definition : settings.Table()) {
+        EXPECT_EQ(services->config->Get(definition.key, "unset"), settings.Get(definition.key))
+            << definition.key;
+    }
+    EXPECT_NE(std::dynamic_pointer_cast<platform::LocalGameServices>(services->gameServices), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<platform::SimulatedHostActivity>(services->host), nullptr);
+}
+
+}  // namespace
+}  // namespace app
