@@ -5,6 +5,7 @@
 #include "app/command_line.hpp"
 #include "app/game_run.hpp"
 #include "app/prefs_command.hpp"
+#include "app/services_command.hpp"
 #include "app/settings.hpp"
 
 #if defined(TOLVANE_HAS_WINDOW)
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     if (options.command == "prefs") {
         return app::RunPrefsCommand(options.commandArgs, app::ChooseDataDir(options.dataDir), std::cout,
                                     std::cerr);
+    }
+    if (options.command == "services") {
+        return app::RunServicesCommand(options.commandArgs, app::ChooseDataDir(options.dataDir), std::cout,
+                                       std::cerr);
     }
 #if defined(TOLVANE_HAS_WINDOW)
     return app::RunGame(options, app::RunInWindow);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_raycast.hpp"
 #include "progress/player_status.hpp"
+#include "progress/player_status_game.hpp"
 
 namespace content {
 namespace {
@@ -72,7 +74,11 @@ class ServicesOverlayTest : public ::testing::Test {
         return *gm;
     }
 
-    int Score() { return tolvane::PlayerStatus::GetInstance()->GetPontuacao(); }
+    int Score() {
+        auto* player = dynamic_cast<tolvane::PlayerStatusGame*>(tolvane::PlayerStatus::GetInstance());
+        EXPECT_NE(player, nullptr);
+        return player != nullptr ? player->GetPontuacao() : -1;
+    }
 
     std::vector<ServicesOverlayView*> Views() { return engine.FindObjectsOfType<ServicesOverlayView>(true); }
 

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/services/json.hpp"
+#include "support/test_support.hpp"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::test_support::ReadFile;
+using platform::test_support::TempFolder;
+using platform::test_support::WriteFile;
+
+constexpr const char* kShoppingOneStar = "CgkI9tKpx7oUEAIQCQ";
+constexpr const char* kShoppingBoard = "CgkI9tKpx7oUEAIQGA";
+
+// The program on a fresh data folder with the desktop's own services: the local game services'
+// store, the simulated publisher host, the game's in-game views.
+class ServicesRunTest : public ::testing::Test {
+  protected:
+    TempFolder folder;
+
+    fs::path Data() const { return folder / "data"; }
+
+    platform::test_support::ProgramRun Tolvane(const std::string& args) {
+        return platform::test_support::RunTolvane(args + " --data-dir '" + Data().string() + "'",
+                                                  folder / "out.txt");
+    }
+
+    platform::test_support::ProgramRun Play(const std::string& script, const std::string& bot) {
+        const fs::path file = folder / "session.txt";
+        WriteFile(file, script);
+        return Tolvane("--headless --seed 3 --seconds 900 " + bot +
+                       " --set host.advert_seconds=1 --script '" + file.string() + "' --log '" +
+                       (folder / "session.log").string() + "'");
+    }
+
+    platform::Json Level(const std::string& name) {
+        const auto record = platform::ParseJson(Tolvane("prefs get Save").output);
+        if (record && record->contains("nj")) {
+            for (const auto& level : (*record)["nj"]) {
+                if (level.value("nome", "") == name) return level;
+            }
+        }
+        return {};
+    }
+};
+
+TEST_F(ServicesRunTest, SignInPlayToTwoStarsAndFindThemInTheStoreAndBackAfterAReinstall) {
+    // Sign in from the menu, play the first level to 200 points (2 stars), look at the board and the
+    // achievements on the final screen, close them by button and by the back key, back to the menu.
+    const auto run = Play(
+        "0.5 wait scene Menu\n"
+        "1.0 click btSocial\n"
+        "1.5 click btLogarSocial\n"
+        "3.0 click btConfirmar\n"
+        "3.5 wait scene Shopping\n"
+        "4.0 wait button btPlacares\n"  // shown on the final screen only while signed in
+        "6.0 click btPlacares\n"        // after the final screen's advert
+        "6.5 wait button btFecharServicos\n"
+        "7.0 click btFecharServicos\n"
+        "7.5 click btConquistas\n"
+        "8.0 wait button btFecharServicos\n"
+        "8.5 key Escape\n"
+        "9.0 click menu\n"
+        "9.5 wait scene Menu\n"
+        "10.0 quit\n",
+        "--bot 0.2 --bot-target 200");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::string log = ReadFile(folder / "session.log");
+    EXPECT_NE(log.find("game services: signed in as Player"), std::string::npos) << log;
+    EXPECT_NE(log.find("Bot: match 1 ended with score 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find("Reported score successfully"), std::string::npos) << log;
+    EXPECT_NE(log.find(R"(host: received {"cmd":"7","name":"native"})"), std::string::npos) << log;
+    // Every wait passed: both views opened and closed, and the menu button worked under none.
+    EXPECT_NE(log.find("in scene Menu"), std::string::npos) << log;
+
+    EXPECT_EQ(Level("Shopping").value("estrelas", -1), 2);
+    EXPECT_EQ(Level("Shopping").value("recorde", -1), 200);
+
+    const auto store = Tolvane("services list");
+    ASSERT_EQ(store.code, 0) << store.output;
+    EXPECT_NE(store.output.find(std::string("achievement\t") + kShoppingOneStar +
+                                "\tShopping: 1 star in one match\tunlocked"),
+              std::string::npos)
+        << store.output;
+    EXPECT_NE(store.output.find("Shopping: 3 stars in one match\tlocked"), std::string::npos) << store.output;
+    EXPECT_NE(store.output.find(std::string("leaderboard\t") + kShoppingBoard + "\tShopping\t200\t"),
+              std::string::npos)
+        << store.output;
+
+    // A reinstall: the record is gone, the account stays. Signing in brings back the best score and
+    // the stars that the account's achievements vouch for.
+    fs::remove(Data() / "preferences.sqlite");
+    const auto again = Play(
+        "0.5 wait scene Menu\n"
+        "1.0 click btSocial\n"
+        "1.5 click btLogarSocial\n"
+        "3.0 click btOpcoes\n"        // once the synchronisation has let go of the menu
+        "5.0 click btFecharOpcoes\n"  // closing the options saves the record
+        "5.5 quit\n",
+        "");
+    ASSERT_EQ(again.code, 0) << again.output;
+    EXPECT_EQ(Level("Shopping").value("recorde", -1), 200) << ReadFile(folder / "session.log");
+    EXPECT_EQ(Level("Shopping").value("estrelas", -1), 1)
+        << "the 1-star achievement is what the account holds";
+}
+
+}  // namespace
+}  // namespace app
