@@ -32,9 +32,9 @@ class BotPlayer {
         float delay = 0.3f;  // seconds between seeing the front entry and tapping
         float miss = 0.0f;   // chance of a wrong tap, 0 to 1
         bool replay = false;
-        std::optional<int> target;       // from this score on, every tap is wrong: a match to order
         std::uint64_t seed = 1;          // its own generator, so the bot never shifts the game's draws
         BackendControls* pad = nullptr;  // where it pushes the stick; null: on-screen buttons only
+        std::optional<int> target = std::nullopt;  // from this score on, every tap is wrong: a match to order
     };
 
     BotPlayer(platform::Engine& engine, const Options& options);

@@ -99,9 +99,9 @@ void StartBot(RunLoop& loop, BackendControls& controls) {
     loop.bot.emplace(loop.engine, BotPlayer::Options{.delay = *loop.options.botDelay,
                                                      .miss = loop.options.botMiss,
                                                      .replay = loop.options.botReplay,
-                                                     .target = loop.options.botTarget,
                                                      .seed = loop.options.seed.value_or(1),
-                                                     .pad = &controls});
+                                                     .pad = &controls,
+                                                     .target = loop.options.botTarget});
 }
 
 bool DeviceQuit(platform::Engine& engine) {

@@ -112,9 +112,10 @@ void ShowServicesView(platform::Engine& engine, platform::ServicesView view) {
         veu.AddComponent<platform::Image>().color = st::kVeu;
         GameObject& painel =
             Panel(veu, "painelServicos", st::kPainel, kMeio, Vec2{0.0f}, Vec2{1180.0f, 660.0f}).gameObject();
-        Label(painel, "tituloServicos", 40.0f, kMeio, Vec2{0.0f, 285.0f}, Vec2{1000.0f, 60.0f}).text = view.title;
-        platform::Button& fechar =
-            ColouredButton(painel, "btFecharServicos", st::kVermelho, kMeio, Vec2{545.0f, 285.0f}, Vec2{64.0f});
+        Label(painel, "tituloServicos", 40.0f, kMeio, Vec2{0.0f, 285.0f}, Vec2{1000.0f, 60.0f}).text =
+            view.title;
+        platform::Button& fechar = ColouredButton(painel, "btFecharServicos", st::kVermelho, kMeio,
+                                                  Vec2{545.0f, 285.0f}, Vec2{64.0f});
         Icon(fechar.gameObject(), "icone", "menu/fechar", st::kTexto, Vec2{42.0f});
         platform::WeakRef<GameObject> alvo(root);
         fechar.AddListener([alvo] {
@@ -143,7 +144,8 @@ void ShowHostAdvert(platform::Engine& engine, HostAdvert kind, double seconds) {
             tela.AddComponent<platform::Image>().color = Color{0.03f, 0.03f, 0.05f, 1.0f};
             Label(tela, "textoAnuncio", 48.0f, kMeio, Vec2{0.0f, 20.0f}, Vec2{1000.0f, 80.0f}).text =
                 kind == HostAdvert::Video ? "Video advertisement" : "Advertisement";
-            Label(tela, "avisoAnuncio", 24.0f, kMeio, Vec2{0.0f, -50.0f}, Vec2{1000.0f, 40.0f}, st::kTextoSuave)
+            Label(tela, "avisoAnuncio", 24.0f, kMeio, Vec2{0.0f, -50.0f}, Vec2{1000.0f, 40.0f},
+                  st::kTextoSuave)
                 .text = "The game continues when it ends";
             return;
         }

@@ -8,8 +8,8 @@ class Engine;
 
 namespace content {
 
-// Shows `view` over whatever scene is loaded, until closed by its button "btFecharServicos", the Escape key or
-// the gamepad (joystick button 0 or 1). It survives scene loads only until closed; opening another view
+// Shows `view` over whatever scene is loaded, until closed by its button "btFecharServicos", the Escape key
+// or the gamepad (joystick button 0 or 1). It survives scene loads only until closed; opening another view
 // replaces it. While shown, the game below gets no keys, no gamepad and no presses.
 void ShowServicesView(platform::Engine& engine, platform::ServicesView view);
 

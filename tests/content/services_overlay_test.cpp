@@ -34,9 +34,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kClose = "btFecharServicos";
 
 platform::ServicesView Achievements() {
-    return platform::ServicesView{"Achievements",
-                                  {{"Harbour: 1 star", "Unlocked 2026-12-22", true}, {"Harbour: 3 stars", "Locked", false}},
-                                  "No achievements"};
+    return platform::ServicesView{
+        "Achievements",
+        {{"Harbour: 1 star", "Unlocked 2026-12-22", true}, {"Harbour: 3 stars", "Locked", false}},
+        "No achievements"};
 }
 
 class ServicesOverlayTest : public ::testing::Test {
@@ -87,7 +88,8 @@ class ServicesOverlayTest : public ::testing::Test {
         platform::GameObject* object = engine.FindObject(name);
         EXPECT_NE(object, nullptr) << name;
         if (object == nullptr) return platform::Vec2{0.0f};
-        const std::optional<platform::ScreenRect> rect = platform::ComputeScreenRect(*object, engine.GetScreen());
+        const std::optional<platform::ScreenRect> rect =
+            platform::ComputeScreenRect(*object, engine.GetScreen());
         EXPECT_TRUE(rect.has_value()) << name;
         return rect ? rect->windowPixels.Center() : platform::Vec2{0.0f};
     }
@@ -128,7 +130,9 @@ TEST_F(ServicesOverlayTest, AViewShowsItsRowsOverTheMenuAndOverALevel) {
         EXPECT_EQ(TextOf(*unlocked, "tituloLinha"), "Harbour: 1 star");
         EXPECT_EQ(TextOf(*unlocked, "detalheLinha"), "Unlocked 2026-12-22");
         EXPECT_EQ(TextOf(*locked, "tituloLinha"), "Harbour: 3 stars");
-        const auto colour = [](platform::GameObject& row) { return row.GetComponent<platform::Image>()->color; };
+        const auto colour = [](platform::GameObject& row) {
+            return row.GetComponent<platform::Image>()->color;
+        };
         EXPECT_NE(colour(*unlocked).g, colour(*locked).g);
         EXPECT_NE(colour(*unlocked).a, colour(*locked).a);
 
@@ -136,13 +140,13 @@ TEST_F(ServicesOverlayTest, AViewShowsItsRowsOverTheMenuAndOverALevel) {
         ASSERT_FALSE(canvases.empty());
         EXPECT_EQ(&canvases.back()->gameObject(), &root);
         // A tap on the close button reaches it; one on a row, the middle of the window, reaches nothing.
-        platform::Selectable* atClose =
-            platform::SelectableAt(engine, engine.GetScreen(), Middle(kClose));
+        platform::Selectable* atClose = platform::SelectableAt(engine, engine.GetScreen(), Middle(kClose));
         ASSERT_NE(atClose, nullptr);
         EXPECT_EQ(atClose->gameObject().Name(), kClose);
         EXPECT_EQ(platform::SelectableAt(engine, engine.GetScreen(), Middle("linhaServicos0")), nullptr);
-        const platform::Graphic* hit = platform::RaycastGraphic(
-            engine, engine.GetScreen(), platform::Vec2{1.0f, static_cast<float>(engine.GetScreen().height - 1)});
+        const platform::Graphic* hit =
+            platform::RaycastGraphic(engine, engine.GetScreen(),
+                                     platform::Vec2{1.0f, static_cast<float>(engine.GetScreen().height - 1)});
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(platform::Canvas::RootOf(hit->gameObject()), canvases.back());
 
@@ -164,7 +168,8 @@ TEST_F(ServicesOverlayTest, AViewWithoutRowsShowsItsEmptyText) {
 TEST_F(ServicesOverlayTest, TwentyOneRowsAllFitInTheWindow) {
     OpenMenu();
     platform::ServicesView view{"Achievements", {}, ""};
-    for (int i = 0; i < 21; ++i) view.rows.push_back({"Achievement " + std::to_string(i), "Locked", i % 3 == 0});
+    for (int i = 0; i < 21; ++i)
+        view.rows.push_back({"Achievement " + std::to_string(i), "Locked", i % 3 == 0});
     ShowServicesView(engine, view);
     Steps(1);
     const platform::Rect panel =
@@ -231,9 +236,15 @@ TEST_P(ServicesOverlayCloseTest, EachWayClosesTheViewAndTheGameHasItsKeysAgain) 
     EXPECT_TRUE(QuitAsked());
 }
 
+std::string CloserName(const ::testing::TestParamInfo<Closer>& info) {
+    constexpr const char* kNames[] = {"Button", "Tap", "Escape", "Pad0", "Pad1"};
+    return kNames[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Closers, ServicesOverlayCloseTest,
                          ::testing::Values(Closer::Button, Closer::Tap, Closer::Escape, Closer::Pad0,
-                                           Closer::Pad1));
+                                           Closer::Pad1),
+                         CloserName);
 
 // While the view shows, the match below gets no keys and no taps: Escape does not pause it, the arrow
 // keys and a tap on a gate button answer nothing. Once closed, the same keys and taps work again.
@@ -273,6 +284,9 @@ TEST_F(ServicesOverlayTest, WhileOpenTheMatchBelowGetsNoKeysAndNoTaps) {
     backend.PressKey(platform::Key::Escape);
     Steps(2);
     EXPECT_TRUE(tolvane::GameManager::JogoEmPausa());
+    backend.PressKey(platform::Key::Escape);  // the pause panel covers the gates
+    Steps(2);
+    ASSERT_FALSE(tolvane::GameManager::JogoEmPausa());
     Tap(gateMiddle);
     EXPECT_EQ(gateClicks, 1);
 }
@@ -289,7 +303,8 @@ TEST_F(ServicesOverlayTest, ASceneLoadKeepsAnOpenViewUntilItIsClosed) {
     ASSERT_EQ(Views().size(), 1u);
     EXPECT_NE(engine.FindObject("linhaServicos1"), nullptr);
     EXPECT_TRUE(engine.HasModalInput());
-    EXPECT_EQ(platform::Canvas::RootsInDrawOrder(engine).back(), Views().front()->GetComponent<platform::Canvas>());
+    EXPECT_EQ(platform::Canvas::RootsInDrawOrder(engine).back(),
+              Views().front()->GetComponent<platform::Canvas>());
 
     backend.PressKey(platform::Key::Escape);
     Steps(2);
@@ -348,7 +363,11 @@ TEST_P(HostAdvertTest, AFullScreenAdvertGoesAfterItsSeconds) {
     EXPECT_FALSE(engine.HasModalInput());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, HostAdvertTest, ::testing::Values(HostAdvert::Interstitial, HostAdvert::Video));
+INSTANTIATE_TEST_SUITE_P(Kinds, HostAdvertTest,
+                         ::testing::Values(HostAdvert::Interstitial, HostAdvert::Video),
+                         [](const ::testing::TestParamInfo<HostAdvert>& info) {
+                             return std::string(info.param == HostAdvert::Video ? "Video" : "Interstitial");
+                         });
 
 // An advert over an open view: while it shows, Escape closes nothing; when it goes, the view has the
 // keys again.

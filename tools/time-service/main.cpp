@@ -3,11 +3,13 @@
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,16 +18,21 @@
 
 namespace {
 
-// Stops `server` on SIGINT or SIGTERM. Both signals are blocked in every thread (the server's
-// pool starts later and inherits the mask) and taken here with sigwait, so stopping runs as
-// ordinary code instead of inside a signal handler.
+// SIGINT and SIGTERM are blocked in every thread from the start (the server's threads start later
+// and inherit the mask) and taken by StopOnSignal with sigwait, so stopping runs as ordinary code
+// instead of inside a signal handler.
+void BlockStopSignals(sigset_t& signals) {
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+// Stops `server` when a stop signal comes. Made once the server is bound, so that its thread
+// starts after the listening socket exists.
 class StopOnSignal {
   public:
-    explicit StopOnSignal(httplib::Server& server) : server_(server) {
-        sigemptyset(&signals_);
-        sigaddset(&signals_, SIGINT);
-        sigaddset(&signals_, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
+    StopOnSignal(httplib::Server& server, const sigset_t& signals) : server_(server), signals_(signals) {
         waiter_ = std::thread([this] {
             int taken = 0;
             sigwait(&signals_, &taken);
@@ -36,7 +43,7 @@ class StopOnSignal {
             if (!finishing_) server_.stop();
         });
     }
-    // The server stopped on its own (or never started): wake the waiter with a signal of our own.
+    // The server stopped on its own: wake the waiter with a signal of our own.
     ~StopOnSignal() {
         finishing_ = true;
         pthread_kill(waiter_.native_handle(), SIGTERM);
@@ -47,18 +54,29 @@ class StopOnSignal {
 
   private:
     httplib::Server& server_;
-    sigset_t signals_{};
+    sigset_t signals_;
     std::atomic<bool> finishing_{false};
     std::thread waiter_;
 };
 
+// A client's path, as one log line: anything but printable ASCII (a decoded line break could
+// forge a line of its own) shows as '?'.
+std::string Printable(std::string text) {
+    for (char& c : text) {
+        if (c < 0x20 || c > 0x7e) c = '?';
+    }
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    sigset_t stopSignals;
+    BlockStopSignals(stopSignals);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const time_service::ParsedArguments parsed = time_service::ParseArguments(args);
     if (!parsed.options) {
-        std::cerr << "time-service: " << parsed.error << "\n" << time_service::Usage();
+        std::cerr << "time-service: " << parsed.error << " (--help lists the flags)\n";
         return 2;
     }
     const time_service::Options& options = *parsed.options;
@@ -67,13 +85,37 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A client that hangs up mid-reply, or a reader of our output that goes away, must not end
+    // the service.
+    signal(SIGPIPE, SIG_IGN);
+
     httplib::Server server;
+    // The library's default also sets SO_REUSEPORT, which would let a second service bind a port
+    // that one already listens on and quietly share it; a port in use must be an error instead.
+    // SO_REUSEADDR alone still allows a restart right after a stop.
+    server.set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    // One request per connection, and a connection that sends nothing is dropped after 2 seconds:
+    // the game asks once per run, and a stop must not wait on idle connections.
+    server.set_keep_alive_max_count(1);
+    server.set_keep_alive_timeout(2);
     server.Get(time_service::kPath, [&options](const httplib::Request&, httplib::Response& response) {
         response.set_content(time_service::ReplyText(std::chrono::system_clock::now(), options.day),
                              "text/plain");
     });
 
-    StopOnSignal stopper(server);
+    // One line per answered request, so whoever started the service can see what the game asked.
+    std::mutex outputMutex;
+    server.set_logger([&outputMutex](const httplib::Request& request, const httplib::Response& response) {
+        const std::lock_guard lock(outputMutex);
+        std::cout << "time-service: " << Printable(request.method) << " " << Printable(request.path) << " "
+                  << response.status;
+        if (response.status == 200) std::cout << " " << response.body;
+        std::cout << std::endl;
+    });
+
     int port = options.port;
     bool bound = false;
     if (port == 0) {
@@ -87,6 +129,7 @@ int main(int argc, char** argv) {
                   << ": the port is in use or the address is not one of this machine's\n";
         return 1;
     }
+    const StopOnSignal stopper(server, stopSignals);
     std::cout << time_service::ListeningLine(options.host, port) << std::endl;
     if (!server.listen_after_bind()) {
         std::cerr << "time-service: the server stopped with an error\n";

@@ -91,20 +91,15 @@ std::string ListeningLine(const std::string& host, int port) {
 }
 
 std::string Usage() {
-    return std::string(
-               "Usage: tolvane-time-service [--host ADDR] [--port N] [--day YYYY-MM-DD]\n"
-               "Answers GET ") +
-           kPath +
-           " with the current UTC day and time as \"YYYY-MM-DD/HH:MM:SS\".\n"
-           "  --host ADDR        address to listen on (default " +
-           kDefaultHost +
-           ")\n"
-           "  --port N           port to listen on (default " +
-           std::to_string(kDefaultPort) +
-           "; 0 picks a free one)\n"
-           "  --day YYYY-MM-DD   answer with this day instead of today; the time of day stays real\n"
-           "  --help             this text\n"
-           "SIGINT or SIGTERM stops it.\n";
+    std::string text = "Usage: tolvane-time-service [--host ADDR] [--port N] [--day YYYY-MM-DD]\n";
+    text += std::string("Answers GET ") + kPath + " with the UTC day and time as \"YYYY-MM-DD/HH:MM:SS\".\n";
+    text += std::string("  --host ADDR        address to listen on (default ") + kDefaultHost + ")\n";
+    text += "  --port N           port to listen on (default " + std::to_string(kDefaultPort) +
+            "; 0 picks a free one)\n";
+    text += "  --day YYYY-MM-DD   answer with this day instead of today; the time of day stays real\n";
+    text += "  --help             show this text\n";
+    text += "SIGINT or SIGTERM stops it.\n";
+    return text;
 }
 
 }  // namespace time_service

@@ -132,7 +132,7 @@ TEST_F(LocalServicesTest, AFailingSignInAnswersNoAndLeavesEveryReportRefused) {
     EXPECT_EQ(services->UserId(), "");
     EXPECT_FALSE(Score(*services, 100, "board-porto"));
     EXPECT_FALSE(Progress(*services, "ach-one", 100.0));
-    EXPECT_FALSE(Stored().player.has_value());
+    EXPECT_FALSE(std::filesystem::exists(file)) << "no account was made";
 }
 
 TEST_F(LocalServicesTest, ASlowSignInAnswersOnceItsSecondsHavePassedOnTheClock) {
@@ -194,7 +194,9 @@ class LocalServicesRefused : public LocalServicesTest, public ::testing::WithPar
 
 TEST_P(LocalServicesRefused, AnswersFalseLaterAndStoresNothing) {
     auto services = Make();
-    if (GetParam().signedIn) ASSERT_TRUE(SignInTo(*services));
+    if (GetParam().signedIn) {
+        ASSERT_TRUE(SignInTo(*services));
+    }
     const bool reported = GetParam().score ? Score(*services, 250, GetParam().id)
                                            : Progress(*services, GetParam().id, GetParam().percent);
     EXPECT_FALSE(reported);

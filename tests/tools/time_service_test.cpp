@@ -1,0 +1,305 @@
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/test_support.hpp"
+#include "time_service.hpp"
+#include "tools/time_service_process.hpp"
+
+namespace time_service {
+namespace {
+
+namespace chr = std::chrono;
+using test_support::TimeServiceProcess;
+
+// --- The command line
+
+struct AcceptedCase {
+    std::vector<std::string> args;
+    std::string host;
+    int port;
+    std::string day;  // YYYY-MM-DD, empty: none
+    bool help;
+};
+
+std::string Joined(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& arg : args) text += (text.empty() ? "" : " ") + ("'" + arg + "'");
+    return text.empty() ? "no arguments" : text;
+}
+
+void PrintTo(const AcceptedCase& c, std::ostream* out) {
+    *out << Joined(c.args);
+}
+
+class AcceptedArguments : public ::testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(AcceptedArguments, GiveTheirOptions) {
+    const AcceptedCase& c = GetParam();
+    const ParsedArguments parsed = ParseArguments(c.args);
+    ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
+    EXPECT_EQ(parsed.options->host, c.host);
+    EXPECT_EQ(parsed.options->port, c.port);
+    EXPECT_EQ(parsed.options->help, c.help);
+    ASSERT_EQ(parsed.options->day.has_value(), !c.day.empty());
+    if (parsed.options->day) {
+        EXPECT_EQ(ReplyText({}, parsed.options->day).substr(0, 10), c.day);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TimeService, AcceptedArguments,
+    ::testing::Values(AcceptedCase{{}, "127.0.0.1", 47800, "", false},
+                      AcceptedCase{{"--host", "0.0.0.0", "--port", "0"}, "0.0.0.0", 0, "", false},
+                      AcceptedCase{{"--port", "65535", "--port", "8080"}, "127.0.0.1", 8080, "", false},
+                      AcceptedCase{{"--day", "2028-02-29"}, "127.0.0.1", 47800, "2028-02-29", false},
+                      AcceptedCase{
+                          {"--day", "2026-12-22", "--port", "1"}, "127.0.0.1", 1, "2026-12-22", false},
+                      AcceptedCase{{"--help"}, "127.0.0.1", 47800, "", true}));
+
+struct RefusedCase {
+    std::vector<std::string> args;
+    std::string named;  // what the message must name
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << Joined(c.args);
+}
+
+class RefusedArguments : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedArguments, NameTheFlag) {
+    const ParsedArguments parsed = ParseArguments(GetParam().args);
+    EXPECT_FALSE(parsed.options.has_value());
+    EXPECT_NE(parsed.error.find(GetParam().named), std::string::npos) << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TimeService, RefusedArguments,
+    ::testing::Values(
+        RefusedCase{{"--port"}, "--port"}, RefusedCase{{"--port", "http"}, "--port"},
+        RefusedCase{{"--port", "65536"}, "--port"}, RefusedCase{{"--port", "-1"}, "--port"},
+        RefusedCase{{"--port", "+80"}, "--port"}, RefusedCase{{"--port", "80 "}, "--port"},
+        RefusedCase{{"--port", ""}, "--port"}, RefusedCase{{"--host", ""}, "--host"},
+        RefusedCase{{"--host"}, "--host"}, RefusedCase{{"--day", "2026-12-22", "--day"}, "--day"},
+        RefusedCase{{"--day", "2026-02-29"}, "--day"},  // not a leap year
+        RefusedCase{{"--day", "2026-13-01"}, "--day"}, RefusedCase{{"--day", "2026-12-32"}, "--day"},
+        RefusedCase{{"--day", "2026-00-10"}, "--day"}, RefusedCase{{"--day", "26-12-22"}, "--day"},
+        RefusedCase{{"--day", "2026-12-2"}, "--day"}, RefusedCase{{"--day", "2026/12/22"}, "--day"},
+        RefusedCase{{"--day", "2026-12-22x"}, "--day"}, RefusedCase{{"--day", "+026-12-22"}, "--day"},
+        RefusedCase{{"--verbose"}, "--verbose"}, RefusedCase{{"--port=80"}, "--port=80"},
+        RefusedCase{{"8080"}, "8080"}));
+
+// --- The reply
+
+chr::system_clock::time_point At(int y, unsigned m, unsigned d, int h, int min, int s, int ms = 0) {
+    return chr::sys_days{chr::year{y} / m / d} + chr::hours{h} + chr::minutes{min} + chr::seconds{s} +
+           chr::milliseconds{ms};
+}
+
+TEST(TimeServiceReply, IsTheUtcDayAndTimeInWholeSecondsWithTheFakedDayStandingInForTheDate) {
+    const struct {
+        chr::system_clock::time_point now;
+        std::string day;
+        std::string reply;
+    } cases[] = {
+        {At(2026, 12, 22, 23, 10, 5), "", "2026-12-22/23:10:05"},
+        {At(2026, 12, 31, 23, 59, 59, 999), "", "2026-12-31/23:59:59"},  // truncated, not rounded into 2027
+        {At(2027, 1, 1, 0, 0, 0), "", "2027-01-01/00:00:00"},
+        {At(2028, 2, 29, 12, 0, 0), "", "2028-02-29/12:00:00"},
+        {At(1969, 12, 31, 23, 59, 58, 500), "", "1969-12-31/23:59:58"},  // before the epoch too
+        {At(2026, 12, 25, 7, 8, 9), "2026-12-22", "2026-12-22/07:08:09"},
+        {At(2026, 12, 25, 23, 59, 59, 999), "2030-01-01", "2030-01-01/23:59:59"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReplyText(c.now, ParseDay(c.day)), c.reply) << c.day;
+        // The game's day key is what comes before the first "/".
+        EXPECT_EQ(ReplyText(c.now, ParseDay(c.day)).find('/'), 10u);
+    }
+}
+
+TEST(TimeServiceReply, ListeningLineNamesTheAddressToAsk) {
+    EXPECT_EQ(ListeningLine("127.0.0.1", 47800),
+              "time-service: listening on http://127.0.0.1:47800/time.php");
+    EXPECT_EQ(ListeningLine("::1", 9), "time-service: listening on http://[::1]:9/time.php");
+}
+
+// --- The program
+
+struct Fetched {
+    bool ok = false;  // the transfer completed
+    long status = 0;
+    std::string contentType;
+    std::string body;
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+Fetched Get(const std::string& url) {
+    Fetched fetched;
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) return fetched;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &fetched.body);
+    fetched.ok = curl_easy_perform(curl) == CURLE_OK;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &fetched.status);
+    char* type = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type != nullptr) {
+        fetched.contentType = type;
+    }
+    curl_easy_cleanup(curl);
+    return fetched;
+}
+
+std::string UtcDay(std::time_t at) {
+    std::tm parts{};
+    gmtime_r(&at, &parts);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+    return text;
+}
+
+int SecondOfDay(std::time_t at) {
+    return static_cast<int>(at % 86400);
+}
+
+// The reply's day, and its time of day checked against the real clock around the request.
+std::string AskDay(const TimeServiceProcess& service) {
+    const std::time_t before = std::time(nullptr);
+    const Fetched reply = Get(service.Url());
+    const std::time_t after = std::time(nullptr);
+    EXPECT_TRUE(reply.ok);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.contentType.rfind("text/plain", 0), 0u) << reply.contentType;
+    std::smatch parts;
+    if (!std::regex_match(reply.body, parts, std::regex(R"((\d{4}-\d{2}-\d{2})/(\d{2}):(\d{2}):(\d{2}))"))) {
+        ADD_FAILURE() << "reply '" << reply.body << "'";
+        return {};
+    }
+    const int second = std::stoi(parts[2]) * 3600 + std::stoi(parts[3]) * 60 + std::stoi(parts[4]);
+    if (SecondOfDay(before) <= SecondOfDay(after)) {  // not across midnight
+        EXPECT_GE(second, SecondOfDay(before)) << reply.body;
+        EXPECT_LE(second, SecondOfDay(after)) << reply.body;
+    }
+    return parts[1];
+}
+
+TEST(TimeServiceProgram, AnswersTodayOnAFreePortAndNothingElse) {
+    TimeServiceProcess service({"--port", "0"});
+    ASSERT_GT(service.Port(), 0) << (service.Lines().empty() ? "no line" : service.Lines().front());
+    EXPECT_EQ(service.Lines().front(), ListeningLine("127.0.0.1", service.Port()));
+
+    const std::time_t before = std::time(nullptr);
+    const std::string day = AskDay(service);
+    EXPECT_TRUE(day == UtcDay(before) || day == UtcDay(std::time(nullptr))) << day;
+
+    for (const std::string path : {"/", "/time", "/time.php/x", "/TIME.PHP", "/time.php.bak"}) {
+        const Fetched other = Get(service.Url(path));
+        EXPECT_TRUE(other.ok) << path;
+        EXPECT_EQ(other.status, 404) << path;
+    }
+    // Each answer is logged on a line of its own, a hostile path included. Answers can be logged
+    // a little out of order.
+    const Fetched hostile = Get(service.Url("/x%0Atime-service:%20forged"));
+    EXPECT_EQ(hostile.status, 404);
+    ASSERT_TRUE(service.WaitForLine(7));
+    std::vector<std::string> lines = service.Lines();
+    lines.erase(lines.begin());
+    const auto has = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) {
+                                return line.rfind("time-service: GET /time.php 200 " + day + "/", 0) == 0;
+                            }),
+              1);
+    EXPECT_TRUE(has("time-service: GET / 404"));
+    EXPECT_TRUE(has("time-service: GET /time.php/x 404"));
+    EXPECT_TRUE(has("time-service: GET /x?time-service: forged 404"));
+    EXPECT_EQ(lines.size(), 7u);
+    EXPECT_EQ(service.Stop(), 0);
+}
+
+TEST(TimeServiceProgram, FakesTheDayAndKeepsTheRealTimeOfDay) {
+    TimeServiceProcess service({"--port", "0", "--day", "2026-12-22"});
+    ASSERT_GT(service.Port(), 0);
+    EXPECT_EQ(AskDay(service), "2026-12-22");
+    EXPECT_EQ(AskDay(service), "2026-12-22");
+    EXPECT_EQ(service.Stop(), 0);
+}
+
+TEST(TimeServiceProgram, StopsCleanlyOnSigtermAndSigintRightAfterStartingOrAfterAnAnswer) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        for (const bool asked : {false, true}) {
+            SCOPED_TRACE(std::string(signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+                         (asked ? " after a request" : ""));
+            TimeServiceProcess service({"--port", "0"});
+            ASSERT_GT(service.Port(), 0);
+            if (asked) {
+                EXPECT_EQ(Get(service.Url()).status, 200);
+            }
+            EXPECT_EQ(service.Stop(signal), 0);
+            EXPECT_FALSE(Get(service.Url()).ok) << "nothing answers there any more";
+        }
+    }
+}
+
+TEST(TimeServiceProgram, StopsWhileAClientHoldsAnIdleConnection) {
+    TimeServiceProcess service({"--port", "0"});
+    ASSERT_GT(service.Port(), 0);
+    const int idle = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(idle, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(service.Port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(connect(idle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(Get(service.Url()).status, 200) << "others are still served";
+    EXPECT_EQ(service.Stop(), 0);
+    close(idle);
+}
+
+TEST(TimeServiceProgram, RefusesAPortInUseAndBadFlags) {
+    platform::test_support::TempFolder folder;
+    TimeServiceProcess first({"--port", "0"});
+    ASSERT_GT(first.Port(), 0);
+    const auto taken =
+        test_support::RunTimeService("--port " + std::to_string(first.Port()), folder / "out.txt");
+    EXPECT_EQ(taken.code, 1) << taken.output;
+    EXPECT_NE(taken.output.find("cannot listen on 127.0.0.1 port " + std::to_string(first.Port())),
+              std::string::npos)
+        << taken.output;
+    EXPECT_EQ(AskDay(first).size(), 10u) << "the first one still answers";
+
+    for (const std::string flag : {"--port 99999", "--day tomorrow", "--colour blue"}) {
+        const auto bad = test_support::RunTimeService(flag, folder / "out.txt");
+        EXPECT_EQ(bad.code, 2) << flag;
+        EXPECT_NE(bad.output.find(flag.substr(0, flag.find(' '))), std::string::npos) << bad.output;
+    }
+    const auto help = test_support::RunTimeService("--help", folder / "out.txt");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.output.find("--day YYYY-MM-DD"), std::string::npos) << help.output;
+}
+
+}  // namespace
+}  // namespace time_service
