@@ -25,10 +25,9 @@ std::string AchievementName(const tolvane::Conquista& conquista) {
     const std::string value = std::to_string(conquista.valor);
     switch (conquista.tipo) {
         case tolvane::TipoConquista::ESTRELAS:
-            return conquista.nomeNivel + ": " + value + (conquista.valor == 1 ? " star" : " stars") +
-                   " in one match";
+            return conquista.nomeNivel + ": " + value + (conquista.valor == 1 ? " star" : " stars");
         case tolvane::TipoConquista::NOTURNO:
-            return conquista.nomeNivel + " at night: " + value + " points in one match";
+            return conquista.nomeNivel + " at night: " + value + " points";
         case tolvane::TipoConquista::INDEFINIDO:
             break;
     }

@@ -26,11 +26,14 @@ namespace st = style;
 
 constexpr Vec2 kMeio{0.5f};
 
-// Over everything the game draws: its HUDs, the shop, the rating card. A full-screen advert covers
-// a services view too, as the host's window would.
+// Over everything the game draws: its HUDs, the shop, the rating card. The banner is part of the
+// game's screen, so a services view covers it; a full-screen advert covers a view too, as the
+// host's window would.
+constexpr int kOrdemBanner = 900;
 constexpr int kOrdemServicos = 1000;
-constexpr int kOrdemBanner = 1050;
 constexpr int kOrdemAnuncio = 1100;
+// The common 728x90 banner, centred on the bottom edge.
+constexpr platform::Vec2 kTamanhoBanner{728.0f, 90.0f};
 
 // The list's area inside the window, and the most a row may take of it.
 constexpr Vec2 kAreaLinhas{1120.0f, 520.0f};
@@ -149,17 +152,16 @@ void ShowHostAdvert(platform::Engine& engine, HostAdvert kind, double seconds) {
                 .text = "The game continues when it ends";
             return;
         }
-        // A strip along the whole bottom edge; presses go through it to the game.
+        // A strip on the bottom edge; presses go through it to the game.
         GameObject& faixa = engine.CreateObject("faixaBanner", &root.transform());
         auto& rect = faixa.AddComponent<platform::RectTransform>();
-        rect.anchorMin = Vec2{0.0f, 0.0f};
-        rect.anchorMax = Vec2{1.0f, 0.0f};
+        rect.anchorMin = rect.anchorMax = Vec2{0.5f, 0.0f};
         rect.pivot = Vec2{0.5f, 0.0f};
-        rect.sizeDelta = Vec2{0.0f, 90.0f};
+        rect.sizeDelta = kTamanhoBanner;
         auto& fundo = faixa.AddComponent<platform::Image>();
         fundo.color = Color{0.96f, 0.96f, 0.9f, 1.0f};
         fundo.raycastTarget = false;
-        Label(faixa, "textoBanner", 30.0f, kMeio, Vec2{0.0f}, Vec2{900.0f, 80.0f}, st::kEscuro).text =
+        Label(faixa, "textoBanner", 30.0f, kMeio, Vec2{0.0f}, kTamanhoBanner, st::kEscuro).text =
             "Banner advertisement";
     });
     RefreshModalInput(engine);

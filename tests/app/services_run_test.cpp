@@ -84,10 +84,10 @@ TEST_F(ServicesRunTest, SignInPlayToTwoStarsAndFindThemInTheStoreAndBackAfterARe
     const auto store = Tolvane("services list");
     ASSERT_EQ(store.code, 0) << store.output;
     EXPECT_NE(store.output.find(std::string("achievement\t") + kShoppingOneStar +
-                                "\tShopping: 1 star in one match\tunlocked"),
+                                "\tShopping: 1 star\tunlocked"),
               std::string::npos)
         << store.output;
-    EXPECT_NE(store.output.find("Shopping: 3 stars in one match\tlocked"), std::string::npos) << store.output;
+    EXPECT_NE(store.output.find("Shopping: 3 stars\tlocked"), std::string::npos) << store.output;
     EXPECT_NE(store.output.find(std::string("leaderboard\t") + kShoppingBoard + "\tShopping\t200\t"),
               std::string::npos)
         << store.output;

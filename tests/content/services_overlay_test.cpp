@@ -415,9 +415,19 @@ TEST_F(ServicesOverlayTest, TheBannerStaysUntilHiddenAndTakesNoInput) {
     const platform::Rect strip =
         platform::ComputeScreenRect(*engine.FindObject("faixaBanner"), engine.GetScreen())->windowPixels;
     EXPECT_FLOAT_EQ(strip.max.y, static_cast<float>(engine.GetScreen().height));
-    EXPECT_FLOAT_EQ(strip.Size().x, static_cast<float>(engine.GetScreen().width));
+    EXPECT_NEAR(strip.Center().x, static_cast<float>(engine.GetScreen().width) / 2.0f, 1.0f) << "centred";
+    EXPECT_GT(strip.Size().x, 0.0f);
     const platform::Graphic* hit = platform::RaycastGraphic(engine, engine.GetScreen(), strip.Center());
     EXPECT_TRUE(hit == nullptr || hit->gameObject().Name() != "faixaBanner");
+
+    // A services view covers the banner: it is the game's screen that the view goes over.
+    ShowServicesView(engine, platform::ServicesView{"Achievements", {}, "Nothing yet"});
+    Steps(1);
+    const auto roots = platform::Canvas::RootsInDrawOrder(engine);
+    ASSERT_FALSE(roots.empty());
+    EXPECT_EQ(roots.back()->gameObject().Name(), "servicosOverlay");
+    backend.PressKey(platform::Key::Escape);
+    Steps(1);
 
     HideHostBanner(engine);
     Steps(1);

@@ -435,7 +435,8 @@ struct LocalGameServices::State {
             const double percent = sqlite3_column_double(select.get(), 0);
             if (sqlite3_column_int(select.get(), 1) != 0) {
                 row.achieved = true;
-                row.detail = "Unlocked " + ReadableDate(Column(select.get(), 2));
+                // The day is enough in a list of 21; the store keeps the time too.
+                row.detail = "Unlocked " + Column(select.get(), 2).substr(0, 10);
             } else if (percent > 0.0) {
                 row.detail = "Locked (" + std::to_string(static_cast<int>(percent)) + "%)";
             }

@@ -430,7 +430,7 @@ TEST_F(LocalServicesTest, TheAchievementsViewListsTheCatalogWithItsStateFromTheP
     EXPECT_EQ(view.rows[0].detail, "Locked");
     EXPECT_EQ(view.rows[1].title, "Three stars");
     EXPECT_TRUE(view.rows[1].achieved);
-    EXPECT_EQ(view.rows[1].detail, "Unlocked 2026-12-23 10:00 UTC");
+    EXPECT_EQ(view.rows[1].detail, "Unlocked 2026-12-23");
     EXPECT_FALSE(view.rows[2].achieved);
     EXPECT_EQ(view.rows[2].detail, "Locked (50%)");
 }
