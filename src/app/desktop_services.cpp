@@ -34,25 +34,6 @@ std::string AchievementName(const tolvane::Conquista& conquista) {
     return conquista.nomeNivel + ": " + conquista.codigo;
 }
 
-// What the local game services know of the game, as a game network's console would: the
-// achievements and boards under the codes the game reports to.
-platform::GameServicesCatalog CatalogOf(const platform::Resources& resources,
-                                        const platform::GameConfig& config) {
-    platform::GameServicesCatalog catalog;
-    const tolvane::ConquistasManager achievements(&resources, &config);
-    if (achievements.listaConquistas) {
-        for (const auto& conquista : *achievements.listaConquistas) {
-            if (conquista)
-                catalog.achievements.push_back({conquista->codigoGoogleGames, AchievementName(*conquista)});
-        }
-    }
-    const tolvane::PlacaresManager boards(&config);
-    for (const auto& placar : boards.GetPlacares()) {
-        catalog.leaderboards.push_back({placar.codigoGoogleGames, placar.nomeNivel});
-    }
-    return catalog;
-}
-
 platform::LocalGameServicesSettings GameServicesSettings(const Settings& settings) {
     platform::LocalGameServicesSettings local;
     const std::string& signIn = settings.Get("game_services.sign_in");
@@ -86,6 +67,23 @@ content::HostAdvert AdvertOf(platform::HostAdvertKind kind) {
 
 }  // namespace
 
+platform::GameServicesCatalog GameServicesCatalogOf(const platform::Resources& resources,
+                                                    const platform::GameConfig& config) {
+    platform::GameServicesCatalog catalog;
+    const tolvane::ConquistasManager achievements(&resources, &config);
+    if (achievements.listaConquistas) {
+        for (const auto& conquista : *achievements.listaConquistas) {
+            if (conquista)
+                catalog.achievements.push_back({conquista->codigoGoogleGames, AchievementName(*conquista)});
+        }
+    }
+    const tolvane::PlacaresManager boards(&config);
+    for (const auto& placar : boards.GetPlacares()) {
+        catalog.leaderboards.push_back({placar.codigoGoogleGames, placar.nomeNivel});
+    }
+    return catalog;
+}
+
 std::unique_ptr<platform::Services> MakeDesktopServices(const std::filesystem::path& dataDir,
                                                         const Settings& settings) {
     auto services = std::make_unique<platform::Services>();
@@ -106,8 +104,8 @@ std::unique_ptr<platform::Services> MakeDesktopServices(const std::filesystem::p
         services->config->Set(definition.key, settings.Get(definition.key));
     }
     services->gameServices = std::make_shared<platform::LocalGameServices>(
-        dataDir / platform::kGameServicesFileName, CatalogOf(*services->resources, *services->config),
-        GameServicesSettings(settings));
+        dataDir / platform::kGameServicesFileName,
+        GameServicesCatalogOf(*services->resources, *services->config), GameServicesSettings(settings));
     services->host = std::make_shared<platform::SimulatedHostActivity>(HostSettings(settings));
     services->push = std::make_shared<platform::LocalPushNotifications>();
     return services;

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -35,12 +34,20 @@ struct Size {
     int height = 0;
 };
 
+// Whole digits only: no sign, no spaces, and a number too long to hold is refused rather than wrapped.
+bool ParseDimension(std::string_view text, int low, int high, int& value) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc{} && ptr == end && value >= low && value <= high;
+}
+
 std::optional<Size> ParseWindowSize(const std::string& text) {
+    const std::size_t x = text.find('x');
     Size size;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &size.width, &size.height, &rest) != 2 || size.width < 320 ||
-        size.height < 240 || size.width > 16384 || size.height > 16384 || text.front() < '0' ||
-        text.front() > '9') {
+    if (x == std::string::npos ||
+        !ParseDimension(std::string_view(text).substr(0, x), 320, 16384, size.width) ||
+        !ParseDimension(std::string_view(text).substr(x + 1), 240, 16384, size.height)) {
         return std::nullopt;
     }
     return size;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -147,7 +152,8 @@ TEST(SettingsFile, ErrorsNameTheFileAndTheKey) {
         EXPECT_NE(error->find(message), std::string::npos) << *error;
     }
     for (const char* bad :
-         {"1920", "1920x", "x1080", "100x100", "1920x1080px", "-1280x720", "99999x720", " 800x600"}) {
+         {"1920", "1920x", "x1080", "100x100", "1920x1080px", "-1280x720", "99999x720", " 800x600",
+          "1280x+720", "1280x 720", "1280x-720", "4294968576x720", "1280x720x1", ""}) {
         Settings settings = Defaults();
         const auto error =
             ParseSettings(std::string(R"({"window_size": ")") + bad + "\"}", "s.json", settings);
@@ -218,6 +224,54 @@ TEST(DesktopServices, TakeEverySettingAndTheLocalServices) {
     }
     EXPECT_NE(std::dynamic_pointer_cast<platform::LocalGameServices>(services->gameServices), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<platform::SimulatedHostActivity>(services->host), nullptr);
+}
+
+// Takes the host's first answer, on the host's thread, and lets the test wait for it.
+class FirstAnswer final : public platform::HostListener {
+  public:
+    void SendToKerno(std::string message) override {
+        if (!taken_.exchange(true)) answer_.set_value(std::move(message));
+    }
+    std::optional<std::string> Wait() {
+        std::future<std::string> answer = answer_.get_future();
+        if (answer.wait_for(std::chrono::seconds(30)) != std::future_status::ready) return std::nullopt;
+        return answer.get();
+    }
+
+  private:
+    std::atomic<bool> taken_{false};
+    std::promise<std::string> answer_;
+};
+
+// The services' own settings reach them: how a sign-in and the host's adverts are answered.
+TEST(DesktopServices, SignInAndHostAnswerFollowTheirSettings) {
+    const struct {
+        const char* signIn;
+        bool signedIn;
+        const char* hostAnswer;
+        const char* answer;
+    } cases[] = {{"succeed", true, "success", R"({"cmd":"9","flag":"1"})"},
+                 {"fail", false, "failure", R"({"cmd":"9","flag":"0"})"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signIn);
+        platform::test_support::LogCapture log;
+        Settings settings = Defaults();
+        ASSERT_FALSE(settings.Set("game_services.sign_in", c.signIn, "test"));
+        ASSERT_FALSE(settings.Set("host.answer", c.hostAnswer, "test"));
+        ASSERT_FALSE(settings.Set("host.advert_seconds", "0", "test"));
+        const platform::test_support::TempFolder folder;
+        const auto services = MakeDesktopServices(folder.Path(), settings);
+
+        std::optional<bool> signedIn;
+        services->gameServices->Authenticate([&](bool ok) { signedIn = ok; });
+        services->gameServices->Pump();
+        EXPECT_EQ(signedIn, c.signedIn);
+
+        auto listener = std::make_shared<FirstAnswer>();
+        services->host->SetListener(listener);
+        services->host->ReceiveKernoMessage(R"({"cmd":"7","name":"native"})");
+        EXPECT_EQ(listener->Wait(), c.answer);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop_services.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/local_game_services.hpp"
 #include "platform/services/services.hpp"
@@ -35,29 +36,13 @@ constexpr const char* kNatal1Estrela = "CgkI9tKpx7oUEAIQEg";
 constexpr const char* kBoardPorto = "CgkI9tKpx7oUEAIQFg";
 constexpr const char* kBoardNatal = "CgkI9tKpx7oUEAIQGg";
 
-// The catalog as the desktop program makes it: the packaged definitions and the five boards.
-platform::GameServicesCatalog CatalogOf(const platform::Services& services) {
-    platform::GameServicesCatalog catalog;
-    const ConquistasManager achievements(services.resources.get(), services.config.get());
-    if (achievements.listaConquistas) {
-        for (const auto& conquista : *achievements.listaConquistas) {
-            if (conquista) catalog.achievements.push_back({conquista->codigoGoogleGames, conquista->codigo});
-        }
-    }
-    const PlacaresManager boards(services.config.get());
-    for (const auto& placar : boards.GetPlacares()) {
-        catalog.leaderboards.push_back({placar.codigoGoogleGames, placar.nomeNivel});
-    }
-    return catalog;
-}
-
-// One run of the game (a fresh player record) whose game services live in `file`. The slow
-// sign-in's clock is the engine's own.
+// One run of the game (a fresh player record) whose game services live in `file`, with the
+// desktop program's catalog. The slow sign-in's clock is the engine's own.
 struct LocalRun {
     LocalRun(const std::filesystem::path& file, Settings settings = {}) {
         auto services = std::make_unique<platform::Services>(platform::MakeTestServices());
         games = std::make_shared<platform::LocalGameServices>(
-            file, CatalogOf(*services), std::move(settings),
+            file, app::GameServicesCatalogOf(*services->resources, *services->config), std::move(settings),
             [this] { return engine->GetTime().UnscaledTime(); });
         games->SetViewPresenter([this](platform::ServicesView view) { views.push_back(std::move(view)); });
         services->gameServices = games;
@@ -217,7 +202,7 @@ TEST_F(LocalServicesSync, TheHudsButtonsOpenTheLevelsBoardAndTheAchievements) {
     int unlocked = 0;
     for (const auto& row : achievements) unlocked += row.achieved ? 1 : 0;
     EXPECT_EQ(unlocked, 1);
-    EXPECT_EQ(achievements[0].title, "C01");
+    EXPECT_EQ(achievements[0].title, "Porto: 1 star");
     EXPECT_TRUE(achievements[0].achieved);
 }
 
