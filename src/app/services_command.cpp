@@ -3,7 +3,6 @@
 #include <cmath>
 #include <ostream>
 
-#include "app/settings.hpp"
 #include "platform/services/local_game_services.hpp"
 
 namespace app {
@@ -46,20 +45,6 @@ void Print(const platform::LocalGameServicesRecord& record, std::ostream& out) {
 }
 
 }  // namespace
-
-int RunServicesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> verb;
-    std::string dataDir;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--data-dir") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) return Usage(err);
-            dataDir = args[++i];
-        } else {
-            verb.push_back(args[i]);
-        }
-    }
-    return RunServicesCommand(verb, ChooseDataDir(dataDir), out, err);
-}
 
 int RunServicesCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
                        std::ostream& out, std::ostream& err) {

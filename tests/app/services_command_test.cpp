@@ -23,17 +23,18 @@ struct Printed {
     std::string err;
 };
 
-Printed ListServices(const std::vector<std::string>& args) {
+Printed ListServices(const std::vector<std::string>& args, const std::filesystem::path& dataDir) {
     std::ostringstream out;
     std::ostringstream err;
-    const int code = RunServicesCommand(args, out, err);
+    const int code = RunServicesCommand(args, dataDir, out, err);
     return {code, out.str(), err.str()};
 }
 
 TEST(ServicesCommand, AnythingButListIsAUsageError) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"show"}, {"list", "extra"}, {"list", "--data-dir"}, {"--data-dir", "x"}}) {
-        const Printed printed = ListServices(args);
+    TempFolder folder;
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{}, {"show"}, {"list", "extra"}}) {
+        const Printed printed = ListServices(args, folder.Path());
         EXPECT_EQ(printed.code, 2) << ::testing::PrintToString(args);
         EXPECT_THAT(printed.err, HasSubstr("usage: tolvane services list"));
         EXPECT_EQ(printed.out, "");
@@ -42,7 +43,7 @@ TEST(ServicesCommand, AnythingButListIsAUsageError) {
 
 TEST(ServicesCommand, AFolderWithoutAStoreSaysSoAndMakesNone) {
     TempFolder folder;
-    const Printed printed = ListServices({"list", "--data-dir", folder.Path().string()});
+    const Printed printed = ListServices({"list"}, folder.Path());
     EXPECT_EQ(printed.code, 1);
     EXPECT_THAT(printed.err, HasSubstr((folder / platform::kGameServicesFileName).string()));
     EXPECT_FALSE(std::filesystem::exists(folder / platform::kGameServicesFileName));
@@ -68,12 +69,7 @@ TEST(ServicesCommand, ListsThePlayerEveryAchievementAndEachBoardsBestScores) {
         services.ReportScore(310, "board-p", {});
         services.Pump();
     }
-    // The folder given on the command line, and the same with the folder chosen by the caller.
-    const Printed printed = ListServices({"list", "--data-dir", folder.Path().string()});
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(RunServicesCommand({"list"}, folder.Path(), out, err), 0);
-    EXPECT_EQ(out.str(), printed.out);
+    const Printed printed = ListServices({"list"}, folder.Path());
 
     EXPECT_EQ(printed.code, 0) << printed.err;
     std::istringstream lines(printed.out);
