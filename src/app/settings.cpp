@@ -87,7 +87,7 @@ Settings::Settings(std::vector<SettingDefinition> table) : table_(std::move(tabl
     for (const SettingDefinition& definition : table_) values_[definition.key] = definition.fallback;
 }
 
-const SettingDefinition* Settings::Find(std::string_view key) const {
+const SettingDefinition* Settings::Definition(std::string_view key) const {
     for (const SettingDefinition& definition : table_) {
         if (definition.key == key) return &definition;
     }
@@ -114,7 +114,7 @@ int Settings::WindowHeight() const {
 
 std::optional<std::string> Settings::Set(std::string_view key, const std::string& value,
                                          std::string_view source) {
-    const SettingDefinition* definition = Find(key);
+    const SettingDefinition* definition = Definition(key);
     if (definition == nullptr) return std::string(source) + ": unknown key '" + std::string(key) + "'";
     if (auto problem = Problem(*definition, value)) {
         return std::string(source) + ": key '" + std::string(key) + "' " + *problem;
@@ -143,21 +143,17 @@ std::optional<std::string> ParseSettings(const std::string& text, const std::str
     const auto parsed = platform::ParseJson(text);
     if (!parsed || !parsed->is_object()) return fileName + ": not a JSON object";
     for (const auto& [key, value] : parsed->items()) {
+        const SettingDefinition* definition = settings.Definition(key);
+        if (definition == nullptr) return fileName + ": unknown key '" + key + "'";
+        const bool seconds = definition->kind == SettingKind::Seconds;
         std::string asText;
         if (value.is_string()) {
             asText = value.get<std::string>();
-        } else if (value.is_number()) {
-            // Numbers in their shortest form, so 2.5 stays "2.5"; a text setting refuses them below.
-            asText = value.dump();
-            const bool seconds = [&] {
-                for (const SettingDefinition& definition : settings.Table()) {
-                    if (definition.key == key) return definition.kind == SettingKind::Seconds;
-                }
-                return true;  // an unknown key: let Set name it
-            }();
-            if (!seconds) return fileName + ": key '" + key + "' must be a string";
+        } else if (seconds && value.is_number()) {
+            asText = value.dump();  // Set checks the range and keeps the shortest form
         } else {
-            return fileName + ": key '" + key + "' must be a string";
+            return fileName + ": key '" + key +
+                   (seconds ? "' must be a number of seconds" : "' must be a string");
         }
         if (auto error = settings.Set(key, asText, fileName)) return error;
     }

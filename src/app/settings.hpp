@@ -28,12 +28,12 @@ class Settings {
     std::optional<std::string> Set(std::string_view key, const std::string& value, std::string_view source);
 
     const std::vector<SettingDefinition>& Table() const { return table_; }
+    // The table's entry for `key`, or null.
+    const SettingDefinition* Definition(std::string_view key) const;
     // Every key and its value in force, in table order, as a settings file that reads back the same.
     std::string ToJson() const;
 
   private:
-    const SettingDefinition* Find(std::string_view key) const;
-
     std::vector<SettingDefinition> table_;
     std::map<std::string, std::string, std::less<>> values_;
 };

@@ -134,6 +134,8 @@ TEST(SettingsFile, ErrorsNameTheFileAndTheKey) {
     const std::pair<const char*, const char*> refused[] = {
         {R"([1, 2])", "s.json: not a JSON object"},
         {R"({"colour": "blue"})", "s.json: unknown key 'colour'"},
+        {R"({"colour": true})", "s.json: unknown key 'colour'"},
+        {R"({"host.advert_seconds": [3]})", "s.json: key 'host.advert_seconds' must be a number of seconds"},
         {R"({"play_games.achievement.C99": "x"})", "s.json: unknown key 'play_games.achievement.C99'"},
         {R"({"device_model": 3})", "s.json: key 'device_model' must be a string"},
         {R"({"language": null})", "s.json: key 'language' must be a string"},
