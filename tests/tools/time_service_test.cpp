@@ -12,7 +12,6 @@
 #include <ctime>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -191,17 +190,26 @@ std::string AskDay(const TimeServiceProcess& service) {
     EXPECT_TRUE(reply.ok);
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.contentType.rfind("text/plain", 0), 0u) << reply.contentType;
-    std::smatch parts;
-    if (!std::regex_match(reply.body, parts, std::regex(R"((\d{4}-\d{2}-\d{2})/(\d{2}):(\d{2}):(\d{2}))"))) {
-        ADD_FAILURE() << "reply '" << reply.body << "'";
+    // "YYYY-MM-DD/HH:MM:SS", digits where digits belong and nothing more.
+    const std::string& body = reply.body;
+    const bool shaped = body.size() == 19 && body[4] == '-' && body[7] == '-' && body[10] == '/' &&
+                        body[13] == ':' && body[16] == ':' && [&] {
+                            for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
+                                if (body[i] < '0' || body[i] > '9') return false;
+                            }
+                            return true;
+                        }();
+    if (!shaped) {
+        ADD_FAILURE() << "reply '" << body << "'";
         return {};
     }
-    const int second = std::stoi(parts[2]) * 3600 + std::stoi(parts[3]) * 60 + std::stoi(parts[4]);
+    const int second = std::stoi(body.substr(11, 2)) * 3600 + std::stoi(body.substr(14, 2)) * 60 +
+                       std::stoi(body.substr(17, 2));
     if (SecondOfDay(before) <= SecondOfDay(after)) {  // not across midnight
         EXPECT_GE(second, SecondOfDay(before)) << reply.body;
         EXPECT_LE(second, SecondOfDay(after)) << reply.body;
     }
-    return parts[1];
+    return body.substr(0, 10);
 }
 
 TEST(TimeServiceProgram, AnswersTodayOnAFreePortAndNothingElse) {
