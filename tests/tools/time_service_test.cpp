@@ -178,15 +178,21 @@ std::string UtcDay(std::time_t at) {
     return text;
 }
 
+// The clock the service reads.
+std::time_t Now() {
+    return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+}
+
 int SecondOfDay(std::time_t at) {
     return static_cast<int>(at % 86400);
 }
 
 // The reply's day, and its time of day checked against the real clock around the request.
 std::string AskDay(const TimeServiceProcess& service) {
-    const std::time_t before = std::time(nullptr);
+    // From the service's own clock: std::time may read a coarse one that lags it by a tick.
+    const std::time_t before = Now();
     const Fetched reply = Get(service.Url());
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = Now();
     EXPECT_TRUE(reply.ok);
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.contentType.rfind("text/plain", 0), 0u) << reply.contentType;
@@ -217,9 +223,9 @@ TEST(TimeServiceProgram, AnswersTodayOnAFreePortAndNothingElse) {
     ASSERT_GT(service.Port(), 0) << (service.Lines().empty() ? "no line" : service.Lines().front());
     EXPECT_EQ(service.Lines().front(), ListeningLine("127.0.0.1", service.Port()));
 
-    const std::time_t before = std::time(nullptr);
+    const std::time_t before = Now();
     const std::string day = AskDay(service);
-    EXPECT_TRUE(day == UtcDay(before) || day == UtcDay(std::time(nullptr))) << day;
+    EXPECT_TRUE(day == UtcDay(before) || day == UtcDay(Now())) << day;
 
     for (const std::string path : {"/", "/time", "/time.php/x", "/TIME.PHP", "/time.php.bak"}) {
         const Fetched other = Get(service.Url(path));
