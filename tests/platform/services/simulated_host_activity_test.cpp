@@ -102,6 +102,15 @@ struct HostScene {
         };
     }
 
+    // Answers keep their order: once an interstitial sent now has its answer, anything sent
+    // before it that was going to be answered has been, so the answers so far are all there are.
+    std::vector<std::string> AnswersAfterOneMoreInterstitial() {
+        int runs = 0;
+        bridge->AddInsertScreenAds(Counting(runs), "1");
+        EXPECT_TRUE(StepUntil([&] { return runs > 0; }));
+        return Answers();
+    }
+
     test_support::LogCapture log;  // first in, last out: the host thread logs until it stops
     std::vector<Shown> shows;
     int offMainThread = 0;
@@ -201,11 +210,7 @@ TEST(SimulatedHost, BannerShowAndHideReachThePresenterAndAreNeverAnswered) {
     EXPECT_THAT(scene.shows, ElementsAre(Shown{HostAdvertKind::Banner, true, 0.0},
                                          Shown{HostAdvertKind::Banner, false, 0.0}));
 
-    // Answers keep their order, so once the interstitial's has come, a banner's would have too.
-    int runs = 0;
-    scene.bridge->AddInsertScreenAds(scene.Counting(runs), "1");
-    ASSERT_TRUE(scene.StepUntil([&] { return runs > 0; }));
-    EXPECT_THAT(scene.Answers(), ElementsAre(R"({"cmd":"9","flag":"1"})"));
+    EXPECT_THAT(scene.AnswersAfterOneMoreInterstitial(), ElementsAre(R"({"cmd":"9","flag":"1"})"));
 }
 
 TEST(SimulatedHost, MalformedOrUnknownCommandsAreLoggedAndIgnored) {
@@ -235,11 +240,7 @@ TEST(SimulatedHost, MalformedOrUnknownCommandsAreLoggedAndIgnored) {
     scene.host.ReceiveKernoMessage(R"({"cmd":"4"})");
     EXPECT_TRUE(scene.log.Contains("host: nothing to do for command 4"));
     EXPECT_THAT(scene.shows, IsEmpty());
-
-    int runs = 0;
-    scene.bridge->AddInsertScreenAds(scene.Counting(runs), "1");
-    ASSERT_TRUE(scene.StepUntil([&] { return runs > 0; }));
-    EXPECT_THAT(scene.Answers(), ElementsAre(R"({"cmd":"9","flag":"1"})"));
+    EXPECT_THAT(scene.AnswersAfterOneMoreInterstitial(), ElementsAre(R"({"cmd":"9","flag":"1"})"));
 }
 
 TEST(SimulatedHost, ManyCommandsWhileAnswersAreInFlightAnswerEachInOrder) {
