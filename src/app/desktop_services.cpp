@@ -53,18 +53,6 @@ platform::SimulatedHostSettings HostSettings(const Settings& settings) {
     return host;
 }
 
-content::HostAdvert AdvertOf(platform::HostAdvertKind kind) {
-    switch (kind) {
-        case platform::HostAdvertKind::Interstitial:
-            return content::HostAdvert::Interstitial;
-        case platform::HostAdvertKind::Video:
-            return content::HostAdvert::Video;
-        case platform::HostAdvertKind::Banner:
-            break;
-    }
-    return content::HostAdvert::Banner;
-}
-
 }  // namespace
 
 platform::GameServicesCatalog GameServicesCatalogOf(const platform::Resources& resources,
@@ -120,7 +108,7 @@ void ShowDesktopServicesInGame(platform::Engine& engine) {
     if (auto host = std::dynamic_pointer_cast<platform::SimulatedHostActivity>(services.host)) {
         host->SetPresenter([&engine](platform::HostAdvertKind kind, bool shown, double seconds) {
             if (shown) {
-                content::ShowHostAdvert(engine, AdvertOf(kind), seconds);
+                content::ShowHostAdvert(engine, kind, seconds);
             } else if (kind == platform::HostAdvertKind::Banner) {
                 content::HideHostBanner(engine);
             }

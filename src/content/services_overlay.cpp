@@ -131,8 +131,8 @@ void ShowServicesView(platform::Engine& engine, platform::ServicesView view) {
     RefreshModalInput(engine);
 }
 
-void ShowHostAdvert(platform::Engine& engine, HostAdvert kind, double seconds) {
-    const bool fullScreen = kind != HostAdvert::Banner;
+void ShowHostAdvert(platform::Engine& engine, platform::HostAdvertKind kind, double seconds) {
+    const bool fullScreen = kind != platform::HostAdvertKind::Banner;
     DropAdverts(engine, fullScreen);
     // An unreadable length would keep the screen covered for good; such an advert goes at once.
     const double duracao = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
@@ -146,7 +146,7 @@ void ShowHostAdvert(platform::Engine& engine, HostAdvert kind, double seconds) {
             GameObject& tela = Group(root, "telaAnuncio");
             tela.AddComponent<platform::Image>().color = Color{0.03f, 0.03f, 0.05f, 1.0f};
             Label(tela, "textoAnuncio", 48.0f, kMeio, Vec2{0.0f, 20.0f}, Vec2{1000.0f, 80.0f}).text =
-                kind == HostAdvert::Video ? "Video advertisement" : "Advertisement";
+                kind == platform::HostAdvertKind::Video ? "Video advertisement" : "Advertisement";
             Label(tela, "avisoAnuncio", 24.0f, kMeio, Vec2{0.0f, -50.0f}, Vec2{1000.0f, 40.0f},
                   st::kTextoSuave)
                 .text = "The game continues when it ends";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/services/host_activity.hpp"
 #include "platform/services/local_game_services.hpp"
 
 namespace platform {
@@ -13,12 +14,10 @@ namespace content {
 // replaces it. While shown, the game below gets no keys, no gamepad and no presses.
 void ShowServicesView(platform::Engine& engine, platform::ServicesView view);
 
-enum class HostAdvert { Interstitial, Video, Banner };
-
 // The simulated host's adverts: an interstitial or a video covers the screen (objects named
 // "anuncioSimulado") for `seconds` of unscaled time and then goes; the banner is a strip at the bottom edge
 // ("bannerSimulado") that takes no input and stays until HideHostBanner.
-void ShowHostAdvert(platform::Engine& engine, HostAdvert kind, double seconds);
+void ShowHostAdvert(platform::Engine& engine, platform::HostAdvertKind kind, double seconds);
 void HideHostBanner(platform::Engine& engine);
 
 }  // namespace content

@@ -27,10 +27,10 @@ class ServicesOverlayView final : public platform::Component {
 // paused match does not hold it) is up; the banner stays until hidden.
 class HostAdvertView final : public platform::Component {
   public:
-    HostAdvert kind = HostAdvert::Interstitial;
+    platform::HostAdvertKind kind = platform::HostAdvertKind::Interstitial;
     double endsAt = 0.0;  // unscaled time
 
-    bool CoversScreen() const { return kind != HostAdvert::Banner; }
+    bool CoversScreen() const { return kind != platform::HostAdvertKind::Banner; }
     void Close();
 
   protected:

@@ -339,7 +339,8 @@ TEST_F(ServicesOverlayTest, OpeningAnotherViewReplacesTheShownOne) {
     EXPECT_FALSE(QuitAsked());
 }
 
-class HostAdvertTest : public ServicesOverlayTest, public ::testing::WithParamInterface<HostAdvert> {};
+class HostAdvertTest : public ServicesOverlayTest,
+                       public ::testing::WithParamInterface<platform::HostAdvertKind> {};
 
 // A full-screen advert covers the menu for its seconds of unscaled time (a paused game does not hold
 // it up), swallows the keys meanwhile, and then goes by itself.
@@ -364,9 +365,11 @@ TEST_P(HostAdvertTest, AFullScreenAdvertGoesAfterItsSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostAdvertTest,
-                         ::testing::Values(HostAdvert::Interstitial, HostAdvert::Video),
-                         [](const ::testing::TestParamInfo<HostAdvert>& info) {
-                             return std::string(info.param == HostAdvert::Video ? "Video" : "Interstitial");
+                         ::testing::Values(platform::HostAdvertKind::Interstitial,
+                                           platform::HostAdvertKind::Video),
+                         [](const ::testing::TestParamInfo<platform::HostAdvertKind>& info) {
+                             return std::string(
+                                 info.param == platform::HostAdvertKind::Video ? "Video" : "Interstitial");
                          });
 
 // An advert over an open view: while it shows, Escape closes nothing; when it goes, the view has the
@@ -375,7 +378,7 @@ TEST_F(ServicesOverlayTest, AnAdvertOverAViewGivesTheKeysBackToTheView) {
     OpenMenu();
     ShowServicesView(engine, Achievements());
     Steps(1);
-    ShowHostAdvert(engine, HostAdvert::Interstitial, 0.5);
+    ShowHostAdvert(engine, platform::HostAdvertKind::Interstitial, 0.5);
     backend.PressKey(platform::Key::Escape);
     Steps(2);
     EXPECT_EQ(Views().size(), 1u);
@@ -392,7 +395,7 @@ TEST_F(ServicesOverlayTest, AnAdvertOverAViewGivesTheKeysBackToTheView) {
 TEST_F(ServicesOverlayTest, AnAdvertWithAnUnreadableLengthGoesAtOnce) {
     OpenMenu();
     for (double seconds : {std::nan(""), -1.0, 0.0}) {
-        ShowHostAdvert(engine, HostAdvert::Interstitial, seconds);
+        ShowHostAdvert(engine, platform::HostAdvertKind::Interstitial, seconds);
         Steps(2);
         EXPECT_EQ(engine.FindObjectIncludingInactive("anuncioSimulado"), nullptr) << seconds;
         EXPECT_FALSE(engine.HasModalInput());
@@ -403,8 +406,8 @@ TEST_F(ServicesOverlayTest, AnAdvertWithAnUnreadableLengthGoesAtOnce) {
 // goes when hidden; showing it again leaves one.
 TEST_F(ServicesOverlayTest, TheBannerStaysUntilHiddenAndTakesNoInput) {
     OpenMenu();
-    ShowHostAdvert(engine, HostAdvert::Banner, 1.0);
-    ShowHostAdvert(engine, HostAdvert::Banner, 1.0);
+    ShowHostAdvert(engine, platform::HostAdvertKind::Banner, 1.0);
+    ShowHostAdvert(engine, platform::HostAdvertKind::Banner, 1.0);
     Steps(300);
     std::size_t banners = 0;
     for (HostAdvertView* advert : engine.FindObjectsOfType<HostAdvertView>(true)) {

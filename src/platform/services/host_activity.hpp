@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// What a host shows when the game asks for an advert.
+enum class HostAdvertKind { Interstitial, Video, Banner };
+
 // Receives what the publisher's host sends to the game. The host calls it on a thread of its own.
 class HostListener {
   public:

@@ -19,8 +19,6 @@ struct SimulatedHostSettings {
     double advertSeconds = 3.0;       // setting "host.advert_seconds": how long an advert shows
 };
 
-enum class HostAdvertKind { Interstitial, Video, Banner };
-
 // A stand-in for the publisher's host on machines without one. It takes the bridge's commands,
 // logs them, shows the adverts through a presenter, and answers the way a real host does: from a
 // thread of its own, once the advert has had its time on the wall clock.
