@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the release preset and prints every performance figure of docs/PERFORMANCE.md: the engine's
+# frame benchmarks, each level played headless by the bot on one core, and the window backend
+# under Xvfb. FRAMES (default 300000) and SECONDS_PER_RUN (default 10) set the lengths; CORE the core used.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target tolvane_bench tolvane_match_bench tolvane_window_bench
+
+frames="${FRAMES:-300000}"
+seconds="${SECONDS_PER_RUN:-10}"
+core="${CORE:-1}"
+bench=build/release/bench
+
+echo "== machine"
+echo "cores: $(nproc); $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo "memory: $(free -g | awk '/^Mem:/ {print $2 " GiB"}'); $(uname -sr)"
+
+echo "== engine frames (Google Benchmark)"
+taskset -c "$core" "$bench/tolvane_bench" --benchmark_min_time=0.5
+
+echo "== each level, headless, the bot playing, $frames frames of 1/60 s on core $core"
+for level in Porto Militar Shopping Halloween Natal; do
+    taskset -c "$core" "$bench/tolvane_match_bench" --scene "$level" --frames "$frames"
+done
+
+echo "== the window backend under Xvfb, $seconds s per run"
+for level in Porto Natal; do
+    for shadows in 1 0; do
+        echo "-- $level, shadows $shadows"
+        xvfb-run -a -s "-screen 0 1280x720x24" \
+            "$bench/tolvane_window_bench" --scene "$level" --seconds "$seconds" --shadows "$shadows" \
+            2> >(grep -v '^ALSA lib' >&2)
+    done
+done
