@@ -28,8 +28,9 @@ std::string RestAfterWords(const std::string& line, int skip) {
         if (pos == std::string::npos) return {};
     }
     const std::size_t start = line.find_first_not_of(" \t", pos);
-    if (start == std::string::npos) return {};
     const std::size_t end = line.find_last_not_of(" \t\r");
+    // Only a line ending's '\r' left over ("1 click \r"): there is no rest, not a name of blanks.
+    if (start == std::string::npos || end == std::string::npos || end < start) return {};
     return line.substr(start, end - start + 1);
 }
 

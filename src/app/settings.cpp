@@ -20,7 +20,8 @@ std::optional<double> ParseSeconds(const std::string& text) {
     if (ec != std::errc{} || ptr != end || !std::isfinite(value) || value < 0.0 || value > kMaxSeconds) {
         return std::nullopt;
     }
-    return value;
+    // Negative zero is zero: kept as "-0" it would print a number that reads back as "0".
+    return value == 0.0 ? 0.0 : value;
 }
 
 std::string ShortestForm(double value) {

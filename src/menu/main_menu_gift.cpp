@@ -1,5 +1,6 @@
 #include "menu/main_menu_manager.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,10 @@ using namespace menu_ui;
 
 std::optional<std::string> MainMenuManager::ChaveDoDia(std::string_view resposta) {
     const std::string_view chave = resposta.substr(0, resposta.find('/'));
-    if (chave.empty()) return std::nullopt;
+    if (chave.empty() || chave.size() > kMaxChaveDoDia) return std::nullopt;
+    // Binary, control bytes or anything beyond ASCII is not a day; the key is kept in the record.
+    const bool legivel = std::all_of(chave.begin(), chave.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    if (!legivel) return std::nullopt;
     return std::string(chave);
 }
 
@@ -42,8 +46,8 @@ platform::Sequence MainMenuManager::ChecarData() {
     if (!pedido || !pedido->Succeeded()) co_return;
     timeData = pedido->Text();
     const std::optional<std::string> hoje = ChaveDoDia(timeData);
-    // No key in the reply: no gift and nothing recorded (an empty day key stored on a first run
-    // would read as a new day at the next run).
+    // No key in the reply, or nonsense: no gift and nothing recorded (an empty day key stored on a
+    // first run would read as a new day at the next run).
     if (!hoje) co_return;
     dataAtual = *hoje;
     diaVerificado_ = dataAtual;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -66,6 +67,9 @@ class MainMenuManager : public platform::Component {
     static constexpr int kTempoLimiteConexaoMs = 2000;
     static constexpr int kTempoLimiteServicoHoraMs = 4000;
     static constexpr std::size_t kMaxRespostaServicoHora = 1024;
+    // No day key is longer: a longer piece, or one with a byte outside printable ASCII, is nonsense
+    // (it would also be stored in the record, whose JSON must stay valid UTF-8).
+    static constexpr std::size_t kMaxChaveDoDia = 32;
 
     // --- Class-wide state (kept for the whole run, put back for a new run)
     // The time check has run in this application run.
@@ -187,7 +191,8 @@ class MainMenuManager : public platform::Component {
     static std::string LinkMaisJogos(PlataformaAndroid plataforma, const platform::GameConfig& config);
     // The language a chooser label stands for: Portuguese, Spanish, or English for anything else.
     static platform::SystemLanguage IdiomaDoRotulo(std::string_view rotulo);
-    // Today's key from the time service's reply: the text before the first "/", if not empty.
+    // Today's key from the time service's reply: the text before the first "/" (all of it without
+    // one), if not empty, at most kMaxChaveDoDia bytes and printable ASCII only; otherwise none.
     static std::optional<std::string> ChaveDoDia(std::string_view resposta);
 
   protected:

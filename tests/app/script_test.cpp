@@ -61,6 +61,8 @@ TEST(Script, MalformedLinesNameFileLineAndReason) {
         {"1\n", "s.txt:1: a verb must follow the time"},
         {"1 jump\n", "s.txt:1: unknown verb 'jump'"},
         {"1 click\n", "s.txt:1: click takes a widget name"},
+        {"1 click \r\n", "s.txt:1: click takes a widget name"},
+        {"1 screenshot \t\r\n", "s.txt:1: screenshot takes a file path"},
         {"1 toggle x maybe\n", "s.txt:1: toggle takes a widget name and on or off"},
         {"1 key Banana\n", "s.txt:1: unknown key 'Banana'"},
         {"1 axis 2\n", "s.txt:1: axis takes a value from -1 to 1, not '2'"},

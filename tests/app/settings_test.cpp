@@ -183,6 +183,17 @@ TEST(SettingsFile, PrintedSettingsReadBackTheSame) {
     EXPECT_EQ(again.ToJson(), printed);
 }
 
+TEST(SettingsFile, NegativeZeroSecondsAreZero) {
+    for (const char* file : {R"({"host.advert_seconds": -0.0})", R"({"host.advert_seconds": "-0"})"}) {
+        Settings settings = Defaults();
+        ASSERT_FALSE(ParseSettings(file, "s.json", settings)) << file;
+        EXPECT_EQ(settings.Get("host.advert_seconds"), "0") << file;
+        Settings again = Defaults();
+        ASSERT_FALSE(ParseSettings(settings.ToJson(), "printed.json", again));
+        EXPECT_EQ(again.ToJson(), settings.ToJson()) << file;
+    }
+}
+
 TEST(SettingsInForce, CommandLineFlagsOverrideTheFile) {
     const platform::test_support::TempFolder folder;
     const auto file = folder / "settings.json";

@@ -131,6 +131,181 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPresente{"Lento", "20261222", Servico::Demora, 200, "20261223", false, "20261222", "20261222"}),
     [](const ::testing::TestParamInfo<CasoPresente>& info) { return info.param.nome; });
 
+// Today's key is kept in the record, so a piece that could not be a day must not become one.
+TEST(ChaveDoDia, IsThePieceBeforeTheFirstSlashWhenItCouldBeADay) {
+    struct Caso {
+        std::string resposta;
+        std::optional<std::string> chave;
+    };
+    const std::string limite(MainMenuManager::kMaxChaveDoDia, '7');
+    const std::vector<Caso> casos{
+        {"20261223/13:45:07", "20261223"},
+        {"2026-12-23", "2026-12-23"},  // no "/": the whole text
+        {"Wed, 23 Dec 2026/12:00/x", "Wed, 23 Dec 2026"},
+        {" ~/", " ~"},  // the ends of printable ASCII
+        {limite + "/x", limite},
+        {limite, limite},
+        {"", std::nullopt},
+        {"/20261223", std::nullopt},
+        {limite + "7", std::nullopt},
+        {limite + "7/x", std::nullopt},
+        {std::string(5000, 'a'), std::nullopt},
+        {std::string("2026") + '\0' + "1223/x", std::nullopt},
+        {"20261223\n", std::nullopt},
+        {"2026\t1223/x", std::nullopt},
+        {"2026\x1b[2J/x", std::nullopt},
+        {"2026\x7f/x", std::nullopt},
+        {"\xc3\x28\xa0\xa1/08:00", std::nullopt},  // invalid UTF-8
+        {std::string("2026") + "\xe5\xb9\xb4" + "12" + "\xe6\x9c\x88" + "/x",
+         std::nullopt},  // UTF-8, not ASCII
+        {std::string("\xff\xfe\x00\x01", 4) + "20261223/x", std::nullopt},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(MainMenuManager::ChaveDoDia(caso.resposta), caso.chave)
+            << ::testing::PrintToString(caso.resposta);
+    }
+}
+
+// --- The time service's connection misbehaving
+
+// A reply, or what a broken server sends instead.
+struct FalhaDeRede {
+    std::string nome;
+    LocalHttpServer::Reply resposta;
+    bool portaFechada = false;
+    // Ends only by the client's timeout.
+    bool lenta = false;
+    std::optional<std::string> diaGuardado;
+
+    friend void PrintTo(const FalhaDeRede& falha, std::ostream* os) { *os << falha.nome; }
+};
+
+LocalHttpServer::Reply Corpo(std::string corpo) {
+    LocalHttpServer::Reply reply;
+    reply.body = std::move(corpo);
+    return reply;
+}
+
+FalhaDeRede Falha(std::string nome, LocalHttpServer::Reply resposta) {
+    FalhaDeRede falha;
+    falha.nome = std::move(nome);
+    falha.resposta = std::move(resposta);
+    return falha;
+}
+
+// Each fault with a day stored (a key read wrongly would give a gift) and, for the quick ones, on
+// a first run too (a key read wrongly would be recorded). The bodies start like a real new day, so
+// a client that handed over part of a reply would show.
+std::vector<FalhaDeRede> FalhasDeRede() {
+    const std::string novoDia = "20261223/08:00";
+    std::string todosOsBytes;
+    for (int i = 0; i < 1024; ++i) todosOsBytes.push_back(static_cast<char>(i % 256));
+    const std::string megabytes = novoDia + std::string(3u << 20, 'x');
+
+    std::vector<FalhaDeRede> lentas;
+    lentas.push_back(Falha("RespondeDepoisDoTempoLimite", Corpo(novoDia)));
+    lentas.back().resposta.delay =
+        std::chrono::milliseconds{MainMenuManager::kTempoLimiteServicoHoraMs + 2000};
+    lentas.push_back(Falha("GotejaSemFim", Corpo(novoDia)));
+    lentas.back().resposta.trickle = std::chrono::milliseconds{50};
+
+    std::vector<FalhaDeRede> rapidas;
+    rapidas.push_back(Falha("PortaFechada", Corpo(novoDia)));
+    rapidas.back().portaFechada = true;
+    rapidas.push_back(Falha("VariosMegabytes", Corpo(megabytes)));
+    rapidas.push_back(Falha("VariosMegabytesSemTamanho", Corpo(megabytes)));
+    rapidas.back().resposta.announceLength = false;
+    rapidas.push_back(Falha("SemFim", Corpo(novoDia)));
+    rapidas.back().resposta.endless = true;
+    rapidas.push_back(Falha("LixoSemCabecalho", Corpo(todosOsBytes)));
+    rapidas.back().resposta.raw = true;
+    rapidas.push_back(Falha("CabecalhoEnorme", Corpo(novoDia)));
+    rapidas.back().resposta.headers.push_back("X-Filler: " + std::string(1u << 20, 'h'));
+    rapidas.push_back(Falha("CabecalhoSemFim", Corpo("h")));
+    rapidas.back().resposta.endlessHead = true;
+    // Answered with 200: only the day key's own check stands between these and the record.
+    rapidas.push_back(Falha("Binario", Corpo(todosOsBytes)));
+    rapidas.push_back(Falha("Utf8Invalido", Corpo("\xc3\x28\xa0\xa1\xff/08:00")));
+    rapidas.push_back(Falha(
+        "ForaDoAscii", Corpo(std::string("2026") + "\xe5\xb9\xb4" + "12" + "\xe6\x9c\x88" + "23/08:00")));
+    rapidas.push_back(Falha("BytesDeControle", Corpo("2026\x1b[2J\r\n1223/08:00")));
+    rapidas.push_back(Falha("ZeroNoMeio", Corpo(std::string("2026") + '\0' + "1223/08:00")));
+    rapidas.push_back(
+        Falha("LinhaEnorme", Corpo(std::string(MainMenuManager::kMaxRespostaServicoHora, 'a'))));
+    rapidas.push_back(
+        Falha("ChaveLongaDemais", Corpo(std::string(MainMenuManager::kMaxChaveDoDia + 1, '2') + "/08:00")));
+
+    std::vector<FalhaDeRede> casos;
+    for (FalhaDeRede falha : lentas) {
+        falha.lenta = true;
+        falha.diaGuardado = "20261222";
+        casos.push_back(falha);
+    }
+    for (FalhaDeRede falha : rapidas) {
+        falha.diaGuardado = "20261222";
+        casos.push_back(falha);
+        falha.nome = "PrimeiraExecucao" + falha.nome;
+        falha.diaGuardado = std::nullopt;
+        casos.push_back(falha);
+    }
+    return casos;
+}
+
+class FalhaDoServico : public PresenteFixture, public ::testing::WithParamInterface<FalhaDeRede> {};
+
+TEST_P(FalhaDoServico, GivesNoGiftRecordsNothingAndEndsWhileTheMenuRuns) {
+    const FalhaDeRede& falha = GetParam();
+    ASSERT_TRUE(servidor.Running());
+    engine->GetServices().http = std::make_shared<platform::CurlHttpClient>();
+    servidor.Route("/time.php", falha.resposta);
+    if (falha.portaFechada) {
+        recusa.emplace();
+        Config().Set("time_service_url", "http://127.0.0.1:" + std::to_string(recusa->Port()) + "/time.php");
+    } else {
+        Config().Set("time_service_url", servidor.Url("/time.php"));
+    }
+    Gravar(10, {{"Shopping"}}, falha.diaGuardado);
+    const std::string salvo = prefs->GetString(ChavesDePreferencia::Save);
+    Abrir();
+    Segundos(0.25f);
+    platform::HttpClient& http = *engine->GetServices().http;
+    menu->TrocarSelecao(1);
+
+    // The request must end by itself (timeout or size limit); bounded so a fault cannot hang the suite.
+    int quadrosDuranteOPedido = 0;
+    for (int i = 0; i < 4000 && http.ActiveCount() > 0; ++i) {
+        Passos(1);
+        ++quadrosDuranteOPedido;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(http.ActiveCount(), 0u) << "the request never ended";
+    Passos(1);
+    // A frame that waited on the server would leave only a handful of frames in a timeout's time.
+    if (falha.lenta) {
+        EXPECT_GT(quadrosDuranteOPedido, 100);
+    }
+    EXPECT_EQ(menu->indiceSelecao, 1);
+
+    EXPECT_FALSE(MainMenuManager::temPresente);
+    EXPECT_FALSE(Visivel(hud->botaoPresente));
+    EXPECT_EQ(menu->dataAtual, falha.diaGuardado.value_or(""));
+    EXPECT_EQ(PlayerInfo::GetInstance().GetUltimoDiaJogado(), falha.diaGuardado);
+    EXPECT_EQ(prefs->GetString(ChavesDePreferencia::Save), salvo);
+    // Memory stayed bounded: the client kept no more than its limit and hung up on endless replies
+    // long before the server's own bound.
+    EXPECT_LE(menu->timeData.size(), MainMenuManager::kMaxRespostaServicoHora);
+    EXPECT_LT(servidor.StreamedBytes(), 16u << 20);
+
+    // The next save stores the record as it was.
+    PlayerInfo::GetInstance().Salvar();
+    const platform::Json gravado = Salvo();
+    EXPECT_EQ(gravado["m"], 10) << gravado.dump();
+    EXPECT_EQ(gravado["ud"], falha.diaGuardado.value_or("")) << gravado.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, FalhaDoServico, ::testing::ValuesIn(FalhasDeRede()),
+                         [](const ::testing::TestParamInfo<FalhaDeRede>& info) { return info.param.nome; });
+
 class Presente : public PresenteFixture {};
 
 TEST_F(Presente, CollectedGiftIsSavedAtOnceAndNotOfferedAgainThisRun) {

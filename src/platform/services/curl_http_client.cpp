@@ -21,6 +21,10 @@ void InitializeCurlOnce() {
     });
 }
 
+// A head this long is no answer a client of ours waits for; libcurl's own limit is far larger,
+// and reaching it costs megabytes and a long frame.
+constexpr std::size_t kMaxHeadBytes = 32 * 1024;
+
 struct CleanupEasy {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -42,6 +46,7 @@ struct CurlHttpClient::Transfer {
     std::unique_ptr<CURL, CleanupEasy> easy;
     std::string body;
     std::size_t maxBytes = 0;
+    std::size_t headBytes = 0;  // the header lines of every response, redirects included
     bool tooLarge = false;
     std::array<char, CURL_ERROR_SIZE> error{};
 };
@@ -87,6 +92,16 @@ std::shared_ptr<WebRequest> CurlHttpClient::Get(std::string url, HttpOptions opt
         into.body.append(data, bytes);
         return bytes;
     };
+    auto onHeader = +[](char*, std::size_t size, std::size_t count, void* user) -> std::size_t {
+        auto& into = *static_cast<Transfer*>(user);
+        const std::size_t bytes = size * count;
+        if (bytes > kMaxHeadBytes - into.headBytes) {
+            into.tooLarge = true;
+            return 0;
+        }
+        into.headBytes += bytes;
+        return bytes;
+    };
     const auto limit = static_cast<curl_off_t>(
         std::min<std::uintmax_t>(options.maxReplyBytes, static_cast<std::uintmax_t>(INT64_MAX)));
 
@@ -110,6 +125,8 @@ std::shared_ptr<WebRequest> CurlHttpClient::Get(std::string url, HttpOptions opt
     set(CURLOPT_MAXFILESIZE_LARGE, limit);  // refuses early when the server announces a larger reply
     set(CURLOPT_WRITEFUNCTION, onData);
     set(CURLOPT_WRITEDATA, static_cast<void*>(transfer.get()));
+    set(CURLOPT_HEADERFUNCTION, onHeader);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(transfer.get()));
     set(CURLOPT_ERRORBUFFER, transfer->error.data());
     if (!ready) {
         Fail(*request, "cannot set up the transfer");

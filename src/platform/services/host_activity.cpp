@@ -6,7 +6,7 @@ namespace platform {
 
 MainThreadHostListener::MainThreadHostListener(MainThreadQueue& queue,
                                                std::function<void(std::string)> onMessage)
-    : queue_(queue),
+    : queue_(queue.GetHandle()),
       onMessage_(std::make_shared<const std::function<void(std::string)>>(std::move(onMessage))) {}
 
 void MainThreadHostListener::SendToKerno(std::string message) {

@@ -35,14 +35,16 @@ class NullHostActivity final : public HostActivity {
 };
 
 // The listener the game registers: hops each message from the host's thread over to the main
-// thread, where `onMessage` runs when the engine drains the queue.
+// thread, where `onMessage` runs when the engine drains the queue. It holds the queue by handle:
+// a host thread may still be inside SendToKerno while the game shuts down, and a message that
+// arrives once the queue is gone is dropped.
 class MainThreadHostListener final : public HostListener {
   public:
     MainThreadHostListener(MainThreadQueue& queue, std::function<void(std::string)> onMessage);
     void SendToKerno(std::string message) override;
 
   private:
-    MainThreadQueue& queue_;
+    MainThreadQueue::Handle queue_;
     // Shared with the posted work, so a message in flight outlives a dropped listener.
     std::shared_ptr<const std::function<void(std::string)>> onMessage_;
 };

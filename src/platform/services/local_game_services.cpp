@@ -125,8 +125,10 @@ Database OpenStore(const fs::path& file, bool create, std::string& error) {
         return nullptr;
     }
     sqlite3_busy_timeout(db.get(), kBusyMilliseconds);
+    // A write is complete when its journal is gone; EXTRA also syncs the folder then, so a power
+    // cut just after it cannot bring the journal back and undo it.
     if (create &&
-        (!Exec(db.get(), "PRAGMA journal_mode=DELETE") || !Exec(db.get(), "PRAGMA synchronous=FULL"))) {
+        (!Exec(db.get(), "PRAGMA journal_mode=DELETE") || !Exec(db.get(), "PRAGMA synchronous=EXTRA"))) {
         error = sqlite3_errmsg(db.get());
         return nullptr;
     }

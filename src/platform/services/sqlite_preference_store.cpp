@@ -172,11 +172,13 @@ bool SqlitePreferenceStore::Connect(bool load) {
         if (verdict != "ok") return {Result::Damaged, "integrity check: " + verdict};
         check.reset();
 
-        // The default rollback journal with synchronous=FULL: the journal is on disk before the
-        // file is touched, so a crash mid-save is rolled back at the next open. Saves are rare
-        // and there is a single writer, so WAL would gain nothing, and this mode leaves one file
-        // (no -wal/-shm beside it) whenever the game is not running.
-        if (!Exec(db, "PRAGMA journal_mode=DELETE") || !Exec(db, "PRAGMA synchronous=FULL")) {
+        // The default rollback journal: the journal is on disk before the file is touched, so a
+        // crash mid-save is rolled back at the next open. A save is complete when its journal is
+        // removed; synchronous=EXTRA also syncs the folder then, or a power cut just after a save
+        // could bring the journal back and undo it. Saves are rare and there is a single writer,
+        // so WAL would gain nothing, and this mode leaves one file (no -wal/-shm beside it)
+        // whenever the game is not running.
+        if (!Exec(db, "PRAGMA journal_mode=DELETE") || !Exec(db, "PRAGMA synchronous=EXTRA")) {
             return FromError(db, sqlite3_errcode(db), file_);
         }
 

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <mutex>
+#include <string_view>
 
 #include "platform/core/log.hpp"
 
@@ -26,6 +27,32 @@ std::string Text(const xmlChar* text) {
 // Parsing only, never fetching: no network, no DTD loading, entities left as references.
 constexpr int kOptions = XML_PARSE_NONET;
 
+// An entity whose value holds a reference ('&', also as a character reference that turns into one)
+// can expand into others, and libxml2 then may work for minutes over a few hundred bytes (nested
+// entities with a loop among them). The game's documents declare none; one that does is refused.
+bool DeclaresNestingEntity(std::string_view text) {
+    constexpr std::string_view kDeclaration = "<!ENTITY";
+    for (std::size_t at = text.find(kDeclaration); at != std::string_view::npos;
+         at = text.find(kDeclaration, at + 1)) {
+        char quote = 0;
+        for (std::size_t i = at + kDeclaration.size(); i < text.size(); ++i) {
+            const char c = text[i];
+            if (quote != 0) {
+                if (c == quote) {
+                    quote = 0;
+                } else if (c == '&') {
+                    return true;
+                }
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+    }
+    return false;
+}
+
 void InitializeOnce() {
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
@@ -37,6 +64,7 @@ struct XmlReader::State {
     std::string text;  // the reader parses this buffer in place
     std::unique_ptr<xmlTextReader, FreeReader> reader;
     std::string firstError;
+    std::string refused;  // why the text was not handed to the parser at all
 };
 
 std::unique_ptr<XmlReader> XmlReader::FromText(std::string text) {
@@ -47,7 +75,9 @@ XmlReader::XmlReader(std::string text) : state_(std::make_unique<State>()) {
     InitializeOnce();
     State* state = state_.get();
     state->text = std::move(text);
-    if (state->text.size() <= static_cast<std::size_t>(INT_MAX)) {
+    if (DeclaresNestingEntity(state->text)) {
+        state->refused = "it declares an entity that refers to other entities";
+    } else if (state->text.size() <= static_cast<std::size_t>(INT_MAX)) {
         state->reader.reset(xmlReaderForMemory(state->text.data(), static_cast<int>(state->text.size()),
                                                nullptr, nullptr, kOptions));
     }
@@ -77,7 +107,9 @@ void XmlReader::Fail(std::string message) {
 bool XmlReader::Read() {
     if (failed_ || ended_) return false;
     if (!state_->reader) {
-        Fail(state_->text.empty() ? "it is empty" : "the parser could not start");
+        Fail(!state_->refused.empty() ? state_->refused
+             : state_->text.empty()   ? "it is empty"
+                                      : "the parser could not start");
         return false;
     }
     const int result = xmlTextReaderRead(state_->reader.get());

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "local_http_server.hpp"
@@ -155,6 +156,86 @@ TEST_F(HttpCurl, AReplyLargerThanTheLimitFailsAndHoldsNoMoreThanIt) {
     ASSERT_TRUE(PumpUntilDone(client, *exact));
     EXPECT_TRUE(exact->Succeeded()) << exact->Error();
     EXPECT_EQ(exact->Text().size(), 1000u);
+}
+
+// A server that keeps a reply going a byte at a time stays under any size limit: only the total
+// timeout ends it, and then the client hangs up rather than keep the connection.
+TEST_F(HttpCurl, AReplyThatTricklesForeverEndsByTheTimeoutAndIsHungUpOn) {
+    Reply trickle = Text("20261223/08:00");
+    trickle.trickle = 20ms;
+    server.Route("/trickle", trickle);
+    auto request = client.Get(server.Url("/trickle"), Options(300ms, 1000));
+    ASSERT_TRUE(PumpUntilDone(client, *request));
+    EXPECT_FALSE(request->Succeeded());
+    EXPECT_EQ(request->Error(), "timeout");
+    EXPECT_EQ(request->Text(), "");  // nothing of the part that came
+    for (int i = 0; i < 1000 && server.HungUpStreams() == 0; ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_EQ(server.HungUpStreams(), 1u);
+}
+
+// The client takes no more than the limit from the socket and then lets go, so an endless or huge
+// reply costs it nothing beyond the limit: the server is stopped by the client, far short of its
+// own bound, and only what the sockets' buffers took in was ever sent.
+TEST_F(HttpCurl, AnEndlessReplyIsHungUpOnAtTheLimitNotReadToItsEnd) {
+    Reply endless = Text("20261223/");
+    endless.endless = true;
+    server.Route("/endless-day", endless);
+    auto request = client.Get(server.Url("/endless-day"), Options(8000ms, 64 * 1024));
+    ASSERT_TRUE(PumpUntilDone(client, *request));
+    EXPECT_EQ(request->Error(), "reply too large");
+    EXPECT_EQ(request->Text(), "");
+    for (int i = 0; i < 1000 && server.HungUpStreams() == 0; ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_EQ(server.HungUpStreams(), 1u);
+    EXPECT_LT(server.StreamedBytes(), 16u << 20);
+}
+
+// What a broken or hostile server sends instead of a reply fails the request; a body of any bytes
+// with a 2xx is handed over whole (zero bytes and invalid UTF-8 included): judging it is the
+// caller's part.
+TEST_F(HttpCurl, GarbageInsteadOfAReplyFailsAndAnyBodyIsHandedOverByteForByte) {
+    std::string allBytes;
+    for (int i = 0; i < 1024; ++i) allBytes.push_back(static_cast<char>(i % 256));
+    Reply raw = Text(allBytes);
+    raw.raw = true;
+    server.Route("/raw", raw);
+    Reply hugeHeader = Text("20261223/08:00");
+    hugeHeader.headers.push_back("X-Filler: " + std::string(1u << 20, 'h'));
+    server.Route("/huge-header", hugeHeader);
+    Reply endlessHeader = Text("h");
+    endlessHeader.endlessHead = true;  // one header line that never ends
+    server.Route("/endless-header", endlessHeader);
+    Reply endlessHeaders = Text("X-Filler: h\r\n");
+    endlessHeaders.endlessHead = true;  // header lines that never end
+    server.Route("/endless-headers", endlessHeaders);
+    for (const char* path : {"/raw", "/huge-header", "/endless-header", "/endless-headers"}) {
+        auto request = client.Get(server.Url(path), Options(3000ms, 64 * 1024));
+        ASSERT_TRUE(PumpUntilDone(client, *request)) << path;
+        EXPECT_FALSE(request->Succeeded()) << path;
+        EXPECT_THAT(request->Error(), Not(IsEmpty())) << path;
+        EXPECT_EQ(request->Text(), "") << path;
+        // Header lines without end are cut at the client's own bound, far below libcurl's.
+        if (std::string_view(path) == "/endless-headers") {
+            EXPECT_EQ(request->Error(), "reply too large");
+        }
+    }
+    // A plausible head, cookies and all, is well inside that bound.
+    Reply bigHead = Text("hello");
+    for (int i = 0; i < 16; ++i)
+        bigHead.headers.push_back("Set-Cookie: c" + std::to_string(i) + "=" + std::string(1000, 'c'));
+    server.Route("/big-head", bigHead);
+    auto cookies = client.Get(server.Url("/big-head"), Options(3000ms, 1024));
+    ASSERT_TRUE(PumpUntilDone(client, *cookies));
+    EXPECT_TRUE(cookies->Succeeded()) << cookies->Error();
+    EXPECT_EQ(cookies->Text(), "hello");
+
+    const std::string invalidUtf8 = "\xc3\x28\xa0\xa1\xff\xfe/08:00";
+    for (const std::string& body : {allBytes, invalidUtf8, std::string(1000, 'a')}) {
+        server.Route("/body", Text(body));
+        auto request = client.Get(server.Url("/body"), Options(3000ms, 1024));
+        ASSERT_TRUE(PumpUntilDone(client, *request));
+        EXPECT_TRUE(request->Succeeded()) << request->Error();
+        EXPECT_EQ(request->Text(), body);
+    }
 }
 
 TEST_F(HttpCurl, FetchesOnlyHttpAndHttpsEvenThroughRedirects) {

@@ -4,8 +4,10 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform::test_support {
@@ -14,6 +16,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t kMaxStreamBytes = 64u * 1024 * 1024;
+// A trickle or a delay never outlives this, so a client that never hangs up cannot hold a test.
+constexpr auto kMaxStreamTime = 30s;
 
 int BindLoopback(int& port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -96,12 +100,16 @@ void LocalHttpServer::Accept() {
         if (poll(&wait, 1, 20) <= 0) continue;
         const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) continue;
+        ++accepted_;
         std::lock_guard lock(mutex_);
         connections_.emplace_back([this, connection] { Serve(connection); });
     }
 }
 
 void LocalHttpServer::Serve(int connection) {
+    // A client that stops reading cannot block this thread, and with it the server's end.
+    timeval sendLimit{1, 0};
+    setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof(sendLimit));
     const std::string path = ReadRequestPath(connection);
     Reply reply;
     {
@@ -115,22 +123,58 @@ void LocalHttpServer::Serve(int connection) {
         }
         if (reply.holdUntilStopped) stopped_.wait_for(lock, 10s, [this] { return stopping_.load(); });
     }
-    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\nConnection: close\r\n";
-    if (reply.announceLength && !reply.endless)
-        head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
-    for (const auto& header : reply.headers) head += header + "\r\n";
-    head += "\r\n";
-    if (SendAll(connection, head)) {
-        if (reply.endless) {
-            const std::string chunk(16 * 1024, 'x');
-            while (!stopping_ && streamed_ < kMaxStreamBytes && SendAll(connection, chunk))
-                streamed_ += chunk.size();
+    const bool streams = reply.endless || reply.trickle > 0ms || reply.endlessHead;
+    bool sending =
+        reply.delay <= 0ms || Sleep(std::min<std::chrono::milliseconds>(reply.delay, kMaxStreamTime));
+    if (sending && reply.endlessHead) {
+        sending = SendAll(connection, "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\n");
+    } else if (sending && !reply.raw) {
+        std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\nConnection: close\r\n";
+        if (reply.announceLength && !streams)
+            head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+        for (const auto& header : reply.headers) head += header + "\r\n";
+        head += "\r\n";
+        sending = SendAll(connection, head);
+    }
+    if (sending) {
+        if (streams) {
+            Stream(connection, reply);
         } else {
             SendAll(connection, reply.body);
         }
     }
     shutdown(connection, SHUT_WR);
     close(connection);
+}
+
+void LocalHttpServer::Stream(int connection, const Reply& reply) {
+    const std::string pattern = reply.body.empty() ? std::string("x") : reply.body;
+    if (reply.trickle > 0ms) {
+        const auto until = std::chrono::steady_clock::now() + kMaxStreamTime;
+        for (std::size_t i = 0; std::chrono::steady_clock::now() < until; ++i) {
+            if (!SendAll(connection, pattern.substr(i % pattern.size(), 1))) {
+                ++hungUp_;
+                return;
+            }
+            ++streamed_;
+            if (!Sleep(reply.trickle)) return;
+        }
+        return;
+    }
+    std::string chunk;
+    while (chunk.size() < 16 * 1024) chunk += pattern;
+    while (!stopping_ && streamed_ < kMaxStreamBytes) {
+        if (!SendAll(connection, chunk)) {
+            ++hungUp_;
+            return;
+        }
+        streamed_ += chunk.size();
+    }
+}
+
+bool LocalHttpServer::Sleep(std::chrono::milliseconds time) {
+    std::unique_lock lock(mutex_);
+    return !stopped_.wait_for(lock, time, [this] { return stopping_.load(); });
 }
 
 RefusingPort::RefusingPort() {

@@ -143,5 +143,31 @@ TEST(XmlReader, LoadsNoEntitiesAndNoDtd) {
     }
 }
 
+// Entities built from other entities are how a few hundred bytes make the parser work for minutes
+// (ten levels of ten references with a loop at the bottom); such a document is refused unread.
+TEST(XmlReader, RefusesEntitiesThatReferToOtherEntities) {
+    std::string nested = R"(<!DOCTYPE r [<!ENTITY a0 "lol&a0;">)";
+    for (int level = 1; level < 10; ++level) {
+        nested += "<!ENTITY a" + std::to_string(level) + " '";
+        for (int i = 0; i < 10; ++i) nested += "&a" + std::to_string(level - 1) + ";";
+        nested += "'>";
+    }
+    nested += R"(]><r><Conquista codigo="&a9;"/></r>)";
+    const std::vector<std::string> documents = {
+        nested,
+        R"(<!DOCTYPE r [<!ENTITY a "x"><!ENTITY b "&a;&a;">]><r b="&b;"/>)",
+        R"(<!DOCTYPE r [<!ENTITY a '&#38;a;'>]><r/>)",
+    };
+    for (const std::string& document : documents) {
+        LogCapture log;
+        auto reader = XmlReader::FromText(document);
+        EXPECT_FALSE(reader->Read()) << document;
+        EXPECT_TRUE(reader->HasError()) << document;
+        EXPECT_THAT(log.Lines(), ElementsAre("xml: cannot read the document: it declares an entity that "
+                                             "refers to other entities"))
+            << document;
+    }
+}
+
 }  // namespace
 }  // namespace platform
