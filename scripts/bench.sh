@@ -15,7 +15,7 @@ bench=build/release/bench
 
 echo "== machine"
 echo "cores: $(nproc); $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
-echo "memory: $(free -g | awk '/^Mem:/ {print $2 " GiB"}'); $(uname -sr)"
+echo "memory: $(awk '/^MemTotal:/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo); $(uname -sr)"
 
 echo "== engine frames (Google Benchmark)"
 taskset -c "$core" "$bench/tolvane_bench" --benchmark_min_time=0.5

@@ -23,7 +23,7 @@ cmake --build --preset fuzz -j 4
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 
-stat() { sed -n "s/^stat::$1: *//p" "$2" | tail -n 1; }
+fuzz_stat() { sed -n "s/^stat::$1: *//p" "$2" | tail -n 1; }
 
 failed=0
 for target in "${targets[@]}"; do
@@ -47,10 +47,10 @@ for target in "${targets[@]}"; do
     -artifact_prefix="$findings/" "${dict[@]}" > "$run/fuzz.log" 2>&1 || status=$?
 
   crashes=$(( $(find "$findings" -type f | wc -l) - before ))
-  executions="$(stat number_of_executed_units "$run/fuzz.log")"
-  speed="$(stat average_exec_per_sec "$run/fuzz.log")"
-  units="$(stat new_units_added "$run/fuzz.log")"
-  rss="$(stat peak_rss_mb "$run/fuzz.log")"
+  executions="$(fuzz_stat number_of_executed_units "$run/fuzz.log")"
+  speed="$(fuzz_stat average_exec_per_sec "$run/fuzz.log")"
+  units="$(fuzz_stat new_units_added "$run/fuzz.log")"
+  rss="$(fuzz_stat peak_rss_mb "$run/fuzz.log")"
   echo "fuzz: $target: ${executions:-0} executions (${speed:-0}/s), ${units:-0} new corpus units," \
        "$crashes crashes, corpus $(find "$run/corpus" -type f | wc -l) files, peak ${rss:-0} MB"
   if [ "$status" -ne 0 ] || [ "$crashes" -ne 0 ]; then

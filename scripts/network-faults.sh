@@ -16,7 +16,7 @@ cmake --build "$build" --target tolvane_network_faults -j "$(( $(nproc) < 4 ? $(
 
 echo "== machine"
 echo "cores: $(nproc); $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
-echo "memory: $(free -g | awk '/^Mem:/ {print $2 " GiB"}'); $(uname -sr)"
+echo "memory: $(awk '/^MemTotal:/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo); $(uname -sr)"
 echo "== the menu's time check against each fault (frames paced to 60 per second)"
 faults=()
 for fault in "$@"; do faults+=(--fault "$fault"); done

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -185,7 +186,8 @@ class CrashSafety : public ::testing::Test {
     // Starts a writer on `dataDir`; a writer that does not start fails the test.
     std::unique_ptr<KillableProgram> StartWriter(const fs::path& dataDir) {
         auto writer = std::make_unique<KillableProgram>(
-            std::vector<std::string>{TOLVANE_SAVE_WRITER, dataDir.string()}, writerLog_);
+            std::vector<std::string>{TOLVANE_SAVE_WRITER, dataDir.string(), std::to_string(getpid())},
+            writerLog_);
         EXPECT_TRUE(writer->Started()) << "cannot start " << TOLVANE_SAVE_WRITER;
         return writer;
     }
@@ -337,24 +339,58 @@ TEST_F(CrashSafety, FirstRunKilledWhileMakingTheFile) {
               << " after\n";
 }
 
+// The game's log says when the bot saw a match end (the match saved just before); polled, as the
+// game writes it to a file. Whether `text` came before `deadline`.
+bool WaitForLogLine(const fs::path& log, const std::string& text, Clock::time_point deadline) {
+    while (Clock::now() < deadline) {
+        if (ReadFile(log).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 // The game itself, a bot playing match after match (each end saves), killed at random moments:
 // every start finds a whole record holding at least the coins of the last one found, since the
 // bot never spends any. The game does not say when a save is complete, so the finer bounds are
-// the save writer's to check.
+// the save writer's to check. The kills are spread over how long this machine and build take to
+// the first match's end, so a slow one still kills after saves; the last kill always does.
 TEST_F(CrashSafety, GameKilledWhilePlayingKeepsAWholeRecord) {
     const int rounds = std::max(6, KillsWanted() / 25);
+    auto startGame = [&](const fs::path& dataDir, int seed) {
+        return std::make_unique<KillableProgram>(
+            std::vector<std::string>{TOLVANE_BINARY, "--headless", "--scene", "Shopping", "--bot", "0.05,0.2",
+                                     "--bot-replay", "--seconds", "100000", "--seed", std::to_string(seed),
+                                     "--data-dir", dataDir.string()},
+            writerLog_);
+    };
+    Micros firstEnd{0};
+    {
+        TempFolder scratch;
+        const auto game = startGame(scratch.Path(), 0);
+        ASSERT_TRUE(game->Started());
+        ASSERT_TRUE(WaitForLogLine(writerLog_, "Bot: match 1 ended", Clock::now() + kPatience * 3))
+            << ReadFile(writerLog_);
+        firstEnd = std::chrono::duration_cast<Micros>(Clock::now() - game->StartedAt());
+        KillProgram(*game);
+    }
+    std::cout << "crash: the game ends its first match " << firstEnd.count() << " us after it starts\n";
+
     TempFolder data;
     int moedas = 0, withRecord = 0;
     for (int round = 1; round <= rounds && !HasFailure(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed_));
-        KillableProgram game(
-            {TOLVANE_BINARY, "--headless", "--scene", "Shopping", "--bot", "0.05,0.2", "--bot-replay",
-             "--seconds", "100000", "--seed", std::to_string(round), "--data-dir", data.Path().string()},
-            writerLog_);
-        ASSERT_TRUE(game.Started());
-        // Debug builds take most of a second to reach the first match.
-        std::this_thread::sleep_until(game.StartedAt() + Uniform(Micros(1'500'000)));
-        KillProgram(game);
+        const auto game = startGame(data.Path(), round);
+        ASSERT_TRUE(game->Started());
+        if (round == rounds) {
+            // The second match began, so the first one's save is done; killed somewhere after.
+            ASSERT_TRUE(WaitForLogLine(writerLog_, "Bot: match 2 ended", Clock::now() + kPatience * 3))
+                << ReadFile(writerLog_);
+            std::this_thread::sleep_for(Uniform(firstEnd));
+        } else {
+            std::this_thread::sleep_until(game->StartedAt() +
+                                          Uniform(std::max(Micros(1'500'000), firstEnd * 3)));
+        }
+        KillProgram(*game);
         const StoredState state = OpenStore(data.Path());
         EXPECT_EQ(state.log, std::vector<std::string>{});
         EXPECT_FALSE(state.kept) << "a whole record was taken for a damaged one";
@@ -372,6 +408,7 @@ TEST_F(CrashSafety, GameKilledWhilePlayingKeepsAWholeRecord) {
         moedas = leitura.registro.m;
         ++withRecord;
     }
+    EXPECT_GT(withRecord, 0) << "no kill came after a save: nothing was checked";
     std::cout << "crash: the game killed " << rounds << " times, " << withRecord << " after its first save; "
               << moedas << " coins at the end\n";
 }

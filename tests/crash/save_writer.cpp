@@ -41,13 +41,14 @@ void Report(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: tolvane_save_writer DATA_DIR\n";
+    if (argc != 3) {
+        std::cerr << "usage: tolvane_save_writer DATA_DIR PARENT_PID\n";
         return 2;
     }
-    // Never outlive the test that watches it.
+    // Never outlive the test that watches it. Its pid comes from the test: a parent already gone
+    // left this process to a reaper that need not be pid 1 (and pid 1 may be the test itself).
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() == 1) return 4;
+    if (std::to_string(getppid()) != argv[2]) return 4;
 
     std::shared_ptr<platform::SqlitePreferenceStore> store =
         platform::SqlitePreferenceStore::Open(app::PreferencesFile(argv[1]));

@@ -59,13 +59,16 @@ TEST(RacesLog, EntriesFromManyThreadsArriveWholeAndOnceWhileTheSinksChange) {
         });
     }
     int swaps = 0;
+    bool fileOpened = true;
     while (done.load() < kWriters) {
         const int next = ++swaps % 2;
         Log::SetCapture([&captured, next](std::string_view line) { captured[next].emplace_back(line); });
-        ASSERT_TRUE(Log::SetFile(files[next].string()));
+        fileOpened = Log::SetFile(files[next].string()) && fileOpened;
         std::this_thread::yield();
     }
+    // Only once the writers are joined: a failed assertion here would leave them running.
     for (auto& writer : writers) writer.join();
+    EXPECT_TRUE(fileOpened);
     Log::SetCapture({});
     Log::SetFile("");
     Log::SetQuiet(false);

@@ -32,10 +32,12 @@ constexpr int kOptions = XML_PARSE_NONET;
 // entities with a loop among them). The game's documents declare none; one that does is refused.
 bool DeclaresNestingEntity(std::string_view text) {
     constexpr std::string_view kDeclaration = "<!ENTITY";
+    // Each search goes on from where the last declaration's scan stopped, so the text is read once.
+    std::size_t i = 0;
     for (std::size_t at = text.find(kDeclaration); at != std::string_view::npos;
-         at = text.find(kDeclaration, at + 1)) {
+         at = text.find(kDeclaration, i)) {
         char quote = 0;
-        for (std::size_t i = at + kDeclaration.size(); i < text.size(); ++i) {
+        for (i = at + kDeclaration.size(); i < text.size(); ++i) {
             const char c = text[i];
             if (quote != 0) {
                 if (c == quote) {
