@@ -37,6 +37,18 @@ std::vector<std::string> FileLines(const std::filesystem::path& file) {
     return lines;
 }
 
+// kWriters threads, each writing its perWriter entries and then counting itself done.
+std::vector<std::thread> StartWriters(int perWriter, std::atomic<int>& done) {
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([perWriter, w, &done] {
+            for (int i = 0; i < perWriter; ++i) Log::Write(LineText(w, i));
+            ++done;
+        });
+    }
+    return writers;
+}
+
 // Writers on several threads while the main thread swaps the capture and the file: every entry
 // lands whole, exactly once, in the capture that was set when it was written and in the file that
 // was open then.
@@ -51,13 +63,7 @@ TEST(RacesLog, EntriesFromManyThreadsArriveWholeAndOnceWhileTheSinksChange) {
     ASSERT_TRUE(Log::SetFile(files[0].string()));
 
     std::atomic<int> done{0};
-    std::vector<std::thread> writers;
-    for (int w = 0; w < kWriters; ++w) {
-        writers.emplace_back([&, w] {
-            for (int i = 0; i < perWriter; ++i) Log::Write(LineText(w, i));
-            ++done;
-        });
-    }
+    std::vector<std::thread> writers = StartWriters(perWriter, done);
     int swaps = 0;
     bool fileOpened = true;
     while (done.load() < kWriters) {
@@ -95,13 +101,7 @@ TEST(RacesLog, TheTestCaptureReadsWhileOtherThreadsWrite) {
     const int perWriter = RaceMessages() / 4;
     test_support::LogCapture log;
     std::atomic<int> done{0};
-    std::vector<std::thread> writers;
-    for (int w = 0; w < kWriters; ++w) {
-        writers.emplace_back([&, w] {
-            for (int i = 0; i < perWriter; ++i) Log::Write(LineText(w, i));
-            ++done;
-        });
-    }
+    std::vector<std::thread> writers = StartWriters(perWriter, done);
     std::size_t seenMost = 0;
     while (done.load() < kWriters) {
         const std::size_t now = log.Lines().size();
