@@ -10,7 +10,6 @@
 // (this program again, with --run URL), so its peak memory is that fault's alone. Exits 1 when a
 // fault gave a gift or changed the recorded day, a request never ended, or the sane reply gave no
 // gift.
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,8 +37,7 @@
 #include "platform/services/local_http_server.hpp"
 #include "platform/services/services.hpp"
 #include "progress/player_info.hpp"
-
-extern char** environ;
+#include "support/spawned_program.hpp"
 
 namespace {
 
@@ -214,30 +212,15 @@ struct GameResult {
 
 GameResult SpawnGame(const std::string& url) {
     GameResult result;
-    int out[2];
-    if (pipe(out) != 0) return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string self = "/proc/self/exe";
-    std::string flag = "--run";
-    std::string target = url;
-    char* argv[] = {self.data(), flag.data(), target.data(), nullptr};
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return result;
-    }
+    const platform::test_support::SpawnedProgram game =
+        platform::test_support::SpawnWithOutputPipe({"/proc/self/exe", "--run", url});
+    if (game.pid < 0) return result;
     char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = read(game.output, buffer, sizeof buffer)) > 0;)
         result.line.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
+    close(game.output);
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(game.pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     while (!result.line.empty() && result.line.back() == '\n') result.line.pop_back();
     return result;

@@ -3,35 +3,24 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <utility>
 
-extern char** environ;
+#include "support/spawned_program.hpp"
 
 namespace tolvane::crash_test {
 
 KillableProgram::KillableProgram(std::vector<std::string> argv, const std::filesystem::path& errorLog) {
-    std::array<int, 2> ends{};
-    if (argv.empty() || pipe2(ends.data(), O_CLOEXEC) != 0) return;
-    std::vector<char*> words;
-    for (std::string& word : argv) words.push_back(word.data());
-    words.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
     startedAt_ = Clock::now();
-    pid_t pid = -1;
-    if (posix_spawn(&pid, words[0], &actions, nullptr, words.data(), environ) == 0) pid_ = pid;
-    posix_spawn_file_actions_destroy(&actions);
-    close(ends[1]);
-    fd_ = ends[0];
+    const platform::test_support::SpawnedProgram program =
+        platform::test_support::SpawnWithOutputPipe(std::move(argv), errorLog);
+    pid_ = program.pid;
+    fd_ = program.output;
 }
 
 KillableProgram::~KillableProgram() {

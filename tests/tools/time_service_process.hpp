@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,9 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/spawned_program.hpp"
 #include "support/test_support.hpp"
-
-extern char** environ;
 
 namespace time_service::test_support {
 
@@ -31,21 +29,16 @@ class TimeServiceProcess {
     static constexpr std::chrono::seconds kPatience{20};
 
     explicit TimeServiceProcess(const std::vector<std::string>& args) {
-        int pipeEnds[2];
-        if (pipe2(pipeEnds, O_CLOEXEC) != 0) return;
         std::vector<std::string> words{TOLVANE_TIME_SERVICE_BINARY};
         words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) pid_ = pid;
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        reader_ = std::thread([this, fd = pipeEnds[0]] { Read(fd); });
+        const platform::test_support::SpawnedProgram program =
+            platform::test_support::SpawnWithOutputPipe(std::move(words));
+        if (program.pid < 0) {
+            ended_ = true;  // no output will come
+            return;
+        }
+        pid_ = program.pid;
+        reader_ = std::thread([this, fd = program.output] { Read(fd); });
         WaitForLine(0);
     }
     ~TimeServiceProcess() {
