@@ -168,6 +168,24 @@ TEST(SettingsFile, ErrorsNameTheFileAndTheKey) {
     EXPECT_EQ(*missing, "no-such-folder/settings.json: cannot be read");
 }
 
+// Reading /dev/zero as settings once took gigabytes and never ended.
+TEST(SettingsFile, OnlyARegularFileOfAtMostOneMebibyteIsRead) {
+    platform::test_support::TempFolder folder;
+    const std::string padded = "{\"data_dir\": \"d\"}";
+    platform::test_support::WriteFile(folder / "full.json",
+                                      padded + std::string(kMaxSettingsFileBytes - padded.size(), ' '));
+    platform::test_support::WriteFile(folder / "over.json",
+                                      padded + std::string(kMaxSettingsFileBytes - padded.size() + 1, ' '));
+    Settings settings = Defaults();
+    EXPECT_EQ(LoadSettings((folder / "full.json").string(), settings), std::nullopt);
+    EXPECT_EQ(settings.Get("data_dir"), "d");
+    const std::string over = (folder / "over.json").string();
+    EXPECT_EQ(LoadSettings(over, settings), over + ": is larger than 1 MiB");
+    EXPECT_EQ(LoadSettings("/dev/zero", settings), "/dev/zero: is not a regular file");
+    EXPECT_EQ(LoadSettings(folder.Path().string(), settings),
+              folder.Path().string() + ": is a folder, not a file");
+}
+
 TEST(SettingsFile, PrintedSettingsReadBackTheSame) {
     Settings settings = Defaults();
     ASSERT_FALSE(settings.Set("host.advert_seconds", "007.50", "test"));
