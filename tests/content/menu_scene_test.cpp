@@ -24,6 +24,7 @@
 #include "platform/services/services.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/click_by_name.hpp"
+#include "platform/ui/event_system.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/toggle.hpp"
 #include "presentation/hud_helper_menu.hpp"
@@ -355,6 +356,64 @@ TEST_F(MenuSceneTest, ASecondVisitKeepsTheFirstShopAndItsPanel) {
     Steps(1);
     EXPECT_FALSE(Shown(engine, "lojaUI"));
     EXPECT_EQ(menu.telaAtiva, Tela::PRINCIPAL);
+}
+
+// A player on a game controller who owns three levels: every push of the stick moves the
+// carousel one level, and A plays or unlocks the level shown. The UI's own key navigation never
+// takes the selection off the carousel.
+TEST_F(MenuSceneTest, AGamepadWalksTheCarouselOneLevelPerPushAndAPlaysOrUnlocksIt) {
+    Prefs().SetString(
+        "Save",
+        R"({"m":5000,"r":0,"nj":[{"nome":"Shopping","estrelas":1,"recorde":120,"desbloqueado":true},)"
+        R"({"nome":"Porto","estrelas":0,"recorde":0,"desbloqueado":true},)"
+        R"({"nome":"Militar","estrelas":0,"recorde":0,"desbloqueado":true}],)"
+        R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":"2026-12-22"})");
+    backend.ConnectGamepad("Gamepad");
+    MainMenuManager& menu = OpenMenu();
+    auto selected = [&]() -> std::string {
+        const platform::EventSystem* events = platform::EventSystem::Current(engine);
+        const platform::GameObject* object =
+            events != nullptr ? events->CurrentSelectedGameObject() : nullptr;
+        return object != nullptr ? object->Name() : "(nothing)";
+    };
+    auto push = [&](float value) {
+        backend.SetHorizontalAxis(value);
+        Steps(2);
+    };
+    ASSERT_EQ(selected(), "btConfirmar");
+
+    const struct {
+        float push;
+        int slot;
+        const char* selected;
+    } walk[] = {{1.0f, 1, "btConfirmar"},
+                {1.0f, 2, "btConfirmar"},
+                {1.0f, 3, "btDesbloquear"},
+                {-1.0f, 2, "btConfirmar"},
+                {1.0f, 3, "btDesbloquear"}};
+    for (const auto& step : walk) {
+        push(step.push);
+        EXPECT_EQ(menu.indiceSelecao, step.slot);
+        EXPECT_EQ(selected(), step.selected) << "after the push to slot " << step.slot;
+    }
+
+    // A on "Halloween", which is not owned: it is bought, and the select button takes over.
+    backend.PressKey(platform::Key::JoystickButton0);
+    Steps(2);
+    auto* status = tolvane::PlayerStatus::GetInstance();
+    ASSERT_NE(status->GetNivel("Halloween"), nullptr);
+    EXPECT_EQ(status->GetMoedas(), 5000 - (700 + 500 * 2));
+    EXPECT_EQ(selected(), "btConfirmar");
+    EXPECT_EQ(engine.ActiveSceneName(), "Menu");
+
+    // Back one level, and A plays it.
+    push(-1.0f);
+    EXPECT_EQ(menu.indiceSelecao, 2);
+    backend.PressKey(platform::Key::JoystickButton0);
+    Steps(2);
+    EXPECT_TRUE(menu.carregandoNivel);
+    Steps(70);
+    EXPECT_EQ(engine.ActiveSceneName(), "Militar");
 }
 
 TEST_F(MenuSceneTest, OptionsCheckboxesReachTheirHandlersOnlyWhileTheOptionsAreOpen) {
