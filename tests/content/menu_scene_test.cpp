@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/content.hpp"
@@ -20,6 +23,7 @@
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/services/desktop_device.hpp"
 #include "platform/services/doubles/fake_device.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/button.hpp"
@@ -31,6 +35,7 @@
 #include "presentation/textos_ui_avaliar.hpp"
 #include "presentation/ui_audio_helper.hpp"
 #include "progress/player_status.hpp"
+#include "support/test_support.hpp"
 
 namespace content {
 namespace {
@@ -415,6 +420,43 @@ TEST_F(MenuSceneTest, AGamepadWalksTheCarouselOneLevelPerPushAndAPlaysOrUnlocksI
     Steps(70);
     EXPECT_EQ(engine.ActiveSceneName(), "Militar");
 }
+
+// The rating button and the card's "rate now" on the desktop device itself: the store link of this
+// edition, which no desktop handles, opens the store's web page for the game's package.
+class MenuRatingLinkTest : public MenuSceneTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MenuRatingLinkTest, OpensTheStoresWebPageOnTheDesktop) {
+    platform::test_support::TempFolder folder;
+    const std::filesystem::path opener = folder / "opener";
+    const std::filesystem::path seen = folder / "seen";
+    platform::test_support::WriteFile(opener,
+                                      "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + seen.string() + "'\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    platform::DesktopDeviceSettings settings;
+    settings.urlOpener = opener.string();
+    engine.GetServices().device = std::make_shared<platform::DesktopDevice>(settings);
+
+    MainMenuManager& menu = OpenMenu();
+    const std::string button = GetParam();
+    if (button == "btAvaliarSim") {
+        ASSERT_TRUE(menu.temAvaliar);
+        ToRatingCard(menu);
+        Steps(1);
+        ASSERT_EQ(platform::ClickByName(engine, "btPreAvaliarSim"), platform::ClickResult::Clicked);
+        Steps(1);
+    }
+    ASSERT_EQ(platform::ClickByName(engine, button), platform::ClickResult::Clicked);
+    const std::string expected = "https://www.amazon.com/gp/mas/dl/android?p=com.tolvane.game\n";
+    for (int i = 0;
+         i < 1000 && (!std::filesystem::exists(seen) || platform::test_support::ReadFile(seen) != expected);
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(platform::test_support::ReadFile(seen), expected);
+    EXPECT_EQ(Prefs().GetInt("AvaliouJogo", -1), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuRatingLinkTest, ::testing::Values("btAvaliarJogo", "btAvaliarSim"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(MenuSceneTest, OptionsCheckboxesReachTheirHandlersOnlyWhileTheOptionsAreOpen) {
     MainMenuManager& menu = OpenMenu();
