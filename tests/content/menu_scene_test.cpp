@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -13,6 +12,7 @@
 
 #include "content/content.hpp"
 #include "content/menu_pictures.hpp"
+#include "content/readme_objects.hpp"
 #include "menu/main_menu_manager.hpp"
 #include "menu/splash.hpp"
 #include "menu/tema.hpp"
@@ -83,25 +83,6 @@ class MenuSceneTest : public ::testing::Test {
     platform::Engine engine;
 };
 
-// The names the README lists for the menu scene, from its table of the menu's objects.
-std::vector<std::string> ReadmeWidgetNames() {
-    std::ifstream file(std::string(TOLVANE_SOURCE_ASSETS) + "/../README.md");
-    std::vector<std::string> names;
-    bool inSection = false;
-    for (std::string line; std::getline(file, line);) {
-        if (line.rfind("#", 0) == 0) inSection = line.find("The menu's objects") != std::string::npos;
-        if (!inSection || line.rfind("| `", 0) != 0) continue;
-        // "| `a`, `b` | ..." : every backticked name in the first cell.
-        const std::string cell = line.substr(1, line.find('|', 1) - 1);
-        for (std::size_t at = cell.find('`'); at != std::string::npos; at = cell.find('`', at)) {
-            const std::size_t end = cell.find('`', at + 1);
-            names.push_back(cell.substr(at + 1, end - at - 1));
-            at = end + 1;
-        }
-    }
-    return names;
-}
-
 TEST_F(MenuSceneTest, SplashShowsAPictureFillsItsBarAndReachesTheMenuAfterFourSeconds) {
     ASSERT_TRUE(engine.LoadSceneImmediately("Splash"));
     EXPECT_NE(tolvane::AnunciosHelper::GetInstance(), nullptr) << "the boot warms up the advert controller";
@@ -125,7 +106,7 @@ TEST_F(MenuSceneTest, SplashShowsAPictureFillsItsBarAndReachesTheMenuAfterFourSe
 
 TEST_F(MenuSceneTest, HasEveryObjectTheReadmeListsAndTheFiveThemesInOrder) {
     MainMenuManager& menu = OpenMenu();
-    const std::vector<std::string> names = ReadmeWidgetNames();
+    const std::vector<std::string> names = ReadmeObjectNames("The menu's objects");
     ASSERT_GE(names.size(), 50u) << "the README's table of the menu's objects was not found";
     for (const std::string& name : names) {
         EXPECT_NE(engine.FindObjectIncludingInactive(name), nullptr) << name;
