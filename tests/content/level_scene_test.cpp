@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "match/slot.hpp"
 #include "match/treno.hpp"
 #include "match/veiculo_variavel.hpp"
+#include "match/veiculo_variavel_helper.hpp"
 #include "monetization/ads_manager_info.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
@@ -192,6 +194,60 @@ TEST(LevelContent, TheWinterLevelDrivesSleighsWithReindeer) {
     EXPECT_FALSE(engine.FindObjectsOfType<tolvane::VeiculoVariavel>(true).empty());
     EXPECT_FALSE(engine.FindObjectsOfType<tolvane::Treno>(true).empty());
     EXPECT_FALSE(engine.FindObjectsOfType<tolvane::RenaTreno>(true).empty());
+}
+
+// The coin icon of a vehicle that carries coins stands on the coin point of the look shown, and
+// its idle bob goes up from that point and back; on the sleigh the point, and the coin with it,
+// moves with the sack.
+TEST(LevelContent, TheCoinStandsOnTheShownLooksCoinPointAndBobsFromIt) {
+    for (const char* level : {"Shopping", "Halloween", "Natal"}) {
+        SCOPED_TRACE(level);
+        platform::HeadlessBackend backend;
+        platform::Engine engine(std::make_unique<platform::Services>(platform::MakeTestServices()));
+        engine.SetBackend(&backend);
+        engine.GetRandom().Seed(8);
+        RegisterContent(engine);
+        ASSERT_TRUE(engine.LoadSceneImmediately(level));
+        engine.Step(kFrame);
+        tolvane::GameManager* gm = tolvane::GameManager::GetInstance();
+        ASSERT_NE(gm, nullptr);
+        auto* vehicle = dynamic_cast<tolvane::VeiculoVariavel*>(gm->slots.back());
+        ASSERT_NE(vehicle, nullptr);
+        vehicle->probalidadeDeDrop = 0;  // every roll carries coins
+        const bool sleigh = std::string(level) == "Natal";
+
+        std::set<float> heights;
+        std::set<float> depths;
+        for (int roll = 0; roll < 6; ++roll) {
+            vehicle->Reiniciar();
+            if (sleigh)
+                vehicle->SetDirecao(roll % 2 == 0 ? tolvane::Direcao::DIREITA : tolvane::Direcao::ESQUERDA);
+            ASSERT_TRUE(vehicle->TemDrop());
+            ASSERT_TRUE(vehicle->icoDrop->ActiveSelf());
+            const platform::Transform* coin = vehicle->icoDrop->transform().Find("moeda/Moeda");
+            ASSERT_NE(coin, nullptr);
+            float highest = 0.0f;
+            for (int frame = 0; frame < 100; ++frame) {  // over one bob and a half
+                engine.Step(kFrame);
+                const platform::Vec3 point = vehicle->veiculoAtivo->posicaoMoeda->transform().Position();
+                const platform::Vec3 at = coin->Position();
+                ASSERT_NEAR(at.x, point.x, 1e-3f) << "roll " << roll << ", frame " << frame;
+                ASSERT_NEAR(at.z, point.z, 1e-3f) << "roll " << roll << ", frame " << frame;
+                ASSERT_GE(at.y - point.y, -1e-3f) << "roll " << roll << ", frame " << frame;
+                ASSERT_LE(at.y - point.y, 0.2f + 1e-3f) << "roll " << roll << ", frame " << frame;
+                highest = std::max(highest, at.y - point.y);
+            }
+            EXPECT_GT(highest, 0.15f) << "the coin bobs";
+            const platform::Vec3 local = vehicle->veiculoAtivo->posicaoMoeda->transform().LocalPosition();
+            heights.insert(local.y);
+            depths.insert(local.z);
+        }
+        if (sleigh) {
+            EXPECT_EQ(depths.size(), 2u) << "with the sack and without";
+        } else {
+            EXPECT_GE(heights.size(), 2u) << "looks of different heights were shown";
+        }
+    }
 }
 
 }  // namespace
