@@ -135,6 +135,7 @@ int RunGame(const Options& options, const WindowRunner& window) {
     const std::filesystem::path dataDir = ChooseDataDir({}, config.Get("data_dir"));
 
     platform::Engine engine(MakeDesktopServices(dataDir, config));
+    AttachLocalGameServices(engine, dataDir, config);
     if (options.seed) engine.GetRandom().Seed(*options.seed);
     // A chosen frame time is honoured in full, however long.
     if (options.frameTime > engine.GetTime().MaximumDeltaTime())
