@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/backend_controls.hpp"
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
 #include "match/game_manager.hpp"
 #include "match/player_controls.hpp"
 #include "match/slot.hpp"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "base/level_manager.hpp"
 #include "content/shapes.hpp"
 #include "content/shared_mesh.hpp"
-#include "match/level_manager.hpp"
 #include "platform/anim/animation.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/level_manager.hpp"
+#include "base/ui_audio_helper.hpp"
 #include "content/gate_arm.hpp"
 #include "content/keyboard_gates.hpp"
 #include "content/level_catalog.hpp"
@@ -14,7 +16,6 @@
 #include "content/shared_mesh.hpp"
 #include "content/vehicle_templates.hpp"
 #include "match/game_manager.hpp"
-#include "match/level_manager.hpp"
 #include "match/player_controls.hpp"
 #include "monetization/ads_manager_info.hpp"
 #include "platform/anim/animator.hpp"
@@ -24,7 +25,6 @@
 #include "platform/render/light.hpp"
 #include "platform/render/render_settings.hpp"
 #include "presentation/musica_tematica_helper.hpp"
-#include "presentation/ui_audio_helper.hpp"
 #include "progress/player_status_game.hpp"
 
 namespace content {

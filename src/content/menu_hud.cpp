@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/texts/textos.hpp"
+#include "base/texts/textos_menu_opcoes.hpp"
 #include "content/menu_style.hpp"
 #include "content/shown_with.hpp"
 #include "content/table_text.hpp"
@@ -16,8 +18,6 @@
 #include "platform/ui/ui_factory.hpp"
 #include "presentation/hud_helper_menu.hpp"
 #include "presentation/textos_ui_avaliar.hpp"
-#include "presentation/texts/textos.hpp"
-#include "presentation/texts/textos_menu_opcoes.hpp"
 
 namespace content {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/texts/textos.hpp"
 #include "content/menu_style.hpp"
 #include "content/table_text.hpp"
 #include "content/ui_layout.hpp"
@@ -12,7 +13,6 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_scaler.hpp"
 #include "platform/ui/image.hpp"
-#include "presentation/texts/textos.hpp"
 
 namespace content {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/texts/textos.hpp"
 #include "platform/core/component.hpp"
-#include "presentation/texts/textos.hpp"
 
 namespace platform {
 class Text;

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/ui_audio_helper.hpp"
 #include "content/synth.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
-#include "presentation/ui_audio_helper.hpp"
 
 namespace content {
 namespace {

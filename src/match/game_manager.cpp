@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "base/level_manager.hpp"
+#include "base/texts/textos.hpp"
+#include "base/ui_audio_helper.hpp"
 #include "match/item.hpp"
-#include "match/level_manager.hpp"
 #include "match/player_controls.hpp"
 #include "match/slot.hpp"
 #include "match/tocar_na_camera.hpp"
@@ -17,8 +19,6 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "presentation/hud_helper_game.hpp"
-#include "presentation/texts/textos.hpp"
-#include "presentation/ui_audio_helper.hpp"
 #include "progress/nivel_info.hpp"
 #include "progress/player_status_game.hpp"
 #include "social/analytics_helper.hpp"

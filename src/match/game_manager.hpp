@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "match/match_types.hpp"
+#include "base/match_types.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/event.hpp"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "match/match_types.hpp"
+#include "base/match_types.hpp"
 #include "match/slot.hpp"
 #include "platform/core/weak_ref.hpp"
 

@@ -1,6 +1,6 @@
 #include "match/player_controls.hpp"
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
 #include "match/game_manager.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/audio/audio_source.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/match_types.hpp"
+#include "base/match_types.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/weak_ref.hpp"

@@ -1,7 +1,7 @@
 #include "match/veiculo_simples.hpp"
 
+#include "base/level_manager.hpp"
 #include "match/buzina.hpp"
-#include "match/level_manager.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/renderer.hpp"
 

@@ -1,6 +1,6 @@
 #include "match/veiculo_variavel.hpp"
 
-#include "match/level_manager.hpp"
+#include "base/level_manager.hpp"
 #include "match/veiculo_variavel_helper.hpp"
 #include "platform/core/engine.hpp"
 

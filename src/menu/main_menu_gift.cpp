@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/ui_audio_helper.hpp"
 #include "menu/menu_widgets.hpp"
 #include "platform/core/wait_for_request.hpp"
 #include "presentation/hud_helper_menu.hpp"
-#include "presentation/ui_audio_helper.hpp"
 #include "progress/player_status_menu.hpp"
 
 namespace tolvane {

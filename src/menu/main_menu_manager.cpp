@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
+#include "base/texts/textos.hpp"
+#include "base/ui_audio_helper.hpp"
 #include "menu/menu_widgets.hpp"
 #include "menu/tema.hpp"
 #include "monetization/ads_manager_info.hpp"
@@ -19,8 +21,6 @@
 #include "presentation/display/sombras_helper.hpp"
 #include "presentation/hud_helper_menu.hpp"
 #include "presentation/textos_ui_avaliar.hpp"
-#include "presentation/texts/textos.hpp"
-#include "presentation/ui_audio_helper.hpp"
 #include "progress/player_status_menu.hpp"
 #include "social/analytics_helper.hpp"
 #include "social/social_helper.hpp"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "match/plataforma_android.hpp"
+#include "base/plataforma_android.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/sequence.hpp"

@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
+#include "base/texts/textos_menu_opcoes.hpp"
+#include "base/ui_audio_helper.hpp"
 #include "menu/menu_widgets.hpp"
 #include "monetization/ads_manager_info.hpp"
 #include "platform/ui/toggle.hpp"
 #include "presentation/display/sombras_helper.hpp"
 #include "presentation/hud_helper_menu.hpp"
-#include "presentation/texts/textos_menu_opcoes.hpp"
-#include "presentation/ui_audio_helper.hpp"
 #include "progress/player_status_menu.hpp"
 #include "social/analytics_helper.hpp"
 #include "social/social_helper.hpp"

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
+#include "base/texts/textos.hpp"
+#include "base/ui_audio_helper.hpp"
 #include "menu/menu_widgets.hpp"
 #include "platform/services/url_escape.hpp"
 #include "platform/ui/button.hpp"
@@ -11,8 +13,6 @@
 #include "presentation/display/sombras_helper.hpp"
 #include "presentation/hud_helper_menu.hpp"
 #include "presentation/textos_ui_avaliar.hpp"
-#include "presentation/texts/textos.hpp"
-#include "presentation/ui_audio_helper.hpp"
 #include "social/social_helper.hpp"
 
 namespace tolvane {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "match/game_info.hpp"
+#include "base/chaves_de_preferencia.hpp"
+#include "base/game_info.hpp"
+#include "base/texts/textos.hpp"
 #include "monetization/anuncios_helper.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -12,8 +14,6 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "presentation/display/sombras_helper.hpp"
-#include "presentation/texts/textos.hpp"
-#include "progress/chaves_de_preferencia.hpp"
 #include "social/social_helper.hpp"
 
 namespace tolvane {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/tipo_item_inventario.hpp"
 #include "platform/core/component.hpp"
-#include "progress/tipo_item_inventario.hpp"
 
 namespace platform {
 class Button;

@@ -2,7 +2,9 @@
 
 #include <type_traits>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
+#include "base/texts/textos.hpp"
+#include "base/ui_audio_helper.hpp"
 #include "monetization/anuncios_helper.hpp"
 #include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
@@ -11,8 +13,6 @@
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/text.hpp"
 #include "presentation/hud_helper.hpp"
-#include "presentation/texts/textos.hpp"
-#include "presentation/ui_audio_helper.hpp"
 #include "progress/player_status.hpp"
 
 namespace tolvane {

@@ -1,6 +1,6 @@
 #include "monetization/produto_iap.hpp"
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
 
 namespace tolvane {
 

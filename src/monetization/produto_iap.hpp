@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "progress/tipo_item_inventario.hpp"
+#include "base/tipo_item_inventario.hpp"
 
 namespace tolvane {
 

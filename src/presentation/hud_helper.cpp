@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "base/ui_audio_helper.hpp"
 #include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/canvas_scaler.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
-#include "presentation/ui_audio_helper.hpp"
 
 namespace tolvane {
 

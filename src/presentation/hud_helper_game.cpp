@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "match/game_info.hpp"
-#include "match/level_manager.hpp"
-#include "match/match_types.hpp"
+#include "base/game_info.hpp"
+#include "base/level_manager.hpp"
+#include "base/match_types.hpp"
+#include "base/texts/textos.hpp"
+#include "base/ui_audio_helper.hpp"
 #include "monetization/ads_manager_info.hpp"
 #include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
@@ -17,8 +19,6 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "presentation/optional_widgets.hpp"
-#include "presentation/texts/textos.hpp"
-#include "presentation/ui_audio_helper.hpp"
 #include "social/placares_manager.hpp"
 #include "social/social_helper.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "match/match_types.hpp"
+#include "base/match_types.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/weak_ref.hpp"
 #include "presentation/hud_helper.hpp"

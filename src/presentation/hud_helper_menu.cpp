@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
+#include "base/texts/textos.hpp"
 #include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/math/math.hpp"
@@ -13,7 +14,6 @@
 #include "platform/ui/toggle.hpp"
 #include "presentation/display/sombras_helper.hpp"
 #include "presentation/optional_widgets.hpp"
-#include "presentation/texts/textos.hpp"
 #include "social/social_helper.hpp"
 
 namespace tolvane {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/ui_audio_helper.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
-#include "presentation/ui_audio_helper.hpp"
 
 namespace tolvane {
 namespace {

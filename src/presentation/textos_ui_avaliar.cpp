@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
+#include "base/texts/textos.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/text.hpp"
 #include "presentation/optional_widgets.hpp"
-#include "presentation/texts/textos.hpp"
 
 namespace tolvane {
 

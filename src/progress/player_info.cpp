@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "base/chaves_de_preferencia.hpp"
 #include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "progress/chaves_de_preferencia.hpp"
 #include "progress/save_info.hpp"
 
 namespace tolvane {

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "base/tipo_item_inventario.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/weak_ref.hpp"
 #include "platform/services/device.hpp"
 #include "progress/nivel_info.hpp"
-#include "progress/tipo_item_inventario.hpp"
 
 namespace tolvane {
 

@@ -1,6 +1,6 @@
 #include "progress/player_status_game.hpp"
 
-#include "match/level_manager.hpp"
+#include "base/level_manager.hpp"
 #include "platform/core/engine.hpp"
 #include "presentation/hud_helper_game.hpp"
 #include "progress/contagem.hpp"

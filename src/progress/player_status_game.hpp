@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "match/match_types.hpp"
+#include "base/match_types.hpp"
 #include "progress/player_status.hpp"
 
 namespace tolvane {

@@ -1,6 +1,6 @@
 #include "scenery/abobora.hpp"
 
-#include "match/level_manager.hpp"
+#include "base/level_manager.hpp"
 #include "platform/core/engine.hpp"
 
 namespace tolvane {

@@ -1,6 +1,6 @@
 #include "social/analytics_helper.hpp"
 
-#include "match/level_manager.hpp"
+#include "base/level_manager.hpp"
 
 namespace tolvane {
 

@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/level_manager.hpp"
+#include "base/texts/textos.hpp"
+#include "base/ui_audio_helper.hpp"
 #include "content/content.hpp"
 #include "content/readme_objects.hpp"
 #include "content/services_overlay.hpp"
 #include "match/game_manager.hpp"
 #include "match/item.hpp"
-#include "match/level_manager.hpp"
 #include "match/player_controls.hpp"
 #include "match/rena_treno.hpp"
 #include "match/slot.hpp"
@@ -30,8 +32,6 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/click_by_name.hpp"
 #include "platform/ui/rect_transform.hpp"
-#include "presentation/texts/textos.hpp"
-#include "presentation/ui_audio_helper.hpp"
 #include "progress/player_status_game.hpp"
 
 namespace content {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/ui_audio_helper.hpp"
 #include "content/content.hpp"
 #include "content/menu_pictures.hpp"
 #include "content/readme_objects.hpp"
@@ -33,7 +34,6 @@
 #include "platform/ui/toggle.hpp"
 #include "presentation/hud_helper_menu.hpp"
 #include "presentation/textos_ui_avaliar.hpp"
-#include "presentation/ui_audio_helper.hpp"
 #include "progress/player_status.hpp"
 #include "support/test_support.hpp"
 

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/prefs_command.hpp"
+#include "base/chaves_de_preferencia.hpp"
 #include "crash/crash_record.hpp"
 #include "crash/killable_program.hpp"
 #include "platform/services/sqlite_preference_store.hpp"
-#include "progress/chaves_de_preferencia.hpp"
 #include "support/test_support.hpp"
 
 namespace tolvane::crash_test {

@@ -16,11 +16,11 @@
 #include <string>
 
 #include "app/prefs_command.hpp"
+#include "base/chaves_de_preferencia.hpp"
 #include "crash/crash_record.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/sqlite_preference_store.hpp"
-#include "progress/chaves_de_preferencia.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/texts/textos.hpp"
 #include "match_fixture.hpp"
 #include "platform/services/url_escape.hpp"
-#include "presentation/texts/textos.hpp"
 
 namespace tolvane::match_test {
 namespace {

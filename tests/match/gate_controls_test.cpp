@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
 #include "match_fixture.hpp"
 
 namespace tolvane::match_test {

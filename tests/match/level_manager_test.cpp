@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "match/level_manager.hpp"
+#include "base/level_manager.hpp"
 #include "platform/anim/animation.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/light.hpp"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/level_manager.hpp"
 #include "content/match_hud.hpp"
 #include "match/game_manager.hpp"
 #include "match/item.hpp"
-#include "match/level_manager.hpp"
 #include "match/player_controls.hpp"
 #include "match/slot.hpp"
 #include "match/veiculo_simples.hpp"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <set>
 
+#include "base/level_manager.hpp"
 #include "match/game_manager.hpp"
 #include "match/item.hpp"
-#include "match/level_manager.hpp"
 #include "match/rena_treno.hpp"
 #include "match/slot.hpp"
 #include "match/treno.hpp"

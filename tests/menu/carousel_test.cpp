@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/texts/textos.hpp"
 #include "menu_fixture.hpp"
-#include "presentation/texts/textos.hpp"
 
 namespace tolvane::menu_test {
 namespace {

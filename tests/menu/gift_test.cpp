@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "base/texts/textos.hpp"
 #include "menu_fixture.hpp"
 #include "platform/services/curl_http_client.hpp"
 #include "platform/services/doubles/fake_http_client.hpp"
 #include "platform/services/local_http_server.hpp"
-#include "presentation/texts/textos.hpp"
 
 namespace tolvane::menu_test {
 namespace {

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/chaves_de_preferencia.hpp"
+#include "base/texts/textos_menu_opcoes.hpp"
+#include "base/ui_audio_helper.hpp"
 #include "menu/main_menu_manager.hpp"
 #include "menu/tema.hpp"
 #include "monetization/loja_manager.hpp"
@@ -29,9 +32,6 @@
 #include "platform/ui/ui_factory.hpp"
 #include "presentation/hud_helper_menu.hpp"
 #include "presentation/textos_ui_avaliar.hpp"
-#include "presentation/texts/textos_menu_opcoes.hpp"
-#include "presentation/ui_audio_helper.hpp"
-#include "progress/chaves_de_preferencia.hpp"
 #include "progress/player_info.hpp"
 #include "progress/player_status_menu.hpp"
 #include "support/test_support.hpp"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
+#include "base/texts/textos.hpp"
 #include "menu_fixture.hpp"
-#include "presentation/texts/textos.hpp"
 #include "social/social_helper.hpp"
 
 namespace tolvane::menu_test {

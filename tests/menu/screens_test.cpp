@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "base/texts/textos.hpp"
 #include "menu_fixture.hpp"
 #include "monetization/ads_manager_info.hpp"
 #include "platform/services/doubles/fake_host_activity.hpp"
 #include "presentation/display/sombras_helper.hpp"
-#include "presentation/texts/textos.hpp"
 #include "social/social_helper.hpp"
 
 namespace tolvane::menu_test {

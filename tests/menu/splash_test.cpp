@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
+#include "base/texts/textos.hpp"
 #include "menu/splash.hpp"
 #include "monetization/anuncios_helper.hpp"
 #include "platform/core/engine.hpp"
@@ -19,7 +20,6 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_factory.hpp"
 #include "platform/ui/ui_test_support.hpp"
-#include "presentation/texts/textos.hpp"
 #include "social/social_helper.hpp"
 #include "support/test_support.hpp"
 

@@ -8,7 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
+#include "base/texts/textos.hpp"
 #include "monetization/anuncios_helper.hpp"
 #include "monetization/loja_manager.hpp"
 #include "platform/ui/button.hpp"
@@ -18,7 +19,6 @@
 #include "platform/ui/ui_factory.hpp"
 #include "presentation/hud_helper.hpp"
 #include "presentation/sound_fixture.hpp"
-#include "presentation/texts/textos.hpp"
 #include "progress/player_status.hpp"
 #include "progress/progress_test_support.hpp"
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
 #include "match/game_manager.hpp"
 #include "match/player_controls.hpp"
 #include "match/slot.hpp"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/prefs_command.hpp"
+#include "base/chaves_de_preferencia.hpp"
 #include "content/content.hpp"
 #include "match/game_manager.hpp"
 #include "monkey/match_invariants.hpp"
@@ -24,7 +25,6 @@
 #include "platform/core/random.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/sqlite_preference_store.hpp"
-#include "progress/chaves_de_preferencia.hpp"
 #include "support/test_support.hpp"
 
 namespace tolvane::monkey {

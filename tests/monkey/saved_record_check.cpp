@@ -4,9 +4,9 @@
 #include <system_error>
 #include <utility>
 
+#include "base/chaves_de_preferencia.hpp"
 #include "platform/services/preference_store.hpp"
 #include "platform/services/sqlite_preference_store.hpp"
-#include "progress/chaves_de_preferencia.hpp"
 #include "progress/nivel_info.hpp"
 #include "progress/save_info.hpp"
 

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "../support/test_support.hpp"
+#include "base/level_manager.hpp"
+#include "base/match_types.hpp"
+#include "base/texts/textos.hpp"
 #include "content/match_hud.hpp"
-#include "match/level_manager.hpp"
-#include "match/match_types.hpp"
 #include "monetization/ads_manager_info.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
@@ -23,7 +24,6 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_raycast.hpp"
-#include "presentation/texts/textos.hpp"
 #include "social/placares_manager.hpp"
 #include "sound_fixture.hpp"
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "base/texts/textos.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/doubles/fake_game_services.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/text.hpp"
-#include "presentation/texts/textos.hpp"
 
 namespace tolvane::test {
 

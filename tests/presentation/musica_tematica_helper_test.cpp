@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/ui_audio_helper.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
-#include "presentation/ui_audio_helper.hpp"
 #include "sound_fixture.hpp"
 
 namespace tolvane {

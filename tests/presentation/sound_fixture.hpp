@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "base/ui_audio_helper.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
-#include "presentation/ui_audio_helper.hpp"
 
 namespace tolvane::test {
 

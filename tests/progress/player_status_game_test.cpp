@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "match/level_manager.hpp"
-#include "match/match_types.hpp"
+#include "base/level_manager.hpp"
+#include "base/match_types.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_factory.hpp"
 #include "presentation/hud_helper_game.hpp"

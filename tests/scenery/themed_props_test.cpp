@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "match/level_manager.hpp"
+#include "base/level_manager.hpp"
 #include "platform/render/mesh_factory.hpp"
 #include "platform/render/renderer.hpp"
 #include "scenery/abobora.hpp"

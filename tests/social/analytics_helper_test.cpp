@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "match/level_manager.hpp"
+#include "base/level_manager.hpp"
 #include "platform/core/engine.hpp"
 #include "social/analytics_helper.hpp"
 

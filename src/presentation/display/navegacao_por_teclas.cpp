@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
+#include "base/ui_audio_helper.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/event_system.hpp"
-#include "presentation/ui_audio_helper.hpp"
 
 namespace tolvane {
 namespace {

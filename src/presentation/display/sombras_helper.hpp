@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "progress/chaves_de_preferencia.hpp"
+#include "base/chaves_de_preferencia.hpp"
 
 namespace tolvane {
 

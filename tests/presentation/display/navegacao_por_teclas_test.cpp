@@ -6,11 +6,11 @@
 
 #include "../menu_hud_fixture.hpp"
 #include "../sound_fixture.hpp"
+#include "base/ui_audio_helper.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_factory.hpp"
 #include "presentation/display/dev_helper.hpp"
-#include "presentation/ui_audio_helper.hpp"
 
 namespace tolvane {
 namespace {

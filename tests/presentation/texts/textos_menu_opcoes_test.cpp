@@ -1,4 +1,4 @@
-#include "presentation/texts/textos_menu_opcoes.hpp"
+#include "base/texts/textos_menu_opcoes.hpp"
 
 #include <gtest/gtest.h>
 

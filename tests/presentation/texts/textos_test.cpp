@@ -1,4 +1,4 @@
-#include "presentation/texts/textos.hpp"
+#include "base/texts/textos.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
+#include "base/texts/textos_br.hpp"
+#include "base/texts/textos_cn.hpp"
+#include "base/texts/textos_es.hpp"
+#include "base/texts/textos_jp.hpp"
 #include "platform/core/engine.hpp"
-#include "presentation/texts/textos_br.hpp"
-#include "presentation/texts/textos_cn.hpp"
-#include "presentation/texts/textos_es.hpp"
-#include "presentation/texts/textos_jp.hpp"
 
 namespace tolvane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "match/plataforma_android.hpp"
+#include "base/plataforma_android.hpp"
 
 namespace tolvane {
 

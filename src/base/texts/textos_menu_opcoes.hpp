@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/texts/textos.hpp"
 #include "platform/core/component.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
-#include "presentation/texts/textos.hpp"
 
 namespace tolvane {
 

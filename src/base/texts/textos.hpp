@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "match/plataforma_android.hpp"
+#include "base/plataforma_android.hpp"
 
 namespace tolvane {
 

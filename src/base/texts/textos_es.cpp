@@ -1,4 +1,4 @@
-#include "presentation/texts/textos_es.hpp"
+#include "base/texts/textos_es.hpp"
 
 namespace tolvane {
 

@@ -1,11 +1,11 @@
-#include "presentation/texts/textos.hpp"
+#include "base/texts/textos.hpp"
 
 #include <string>
 #include <utility>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
+#include "base/texts/textos_cn.hpp"
 #include "platform/core/application_run.hpp"
-#include "presentation/texts/textos_cn.hpp"
 
 namespace tolvane {
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "presentation/texts/textos.hpp"
+#include "base/texts/textos.hpp"
 
 namespace tolvane {
 
-// The Spanish text table.
-class Textos_ES : public Textos {
+// The Portuguese text table.
+class Textos_BR : public Textos {
   public:
-    Textos_ES();
+    Textos_BR();
 
     std::string GetNomeMapa(std::string_view vl) const override;
     std::string GetMsgBotaoStartPara(PlataformaAndroid plataforma) const override;

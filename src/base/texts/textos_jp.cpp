@@ -1,4 +1,4 @@
-#include "presentation/texts/textos_jp.hpp"
+#include "base/texts/textos_jp.hpp"
 
 namespace tolvane {
 

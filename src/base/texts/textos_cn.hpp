@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "presentation/texts/textos.hpp"
+#include "base/texts/textos.hpp"
 
 namespace tolvane {
 
-// The Japanese text table.
-class Textos_JP : public Textos {
+// The Chinese text table.
+class Textos_CN : public Textos {
   public:
-    Textos_JP();
+    Textos_CN();
 
     std::string GetNomeMapa(std::string_view vl) const override;
     std::string GetMsgBotaoStartPara(PlataformaAndroid plataforma) const override;

@@ -1,4 +1,4 @@
-#include "presentation/texts/textos_cn.hpp"
+#include "base/texts/textos_cn.hpp"
 
 namespace tolvane {
 

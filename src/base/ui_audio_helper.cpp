@@ -1,4 +1,4 @@
-#include "presentation/ui_audio_helper.hpp"
+#include "base/ui_audio_helper.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "presentation/texts/textos_br.hpp"
+#include "base/texts/textos_br.hpp"
 
 namespace tolvane {
 

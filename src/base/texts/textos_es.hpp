@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "presentation/texts/textos.hpp"
+#include "base/texts/textos.hpp"
 
 namespace tolvane {
 
-// The Portuguese text table.
-class Textos_BR : public Textos {
+// The Spanish text table.
+class Textos_ES : public Textos {
   public:
-    Textos_BR();
+    Textos_ES();
 
     std::string GetNomeMapa(std::string_view vl) const override;
     std::string GetMsgBotaoStartPara(PlataformaAndroid plataforma) const override;

@@ -1,4 +1,4 @@
-#include "match/level_manager.hpp"
+#include "base/level_manager.hpp"
 
 #include "platform/anim/animation.hpp"
 #include "platform/core/application_run.hpp"

@@ -1,8 +1,8 @@
-#include "presentation/texts/textos_menu_opcoes.hpp"
+#include "base/texts/textos_menu_opcoes.hpp"
 
 #include <string>
 
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
 #include "platform/core/game_object.hpp"
 
 namespace tolvane {

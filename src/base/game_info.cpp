@@ -1,4 +1,4 @@
-#include "match/game_info.hpp"
+#include "base/game_info.hpp"
 
 #include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
