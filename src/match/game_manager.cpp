@@ -16,9 +16,6 @@
 #include "platform/core/application_run.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/url_escape.hpp"
-#include "platform/ui/button.hpp"
-#include "platform/ui/image.hpp"
-#include "presentation/hud_helper_game.hpp"
 #include "progress/nivel_info.hpp"
 #include "progress/player_status_game.hpp"
 #include "social/analytics_helper.hpp"
@@ -51,10 +48,30 @@ constexpr const char* kCenaMenu = "Menu";
 GameManager* GameManager::gmInstance = nullptr;
 platform::WeakRef<Item> GameManager::itemInstanciado;
 bool GameManager::jogoEmPausa = false;
+platform::Event<GameManager&> GameManager::PartidaPreparada;
+platform::Event<float> GameManager::TempoDeReacaoAlterado;
+platform::Event<> GameManager::PartidaComecou;
+platform::Event<bool> GameManager::BarraCongelada;
+platform::Event<bool, float> GameManager::InstrucaoMostrada;
+platform::Event<> GameManager::InstrucoesEncerradas;
+platform::Event<> GameManager::NovoRecorde;
+platform::Event<GameManager&, bool> GameManager::PausaAlternada;
+platform::Event<bool, bool> GameManager::OpcoesDaPausaAlteradas;
+platform::Event<> GameManager::SaidaIniciada;
 const bool GameManager::resetRegistered = platform::ApplicationRun::OnNewRun([] {
     gmInstance = nullptr;
     itemInstanciado.Reset();
     jogoEmPausa = false;
+    PartidaPreparada.Clear();
+    TempoDeReacaoAlterado.Clear();
+    PartidaComecou.Clear();
+    BarraCongelada.Clear();
+    InstrucaoMostrada.Clear();
+    InstrucoesEncerradas.Clear();
+    NovoRecorde.Clear();
+    PausaAlternada.Clear();
+    OpcoesDaPausaAlteradas.Clear();
+    SaidaIniciada.Clear();
 });
 
 // --- Class-wide
@@ -94,11 +111,7 @@ void GameManager::Start() {
         playerStatus.Reset(jogador->GetComponent<PlayerStatusGame>());
     }
     if (LevelManager::GetInstance() != nullptr) prefabVeiculo = LevelManager::GetPrefabDoVeiculo();
-    HUDHelperGame* hud = HUDHelperGame::GetInstance();
-    if (hud != nullptr) {
-        if (hud->jogarDeNovo != nullptr) hud->jogarDeNovo->AddListener([this] { JogarDeNovo(); });
-        if (hud->menu != nullptr) hud->menu->AddListener([this] { VoltarAoMenu(); });
-    }
+    PartidaPreparada.Raise(*this);
 
     slots.clear();
     // Room for the whole pool up front: moving the queue never grows a list during play.
@@ -110,7 +123,7 @@ void GameManager::Start() {
         posVeiculo = origem + platform::Vec3{static_cast<float>(i) * espacamentoVeiculos, 0.0f, 0.0f};
         InstanciarInimigo();
     }
-    if (hud != nullptr) hud->AtualizarTempoDeReacao(tempoDeReacao / maxTempoDeReacao);
+    TempoDeReacaoAlterado.Raise(tempoDeReacao / maxTempoDeReacao);
     setupCompleto = true;
     oscilarInstrucoes = true;
     StartSequence(OscilarInstrucoes());
@@ -135,8 +148,7 @@ void GameManager::Update() {
     } else if (reduzirTempo) {
         tempoDeReacao -= engine().GetTime().DeltaTime() * taxaDeReducaoDoTempo;
     }
-    if (HUDHelperGame* hud = HUDHelperGame::GetInstance())
-        hud->AtualizarTempoDeReacao(tempoDeReacao / maxTempoDeReacao);
+    TempoDeReacaoAlterado.Raise(tempoDeReacao / maxTempoDeReacao);
 }
 
 void GameManager::IncrementarTempoDeReacao(float valor) {
@@ -223,7 +235,7 @@ void GameManager::ProcessarInput(Direcao dir) {
 
 void GameManager::IniciarPartida() {
     partidaIniciada = true;
-    if (HUDHelperGame* hud = HUDHelperGame::GetInstance()) hud->PartidaIniciada();
+    PartidaComecou.Raise();
     const PlayerStatusGame* ps = playerStatus.Get();
     const bool primeiroNivelNovato = LevelManager::GetNomeDoNivel() == kNivelComInstrucoes && ps != nullptr &&
                                      ps->GetPontuacaoMaxima() <= kRecordeMaximoParaInstrucoes;
@@ -328,9 +340,9 @@ void GameManager::ProcessarItem(TipoItem tipoItem) {
 
 platform::Sequence GameManager::Congelar() {
     reduzirTempo = false;
-    if (HUDHelperGame* hud = HUDHelperGame::GetInstance()) hud->CongelarBarraDeTempo();
+    BarraCongelada.Raise(true);
     co_await platform::WaitForSeconds{kDuracaoCongelar};
-    if (HUDHelperGame* hud = HUDHelperGame::GetInstance()) hud->DescongelarBarraDeTempo();
+    BarraCongelada.Raise(false);
     reduzirTempo = true;
 }
 
@@ -368,26 +380,17 @@ platform::Sequence GameManager::OscilarInstrucoes() {
         if (!primeiraPassada && (Pontuacao() > kPontosParaRemoverInstrucoes || gameOver))
             oscilarInstrucoes = false;
         primeiraPassada = false;
-        HUDHelperGame* hud = HUDHelperGame::GetInstance();
         if (!oscilarInstrucoes || gameOver) {
-            if (hud != nullptr) hud->RemoverInstrucoes();
+            InstrucoesEncerradas.Raise();
             co_return;
         }
-        if (hud != nullptr && !slots.empty()) {
+        if (!slots.empty()) {
             const Direcao frente = slots.front()->GetDirecao();
             // The hand goes on the side of the button that answers the front correctly.
             const bool maoDaDireita = PlayerControls::controlesInvertidos ? frente == Direcao::ESQUERDA
                                                                           : frente != Direcao::ESQUERDA;
             const auto t = static_cast<float>(engine().GetTime().GameTime());
-            const float s = 0.85f + platform::PingPong(t * 0.5f, 0.25f);
-            platform::Image* mostrar = maoDaDireita ? hud->maoDireita.Get() : hud->maoEsquerda.Get();
-            platform::Image* ocultar = maoDaDireita ? hud->maoEsquerda.Get() : hud->maoDireita.Get();
-            if (mostrar != nullptr) {
-                if (!mostrar->gameObject().ActiveSelf()) mostrar->gameObject().SetActive(true);
-                mostrar->transform().SetLocalScale(maoDaDireita ? platform::Vec3{s, s, s}
-                                                                : platform::Vec3{-s, s, s});
-            }
-            if (ocultar != nullptr) ocultar->gameObject().SetActive(false);
+            InstrucaoMostrada.Raise(maoDaDireita, 0.85f + platform::PingPong(t * 0.5f, 0.25f));
         }
         co_await platform::WaitForEndOfFrame{};
     }
@@ -426,7 +429,7 @@ void GameManager::EfetivarGameOver() {
     }
     if (ps != nullptr && pontos > ps->GetPontuacaoMaxima()) {
         if (placaresManager != nullptr) placaresManager->AtualizarPlacar(nivel, pontos);
-        if (HUDHelperGame* hud = HUDHelperGame::GetInstance()) hud->TemNovoRecorde();
+        NovoRecorde.Raise();
     }
     if (ps != nullptr) ps->FinalizarPartida(nivel, estrelasIneditas, motivoGameOver);
 }
@@ -439,33 +442,19 @@ void GameManager::PauseToggle() {
     // the scene is left).
     if (!partidaIniciada || gameOver || saindoDoGameOver) return;
     jogoEmPausa = !jogoEmPausa;
-    HUDHelperGame* hud = HUDHelperGame::GetInstance();
     PlayerStatusGame* ps = playerStatus.Get();
     if (jogoEmPausa) {
         UIAudioHelper::Pausar();
         engine().GetTime().SetTimeScale(0.0f);
         alterouOpcoesDeJogo = false;
-        if (hud != nullptr) {
-            if (hud->toggleVibrate != nullptr) {
-                toggleVibrateClick_ = hud->toggleVibrate->AddListener([this] { ToggleVibrar(); });
-            }
-            if (hud->toggleAudio != nullptr) {
-                toggleAudioClick_ = hud->toggleAudio->AddListener([this] { ToggleAudio(); });
-            }
-            if (ps != nullptr) {
-                hud->somOn = ps->GetSom();
-                hud->vibrateOn = ps->vibrar;
-            }
-            hud->AtualizaOpcoesUI();
+        if (ps != nullptr) {
+            somNaPausa = ps->GetSom();
+            vibrarNaPausa = ps->vibrar;
         }
+        PausaAlternada.Raise(*this, true);
     } else {
         if (alterouOpcoesDeJogo && ps != nullptr) ps->SalvarSomenteOpcoes();
-        if (hud != nullptr) {
-            if (hud->toggleVibrate != nullptr) hud->toggleVibrate->RemoveListener(toggleVibrateClick_);
-            if (hud->toggleAudio != nullptr) hud->toggleAudio->RemoveListener(toggleAudioClick_);
-        }
-        toggleVibrateClick_ = {};
-        toggleAudioClick_ = {};
+        PausaAlternada.Raise(*this, false);
         engine().GetTime().SetTimeScale(1.0f);
         UIAudioHelper::Retomar();
     }
@@ -473,11 +462,9 @@ void GameManager::PauseToggle() {
 }
 
 void GameManager::ToggleAudio() {
-    HUDHelperGame* hud = HUDHelperGame::GetInstance();
-    if (hud == nullptr) return;
-    hud->somOn = !hud->somOn;
-    hud->AtualizaOpcoesUI();
-    const bool ligado = hud->somOn;
+    somNaPausa = !somNaPausa;
+    OpcoesDaPausaAlteradas.Raise(somNaPausa, vibrarNaPausa);
+    const bool ligado = somNaPausa;
     if (ligado) {
         engine().GetAudio().SetListenerVolume(1.0f);
         UIAudioHelper::ClickBotao();
@@ -490,11 +477,9 @@ void GameManager::ToggleAudio() {
 }
 
 void GameManager::ToggleVibrar() {
-    HUDHelperGame* hud = HUDHelperGame::GetInstance();
-    if (hud == nullptr) return;
-    hud->vibrateOn = !hud->vibrateOn;
-    hud->AtualizaOpcoesUI();
-    const bool ligado = hud->vibrateOn;
+    vibrarNaPausa = !vibrarNaPausa;
+    OpcoesDaPausaAlteradas.Raise(somNaPausa, vibrarNaPausa);
+    const bool ligado = vibrarNaPausa;
     UIAudioHelper::ClickBotao();
     if (PlayerStatusGame* ps = playerStatus.Get()) ps->vibrar = ligado;
     AnalyticsHelper::ToggleOpcaoEvent("Pausa", "Vibrar", ligado);
@@ -528,7 +513,7 @@ void GameManager::VoltarAoMenu() {
 platform::Sequence GameManager::IniciarSaidaDoGameOver(AcaoPosGameOver destino) {
     saindoDoGameOver = true;
     acaoPosGameOver = destino;
-    if (HUDHelperGame* hud = HUDHelperGame::GetInstance()) hud->StartSequence(hud->FechamentoFade());
+    SaidaIniciada.Raise();
     co_await platform::WaitForSeconds{kAtrasoSaida};
     CarregarCena();
 }

@@ -82,6 +82,33 @@ class GameManager : public platform::Component {
     PlacaresManager* placaresManager = nullptr;
     bool oscilarInstrucoes = false;
     bool alterouOpcoesDeJogo = false;
+    // The pause panel's two switches: taken from the player state when a pause begins.
+    bool somNaPausa = true;
+    bool vibrarNaPausa = true;
+
+    // What the match tells its HUD. Each is raised at once, inside the call that changed the
+    // state, so the HUD is up to date when the call returns; the HUD listens while it is enabled.
+    // The match is set up: the final screen's buttons may be bound to it.
+    static platform::Event<GameManager&> PartidaPreparada;
+    // The reaction bar's fill, 0 to 1.
+    static platform::Event<float> TempoDeReacaoAlterado;
+    // The first answer started the match.
+    static platform::Event<> PartidaComecou;
+    // true when the bar freezes, false when it runs again.
+    static platform::Event<bool> BarraCongelada;
+    // The instruction hand to show this frame: on the right (true) or the left, at this scale.
+    static platform::Event<bool, float> InstrucaoMostrada;
+    // The instructions are over for this match.
+    static platform::Event<> InstrucoesEncerradas;
+    // The match beat the level's best score.
+    static platform::Event<> NovoRecorde;
+    // A pause began (true) or ended (false); the pause panel's switches are bound to the match
+    // while it lasts.
+    static platform::Event<GameManager&, bool> PausaAlternada;
+    // The pause panel's switches changed: sound, vibration.
+    static platform::Event<bool, bool> OpcoesDaPausaAlteradas;
+    // The way out of the level began: the closing wipe.
+    static platform::Event<> SaidaIniciada;
 
     static GameManager* GetInstance();
     static bool JogoEmPausa();
@@ -141,8 +168,6 @@ class GameManager : public platform::Component {
 
     // The score when the match ended: the player state leaves the scene with the final screen.
     int pontuacaoFinal_ = 0;
-    platform::Subscription toggleVibrateClick_;
-    platform::Subscription toggleAudioClick_;
 };
 
 }  // namespace tolvane

@@ -6,65 +6,42 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/ui/button.hpp"
-#include "presentation/hud_helper_game.hpp"
 
 namespace tolvane {
 
 bool PlayerControls::controlesInvertidos = false;
+platform::Event<bool> PlayerControls::ControlesAtivados;
+platform::Event<PlayerControls&> PlayerControls::ControlesIniciados;
+platform::Event<PlayerControls&> PlayerControls::ControlesRemovidos;
 namespace {
-const bool kResetRegistrado =
-    platform::ApplicationRun::OnNewRun([] { PlayerControls::controlesInvertidos = false; });
+const bool kResetRegistrado = platform::ApplicationRun::OnNewRun([] {
+    PlayerControls::controlesInvertidos = false;
+    PlayerControls::ControlesAtivados.Clear();
+    PlayerControls::ControlesIniciados.Clear();
+    PlayerControls::ControlesRemovidos.Clear();
+});
 constexpr std::string_view kHorizontal = "Horizontal";
 }  // namespace
-
-platform::GameObject* PlayerControls::GrupoControles() {
-    HUDHelperGame* hud = HUDHelperGame::GetInstance();
-    return hud != nullptr ? hud->grupoControles.Get() : nullptr;
-}
 
 void PlayerControls::OnCreate() {
     controlesInvertidos = !inverterControles;
 }
 
 void PlayerControls::OnEnable() {
-    if (platform::GameObject* grupo = GrupoControles()) grupo->SetActive(true);
+    ControlesAtivados.Raise(true);
 }
 
 void PlayerControls::OnDisable() {
-    if (platform::GameObject* grupo = GrupoControles()) grupo->SetActive(false);
+    ControlesAtivados.Raise(false);
 }
 
 void PlayerControls::OnDestroy() {
-    // The buttons outlive us on the HUD: our listeners must go with us.
-    if (platform::Button* b = btEsquerda_.Get()) b->RemoveListener(esquerdaClick_);
-    if (platform::Button* b = btDireita_.Get()) b->RemoveListener(direitaClick_);
-    if (platform::Button* b = btPause_.Get()) b->RemoveListener(pauseClick_);
-    if (platform::GameObject* grupo = GrupoControles()) engine().Destroy(*grupo);
+    ControlesRemovidos.Raise(*this);
 }
 
 void PlayerControls::Start() {
     gm = GameManager::GetInstance();
-    HUDHelperGame* hud = HUDHelperGame::GetInstance();
-    if (hud == nullptr) return;
-    if (hud->btEsquerda != nullptr) {
-        btEsquerda_.Reset(hud->btEsquerda);
-        esquerdaClick_ = hud->btEsquerda->AddListener([this] { BtGUIEsquerda(); });
-    }
-    if (hud->btDireita != nullptr) {
-        btDireita_.Reset(hud->btDireita);
-        direitaClick_ = hud->btDireita->AddListener([this] { BtGUIDireita(); });
-    }
-    if (hud->btPause != nullptr) {
-        btPause_.Reset(hud->btPause);
-        pauseClick_ = hud->btPause->AddListener([this] { BtGUIPause(); });
-    }
-    if (gm == nullptr) return;
-    gm->EventoPauseToggle.Subscribe([hud](bool emPausa) { hud->AtualizarHUDemPausa(emPausa); });
-    if (hud->menuDoEmPausa != nullptr) {
-        GameManager* controlador = gm;
-        hud->menuDoEmPausa->AddListener([controlador] { controlador->VoltarAoMenu(); });
-    }
+    ControlesIniciados.Raise(*this);
 }
 
 void PlayerControls::Update() {

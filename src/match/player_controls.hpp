@@ -40,6 +40,14 @@ class PlayerControls : public platform::Component {
     void BtPause();
     void BtGUIPause();
 
+    // What the gate controls tell the match's HUD, at once; the HUD listens while it is enabled.
+    // Enabled (true) or disabled (false): the on-screen controls follow.
+    static platform::Event<bool> ControlesAtivados;
+    // Started: the HUD binds its gate and pause buttons to these controls.
+    static platform::Event<PlayerControls&> ControlesIniciados;
+    // Going: the HUD unbinds its buttons and drops the on-screen controls.
+    static platform::Event<PlayerControls&> ControlesRemovidos;
+
   protected:
     void OnCreate() override;
     void OnEnable() override;
@@ -47,17 +55,6 @@ class PlayerControls : public platform::Component {
     void OnDestroy() override;
     void Start() override;
     void Update() override;
-
-  private:
-    static platform::GameObject* GrupoControles();
-
-    // Our listeners on the HUD's buttons, removed when this component goes.
-    platform::WeakRef<platform::Button> btEsquerda_;
-    platform::WeakRef<platform::Button> btDireita_;
-    platform::WeakRef<platform::Button> btPause_;
-    platform::Subscription esquerdaClick_;
-    platform::Subscription direitaClick_;
-    platform::Subscription pauseClick_;
 };
 
 }  // namespace tolvane

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "base/escala_do_hud.hpp"
 #include "base/game_info.hpp"
 #include "base/texts/textos.hpp"
 #include "base/ui_audio_helper.hpp"
@@ -12,7 +13,6 @@
 #include "platform/ui/canvas_scaler.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/text.hpp"
-#include "presentation/hud_helper.hpp"
 #include "progress/player_status.hpp"
 
 namespace tolvane {
@@ -133,7 +133,7 @@ void LojaManager::ErroAoCarregar() {
 
 void LojaManager::AbrirLoja(TipoLoja tipo) {
     playerStatus.Reset(PlayerStatus::GetInstance());
-    menuCanvasScaler.Reset(HUDHelper::GetCanvasScaler());
+    menuCanvasScaler.Reset(EscalaDoHUD::Get());
     if (canvasScaler && menuCanvasScaler)
         canvasScaler->matchWidthOrHeight = menuCanvasScaler->matchWidthOrHeight;
     mHUDmoedas.Reset();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/escala_do_hud.hpp"
 #include "base/ui_audio_helper.hpp"
-#include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/canvas_scaler.hpp"
 #include "platform/ui/image.hpp"
@@ -12,16 +12,13 @@
 
 namespace tolvane {
 
-platform::WeakRef<platform::CanvasScaler> HUDHelper::cnvsSclr;
-const bool HUDHelper::resetRegistered = platform::ApplicationRun::OnNewRun([] { cnvsSclr.Reset(); });
-
 platform::CanvasScaler* HUDHelper::GetCanvasScaler() {
-    return cnvsSclr.Get();
+    return EscalaDoHUD::Get();
 }
 
 void HUDHelper::Start() {
     if (canvasScaler != nullptr) {
-        cnvsSclr.Reset(canvasScaler);
+        EscalaDoHUD::Registrar(canvasScaler);
         const platform::Screen& screen = engine().GetScreen();
         // Integer quotient on purpose: only screens at least twice as wide as tall change weight.
         // A zero height (a minimised window) has no shape to judge and keeps the editor's weight.
@@ -77,6 +74,11 @@ platform::Sequence HUDHelper::AnimarIncrementoDeMoedas(int moedasAtuais, int moe
         co_await platform::WaitForSeconds{0.1f};
     }
     if (moedas != nullptr) moedas->text = std::to_string(valorFinal);
+}
+
+void HUDHelper::PararDeEscutar() {
+    for (const auto& parar : escutas_) parar();
+    escutas_.clear();
 }
 
 }  // namespace tolvane

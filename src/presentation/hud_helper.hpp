@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/event.hpp"
 #include "platform/core/sequence.hpp"
 #include "platform/core/weak_ref.hpp"
 
@@ -41,11 +45,17 @@ class HUDHelper : public platform::Component {
     // The scene-start step. Subclasses override it and call this first.
     void Start() override;
 
+    // Listens to a lower layer's event until PararDeEscutar: a HUD listens while it is enabled.
+    template <typename... Args, typename Handler>
+    void Escutar(platform::Event<Args...>& evento, Handler&& handler) {
+        const platform::Subscription inscricao = evento.Subscribe(std::forward<Handler>(handler));
+        escutas_.push_back([&evento, inscricao] { evento.Unsubscribe(inscricao); });
+    }
+    void PararDeEscutar();
+
   private:
     platform::SequenceId abertura_ = 0;
-
-    static platform::WeakRef<platform::CanvasScaler> cnvsSclr;
-    static const bool resetRegistered;
+    std::vector<std::function<void()>> escutas_;
 };
 
 }  // namespace tolvane

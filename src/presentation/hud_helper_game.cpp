@@ -8,6 +8,8 @@
 #include "base/match_types.hpp"
 #include "base/texts/textos.hpp"
 #include "base/ui_audio_helper.hpp"
+#include "match/game_manager.hpp"
+#include "match/player_controls.hpp"
 #include "monetization/ads_manager_info.hpp"
 #include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
@@ -19,6 +21,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "presentation/optional_widgets.hpp"
+#include "progress/player_status_game.hpp"
 #include "social/placares_manager.hpp"
 #include "social/social_helper.hpp"
 
@@ -73,6 +76,114 @@ void HUDHelperGame::OnCreate() {
     Escrever(textoPausa, textos->jogoPausado);
     Escrever(textoSemBonus, textos->msg03);
     Escrever(lbContinue, textos->continuar);
+}
+
+void HUDHelperGame::OnEnable() {
+    Escutar(PlayerStatusGame::InventarioAlterado, [this](int moedasAgora, int pontuacao, int recordeAgora) {
+        AtualizarMoedas(std::to_string(moedasAgora));
+        AtualizarAcertos(std::to_string(pontuacao));
+        AtualizarRecorde(std::to_string(recordeAgora));
+    });
+    Escutar(PlayerStatusGame::MoedasRecebidas,
+            [this](int moedasAntes, int recebidas) { AnimarAdicaoDeMoedas(moedasAntes, recebidas); });
+    Escutar(PlayerStatusGame::PartidaFinalizada,
+            [this](int pts, int mc, int estrelas, MotivoGameOver motivo) {
+                PreencheTelaFinal(pts, mc, estrelas, motivo);
+            });
+    Escutar(GameManager::PartidaPreparada, [this](GameManager& gm) { AoPrepararPartida(gm); });
+    Escutar(GameManager::TempoDeReacaoAlterado, [this](float vl) { AtualizarTempoDeReacao(vl); });
+    Escutar(GameManager::PartidaComecou, [this] { PartidaIniciada(); });
+    Escutar(GameManager::BarraCongelada, [this](bool congelada) {
+        if (congelada) {
+            CongelarBarraDeTempo();
+        } else {
+            DescongelarBarraDeTempo();
+        }
+    });
+    Escutar(GameManager::InstrucaoMostrada,
+            [this](bool maoDaDireita, float escala) { MostrarInstrucao(maoDaDireita, escala); });
+    Escutar(GameManager::InstrucoesEncerradas, [this] { RemoverInstrucoes(); });
+    Escutar(GameManager::NovoRecorde, [this] { TemNovoRecorde(); });
+    Escutar(GameManager::PausaAlternada,
+            [this](GameManager& gm, bool emPausa) { AoAlternarPausa(gm, emPausa); });
+    Escutar(GameManager::OpcoesDaPausaAlteradas, [this](bool som, bool vibrar) {
+        somOn = som;
+        vibrateOn = vibrar;
+        AtualizaOpcoesUI();
+    });
+    Escutar(GameManager::SaidaIniciada, [this] { StartSequence(FechamentoFade()); });
+    Escutar(PlayerControls::ControlesAtivados, [this](bool ativos) {
+        if (platform::GameObject* grupo = grupoControles.Get()) grupo->SetActive(ativos);
+    });
+    Escutar(PlayerControls::ControlesIniciados,
+            [this](PlayerControls& controles) { AoIniciarControles(controles); });
+    Escutar(PlayerControls::ControlesRemovidos, [this](PlayerControls&) { AoRemoverControles(); });
+}
+
+void HUDHelperGame::OnDisable() {
+    PararDeEscutar();
+}
+
+void HUDHelperGame::AoPrepararPartida(GameManager& gm) {
+    if (jogarDeNovo != nullptr) jogarDeNovo->AddListener([&gm] { gm.JogarDeNovo(); });
+    if (menu != nullptr) menu->AddListener([&gm] { gm.VoltarAoMenu(); });
+}
+
+void HUDHelperGame::AoAlternarPausa(GameManager& gm, bool emPausa) {
+    if (emPausa) {
+        if (toggleVibrate != nullptr)
+            toggleVibrateClick_ = toggleVibrate->AddListener([&gm] { gm.ToggleVibrar(); });
+        if (toggleAudio != nullptr) toggleAudioClick_ = toggleAudio->AddListener([&gm] { gm.ToggleAudio(); });
+        somOn = gm.somNaPausa;
+        vibrateOn = gm.vibrarNaPausa;
+        AtualizaOpcoesUI();
+        return;
+    }
+    if (toggleVibrate != nullptr) toggleVibrate->RemoveListener(toggleVibrateClick_);
+    if (toggleAudio != nullptr) toggleAudio->RemoveListener(toggleAudioClick_);
+    toggleVibrateClick_ = {};
+    toggleAudioClick_ = {};
+}
+
+void HUDHelperGame::AoIniciarControles(PlayerControls& controles) {
+    if (btEsquerda != nullptr) {
+        btEsquerdaLigado_.Reset(btEsquerda);
+        esquerdaClick_ = btEsquerda->AddListener([&controles] { controles.BtGUIEsquerda(); });
+    }
+    if (btDireita != nullptr) {
+        btDireitaLigado_.Reset(btDireita);
+        direitaClick_ = btDireita->AddListener([&controles] { controles.BtGUIDireita(); });
+    }
+    if (btPause != nullptr) {
+        btPauseLigado_.Reset(btPause);
+        pauseClick_ = btPause->AddListener([&controles] { controles.BtGUIPause(); });
+    }
+    GameManager* gm = controles.gm;
+    if (gm == nullptr) return;
+    gm->EventoPauseToggle.Subscribe([this](bool emPausa) { AtualizarHUDemPausa(emPausa); });
+    if (menuDoEmPausa != nullptr) menuDoEmPausa->AddListener([gm] { gm->VoltarAoMenu(); });
+}
+
+void HUDHelperGame::AoRemoverControles() {
+    // The buttons outlive the controls on this HUD: the controls' listeners go with them.
+    if (platform::Button* b = btEsquerdaLigado_.Get()) b->RemoveListener(esquerdaClick_);
+    if (platform::Button* b = btDireitaLigado_.Get()) b->RemoveListener(direitaClick_);
+    if (platform::Button* b = btPauseLigado_.Get()) b->RemoveListener(pauseClick_);
+    btEsquerdaLigado_.Reset();
+    btDireitaLigado_.Reset();
+    btPauseLigado_.Reset();
+    if (platform::GameObject* grupo = grupoControles.Get()) engine().Destroy(*grupo);
+}
+
+void HUDHelperGame::MostrarInstrucao(bool maoDaDireita, float escala) {
+    const float s = escala;
+    platform::Image* mostrar = maoDaDireita ? maoDireita.Get() : maoEsquerda.Get();
+    platform::Image* ocultar = maoDaDireita ? maoEsquerda.Get() : maoDireita.Get();
+    if (mostrar != nullptr) {
+        if (!mostrar->gameObject().ActiveSelf()) mostrar->gameObject().SetActive(true);
+        mostrar->transform().SetLocalScale(maoDaDireita ? platform::Vec3{s, s, s} : platform::Vec3{-s, s, s});
+    }
+    if (ocultar != nullptr) ocultar->gameObject().SetActive(false);
 }
 
 void HUDHelperGame::Start() {

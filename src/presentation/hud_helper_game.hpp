@@ -17,6 +17,8 @@ class GameObject;
 
 namespace tolvane {
 
+class GameManager;
+class PlayerControls;
 class Textos;
 
 // The match's heads-up display: score and best lines, the reaction bar and its frozen look, the
@@ -123,13 +125,36 @@ class HUDHelperGame : public HUDHelper {
     void VerPlacaresSocial();
     void VerConquistasSocial();
 
+    // The hand that points at the button answering the front entry, at this scale; the other
+    // one is hidden.
+    void MostrarInstrucao(bool maoDaDireita, float escala);
+
   protected:
     void OnCreate() override;
+    // Listens to the match, its gate controls and the player state while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
   private:
     // The table taken at creation; the one in force if asked before that.
     const Textos& Tabela() const;
+
+    void AoPrepararPartida(GameManager& gm);
+    void AoAlternarPausa(GameManager& gm, bool emPausa);
+    void AoIniciarControles(PlayerControls& controles);
+    void AoRemoverControles();
+
+    // The pause panel's switches, bound to the match while a pause lasts.
+    platform::Subscription toggleVibrateClick_;
+    platform::Subscription toggleAudioClick_;
+    // The gate controls' listeners on the on-screen buttons, removed when the controls go.
+    platform::WeakRef<platform::Button> btEsquerdaLigado_;
+    platform::WeakRef<platform::Button> btDireitaLigado_;
+    platform::WeakRef<platform::Button> btPauseLigado_;
+    platform::Subscription esquerdaClick_;
+    platform::Subscription direitaClick_;
+    platform::Subscription pauseClick_;
 
     platform::Subscription placaresClick_;
     platform::Subscription conquistasClick_;

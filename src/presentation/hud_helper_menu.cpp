@@ -14,6 +14,7 @@
 #include "platform/ui/toggle.hpp"
 #include "presentation/display/sombras_helper.hpp"
 #include "presentation/optional_widgets.hpp"
+#include "progress/player_status_menu.hpp"
 #include "social/social_helper.hpp"
 
 namespace tolvane {
@@ -55,6 +56,21 @@ HUDHelperMenu* HUDHelperMenu::GetInstance() {
 
 void HUDHelperMenu::OnCreate() {
     instance.Reset(this);
+}
+
+void HUDHelperMenu::OnEnable() {
+    Escutar(PlayerStatusMenu::MoedasAlteradas,
+            [this](int moedasAgora) { AtualizarMoedas(std::to_string(moedasAgora)); });
+    Escutar(PlayerStatusMenu::MoedasRecebidas,
+            [this](int moedasAntes, int recebidas) { AnimarAdicaoDeMoedas(moedasAntes, recebidas); });
+    // A HUD shown again (or created late under a screen that was hidden) missed the changes made
+    // meanwhile.
+    if (const auto* status = dynamic_cast<const PlayerStatusMenu*>(PlayerStatus::GetInstance()))
+        AtualizarMoedas(std::to_string(status->GetMoedas()));
+}
+
+void HUDHelperMenu::OnDisable() {
+    PararDeEscutar();
 }
 
 void HUDHelperMenu::Start() {

@@ -5,7 +5,6 @@
 
 #include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
-#include "presentation/hud_helper.hpp"
 #include "progress/contagem.hpp"
 #include "progress/player_info.hpp"
 
@@ -56,7 +55,7 @@ void PlayerStatus::AddMoedas(int vl, bool animar) {
     moedas = SomaLimitada(moedas, vl);
     AlterouInventario();
     if (!animar) return;
-    if (HUDHelper* hud = GetHUDHelper()) hud->AnimarAdicaoDeMoedas(antes, vl);
+    AvisarMoedasRecebidas(antes, vl);
 }
 
 void PlayerStatus::RemoverMoedas(int vl) {

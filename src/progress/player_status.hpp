@@ -13,7 +13,6 @@
 
 namespace tolvane {
 
-class HUDHelper;
 class PlayerInfo;
 
 // The player's progress as a scene sees it. At creation it copies coins, revives, options and the
@@ -63,8 +62,6 @@ class PlayerStatus : public platform::Component {
 
     // Called after every change of coins, revives or score.
     virtual void AlterouInventario() {}
-    // The scene's HUD, or null when none is present.
-    virtual HUDHelper* GetHUDHelper() { return nullptr; }
 
     // Both write the whole record.
     void SalvarSomenteInventario();
@@ -75,6 +72,8 @@ class PlayerStatus : public platform::Component {
   protected:
     void OnCreate() override;
     void Start() override;
+    // After coins were added with animation asked for; the scene's state tells its HUD.
+    virtual void AvisarMoedasRecebidas(int /*moedasAntes*/, int /*recebidas*/) {}
 
     PlayerInfo& Registro();
 

@@ -1,12 +1,21 @@
 #include "progress/player_status_game.hpp"
 
 #include "base/level_manager.hpp"
+#include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
-#include "presentation/hud_helper_game.hpp"
 #include "progress/contagem.hpp"
 #include "progress/player_info.hpp"
 
 namespace tolvane {
+
+platform::Event<int, int, int> PlayerStatusGame::InventarioAlterado;
+platform::Event<int, int> PlayerStatusGame::MoedasRecebidas;
+platform::Event<int, int, int, MotivoGameOver> PlayerStatusGame::PartidaFinalizada;
+const bool PlayerStatusGame::resetRegistered = platform::ApplicationRun::OnNewRun([] {
+    InventarioAlterado.Clear();
+    MoedasRecebidas.Clear();
+    PartidaFinalizada.Clear();
+});
 
 void PlayerStatusGame::Start() {
     const std::string& nomeDoNivel = LevelManager::GetNomeDoNivel();
@@ -24,15 +33,11 @@ void PlayerStatusGame::AddPonto(int vl) {
 
 void PlayerStatusGame::AlterouInventario() {
     moedasColetadas = SomaLimitada(moedas, -static_cast<std::int64_t>(moedasInit));
-    HUDHelperGame* hud = HUDHelperGame::GetInstance();
-    if (hud == nullptr) return;
-    hud->AtualizarMoedas(std::to_string(moedas));
-    hud->AtualizarAcertos(std::to_string(pontuacao));
-    hud->AtualizarRecorde(std::to_string(pontuacaoMaxima));
+    InventarioAlterado.Raise(moedas, pontuacao, pontuacaoMaxima);
 }
 
-HUDHelper* PlayerStatusGame::GetHUDHelper() {
-    return HUDHelperGame::GetInstance();
+void PlayerStatusGame::AvisarMoedasRecebidas(int moedasAntes, int recebidas) {
+    MoedasRecebidas.Raise(moedasAntes, recebidas);
 }
 
 void PlayerStatusGame::FinalizarPartida(const std::string& nomeDoNivel, int estrelasIneditas,
@@ -43,9 +48,7 @@ void PlayerStatusGame::FinalizarPartida(const std::string& nomeDoNivel, int estr
     registro.AtualizarPlacaresDoNivel(nomeDoNivel, pontuacao);
     // The stars just set on nivelAtivo belong to the record, so they are saved here too.
     registro.Salvar();
-    if (HUDHelperGame* hud = HUDHelperGame::GetInstance()) {
-        hud->PreencheTelaFinal(pontuacao, moedasColetadas, estrelasIneditas, motivo);
-    }
+    PartidaFinalizada.Raise(pontuacao, moedasColetadas, estrelasIneditas, motivo);
     engine().Destroy(*this);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/match_types.hpp"
+#include "platform/core/event.hpp"
 #include "progress/player_status.hpp"
 
 namespace tolvane {
@@ -31,10 +32,22 @@ class PlayerStatusGame : public PlayerStatus {
     void FinalizarPartida(const std::string& nomeDoNivel, int estrelasIneditas, MotivoGameOver motivo);
 
     void AlterouInventario() override;
-    HUDHelper* GetHUDHelper() override;
+
+    // The match's HUD listens to these while it is enabled; each is raised at once, inside the
+    // call that changed the state.
+    // Coins, score and the best score, after every change of any of them.
+    static platform::Event<int, int, int> InventarioAlterado;
+    // Coins added with animation: the amount before and the amount added.
+    static platform::Event<int, int> MoedasRecebidas;
+    // The match's result, once it is saved: score, coins collected, new stars and why it ended.
+    static platform::Event<int, int, int, MotivoGameOver> PartidaFinalizada;
 
   protected:
     void Start() override;
+    void AvisarMoedasRecebidas(int moedasAntes, int recebidas) override;
+
+  private:
+    static const bool resetRegistered;
 };
 
 }  // namespace tolvane

@@ -1,10 +1,17 @@
 #include "progress/player_status_menu.hpp"
 
+#include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
-#include "presentation/hud_helper_menu.hpp"
 #include "progress/player_info.hpp"
 
 namespace tolvane {
+
+platform::Event<int> PlayerStatusMenu::MoedasAlteradas;
+platform::Event<int, int> PlayerStatusMenu::MoedasRecebidas;
+const bool PlayerStatusMenu::resetRegistered = platform::ApplicationRun::OnNewRun([] {
+    MoedasAlteradas.Clear();
+    MoedasRecebidas.Clear();
+});
 
 void PlayerStatusMenu::DesbloquearNivel(const std::string& nomeDoNivel) {
     Registro().DesbloquearNivel(nomeDoNivel);
@@ -16,12 +23,11 @@ void PlayerStatusMenu::SetupModoEconomico(bool vl) {
 }
 
 void PlayerStatusMenu::AlterouInventario() {
-    if (HUDHelper* hud = GetHUDHelper()) hud->AtualizarMoedas(std::to_string(moedas));
+    MoedasAlteradas.Raise(moedas);
 }
 
-HUDHelper* PlayerStatusMenu::GetHUDHelper() {
-    // The menu's HUD may sit under a hidden screen (the shop over it) and must still follow the coins.
-    return HUDHelperMenu::GetInstance();
+void PlayerStatusMenu::AvisarMoedasRecebidas(int moedasAntes, int recebidas) {
+    MoedasRecebidas.Raise(moedasAntes, recebidas);
 }
 
 }  // namespace tolvane

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/event.hpp"
 #include "progress/player_status.hpp"
 
 namespace tolvane {
@@ -16,8 +17,17 @@ class PlayerStatusMenu : public PlayerStatus {
     // 30 frames per second when on, 60 when off.
     void SetupModoEconomico(bool vl) override;
     void AlterouInventario() override;
-    // The menu scene's HUD.
-    HUDHelper* GetHUDHelper() override;
+
+    // Raised at once on every change (the coins); the menu's HUD listens while it is enabled.
+    static platform::Event<int> MoedasAlteradas;
+    // Coins added with animation: the amount before and the amount added.
+    static platform::Event<int, int> MoedasRecebidas;
+
+  protected:
+    void AvisarMoedasRecebidas(int moedasAntes, int recebidas) override;
+
+  private:
+    static const bool resetRegistered;
 };
 
 }  // namespace tolvane

@@ -172,10 +172,15 @@ TEST(ScenePlayerState, AddingCoinsShowsTheTotalAndCountsUpOnlyWhenAsked) {
     EXPECT_EQ(scene.prefs->FlushCount(), 0);
 }
 
-TEST(ScenePlayerState, AHiddenMenuHudStillFollowsTheCoins) {
+TEST(ScenePlayerState, AMenuHudShownAgainShowsTheCoinsChangedWhileItWasHidden) {
     MenuScene scene(kRegistro, /*hudHidden=*/true);
     scene.status->AddMoedas(25, false);
-    EXPECT_EQ(scene.Contador(), "525");
+    scene.hud->gameObject().SetActive(true);
+    EXPECT_EQ(scene.Contador(), "525") << "shown at once, before the next frame";
+    scene.hud->gameObject().SetActive(false);
+    scene.status->RemoverMoedas(100);
+    scene.hud->gameObject().SetActive(true);
+    EXPECT_EQ(scene.Contador(), "425");
 }
 
 TEST(ScenePlayerState, WorksWithoutAHud) {
