@@ -196,8 +196,8 @@ bool SqlitePreferenceStore::Connect(bool load) {
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
     if (ec) {
-        Log::Write("prefs: cannot create the folder " + file_.parent_path().string() + ": " + ec.message() +
-                   "; keeping preferences in memory and trying again at the next save");
+        openProblem_ = "cannot create the folder " + file_.parent_path().string() + ": " + ec.message();
+        Log::Write("prefs: " + openProblem_ + "; keeping preferences in memory and trying again at the next save");
         return false;
     }
     // A file that is there holds a record until it is shown to be damaged.
@@ -280,8 +280,8 @@ bool SqlitePreferenceStore::Connect(bool load) {
                        "; left it where it is, and nothing is saved in this run");
             return false;
         }
-        Log::Write("prefs: cannot open " + file_.string() + ": " + outcome.reason +
-                   "; keeping preferences in memory and trying again at the next save");
+        openProblem_ = "cannot open " + file_.string() + ": " + outcome.reason;
+        Log::Write("prefs: " + openProblem_ + "; keeping preferences in memory and trying again at the next save");
         return false;
     }
     if (load) loaded_ = true;
@@ -348,7 +348,7 @@ bool SqlitePreferenceStore::Flush() {
         return false;
     }
     if (!db_ && !Connect(false)) {
-        NoteSaveFailed(Status().savingOff.empty() ? "cannot open " + file_.string() : Status().savingOff);
+        NoteSaveFailed(Status().savingOff.empty() ? openProblem_ : Status().savingOff);
         return false;
     }
     sqlite3* db = db_.get();

@@ -65,6 +65,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
     std::chrono::milliseconds busyTimeout_ = kDefaultBusyTimeout;
     bool readOnly_ = false;
     bool loaded_ = false;
+    // Why the last Connect failed, for the status of the save that needed it.
+    std::string openProblem_;
     std::unique_ptr<sqlite3, CloseDatabase> db_;
     // Changes not yet written: a value to store, or nullopt for a deleted key.
     std::map<std::string, std::optional<PreferenceValue>, std::less<>> changes_;
