@@ -55,6 +55,7 @@ void WatchSaving(platform::Engine& engine) {
         notice.strip = &fundo.gameObject();
         notice.text = &ui::Label(*notice.strip, "textoAvisoSalvar", 24.0f, platform::Vec2{0.5f},
                                  platform::Vec2{0.0f}, platform::Vec2{kTamanhoFaixa.x - 40.0f, kTamanhoFaixa.y}, style::kTexto);
+        notice.text->raycastTarget = false;
         notice.strip->SetActive(false);
     });
 }
