@@ -31,8 +31,8 @@ std::string RecordWith(long levels) {
     std::string nj;
     for (long i = 0; i < levels; ++i) {
         nj += (i == 0 ? "" : ",");
-        nj += R"({"nome":"Nivel)" + std::to_string(i) + R"(","estrelas":1,"recorde":)" + std::to_string(i % 300) +
-              R"(,"desbloqueado":true})";
+        nj += R"({"nome":"Nivel)" + std::to_string(i) + R"(","estrelas":1,"recorde":)" +
+              std::to_string(i % 300) + R"(,"desbloqueado":true})";
     }
     return R"({"m":184,"r":2,"nj":[)" + nj +
            R"(],"o":{"idioma":28,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":""})";
@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
         const double menu = Seconds(start);
         engine.SetBackend(nullptr);
 
-        if (escrito.size() != texto.size() || tolvane::PlayerInfo::GetInstance().niveisJogados.size() !=
-                                                   static_cast<std::size_t>(levels)) {
+        if (escrito.size() != texto.size() ||
+            tolvane::PlayerInfo::GetInstance().niveisJogados.size() != static_cast<std::size_t>(levels)) {
             std::fprintf(stderr, "the record of %ld levels did not read back whole\n", levels);
             return 1;
         }

@@ -147,7 +147,8 @@ int RunGame(const Options& options, const WindowRunner& window) {
     // Before the store opens: a second game must not even read a record the first one may rewrite.
     const std::unique_ptr<platform::DataFolderLock> folderLock = LockDesktopDataFolder(dataDir);
     if (folderLock->HeldElsewhere()) {
-        std::cerr << "tolvane: " << folderLock->Problem() << "; close it first, or choose another folder with --data-dir\n";
+        std::cerr << "tolvane: " << folderLock->Problem()
+                  << "; close it first, or choose another folder with --data-dir\n";
         return kFolderInUse;
     }
     if (!folderLock->Held()) platform::Log::Write("data folder: " + folderLock->Problem() + "; playing on");

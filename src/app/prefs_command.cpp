@@ -44,7 +44,6 @@ int Show(const platform::PreferenceStore& store, const std::vector<std::string>&
     return 0;
 }
 
-
 }  // namespace
 
 std::filesystem::path PreferencesFile(const std::filesystem::path& dataDir) {

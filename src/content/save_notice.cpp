@@ -53,8 +53,9 @@ void WatchSaving(platform::Engine& engine) {
         fundo.raycastTarget = false;
         auto& notice = root.AddComponent<SaveNotice>();
         notice.strip = &fundo.gameObject();
-        notice.text = &ui::Label(*notice.strip, "textoAvisoSalvar", 24.0f, platform::Vec2{0.5f},
-                                 platform::Vec2{0.0f}, platform::Vec2{kTamanhoFaixa.x - 40.0f, kTamanhoFaixa.y}, style::kTexto);
+        notice.text =
+            &ui::Label(*notice.strip, "textoAvisoSalvar", 24.0f, platform::Vec2{0.5f}, platform::Vec2{0.0f},
+                       platform::Vec2{kTamanhoFaixa.x - 40.0f, kTamanhoFaixa.y}, style::kTexto);
         notice.text->raycastTarget = false;
         notice.strip->SetActive(false);
     });

@@ -120,7 +120,8 @@ TEST_F(StoreFaultsRun, ASecondGameOnAFolderInUseSaysSoAndStopsAndPrefsOnlyLooks)
         {TOLVANE_BINARY, "--headless", "--script", script.string(), "--data-dir", data.string()},
         folder / "first.txt");
     ASSERT_GT(first.pid, 0);
-    for (int i = 0; i < 500 && !LockHeld(data); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 500 && !LockHeld(data); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(LockHeld(data)) << ReadFile(folder / "first.txt");
 
     const ProgramRun second = Tolvane(SavingSession());

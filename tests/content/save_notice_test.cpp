@@ -83,7 +83,8 @@ TEST_F(SaveNoticeTest, AStoreThatCouldNotBeReadIsShownAtTheStart) {
     ASSERT_TRUE(engine->LoadSceneImmediately("Splash"));
     Seconds(0.1f);
     EXPECT_TRUE(Shown());
-    EXPECT_THAT(Text(), HasSubstr("Progress cannot be saved now (cannot read prefs.sqlite: database is locked)"));
+    EXPECT_THAT(Text(),
+                HasSubstr("Progress cannot be saved now (cannot read prefs.sqlite: database is locked)"));
     EXPECT_THAT(log.Lines(), ::testing::Contains(HasSubstr("Notice: Progress cannot be saved now")));
 }
 

@@ -139,14 +139,15 @@ void SqlitePreferenceStore::CloseDatabase::operator()(sqlite3* db) const {
 }
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& file,
-                                                                    std::chrono::milliseconds busyTimeout) {
+                                                                   std::chrono::milliseconds busyTimeout) {
     auto store = std::make_unique<SqlitePreferenceStore>(OpenKey{}, file);
     store->busyTimeout_ = busyTimeout;
     store->Connect(true);
     return store;
 }
 
-std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenForReading(const std::filesystem::path& file) {
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenForReading(
+    const std::filesystem::path& file) {
     auto store = std::make_unique<SqlitePreferenceStore>(OpenKey{}, file);
     store->readOnly_ = true;
     store->TurnSavingOff("opened for reading only");
@@ -182,7 +183,8 @@ bool SqlitePreferenceStore::ConnectForReading() {
     }
     if (version != kSchemaVersion) return fail("unexpected schema version " + std::to_string(version));
     Values loaded;
-    if (Outcome outcome = LoadValues(db, file_, loaded); outcome.result != Result::Ready) return fail(outcome.reason);
+    if (Outcome outcome = LoadValues(db, file_, loaded); outcome.result != Result::Ready)
+        return fail(outcome.reason);
     values_ = std::move(loaded);
     loaded_ = true;
     return true;
@@ -197,7 +199,8 @@ bool SqlitePreferenceStore::Connect(bool load) {
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
     if (ec) {
         openProblem_ = "cannot create the folder " + file_.parent_path().string() + ": " + ec.message();
-        Log::Write("prefs: " + openProblem_ + "; keeping preferences in memory and trying again at the next save");
+        Log::Write("prefs: " + openProblem_ +
+                   "; keeping preferences in memory and trying again at the next save");
         return false;
     }
     // A file that is there holds a record until it is shown to be damaged.
@@ -281,7 +284,8 @@ bool SqlitePreferenceStore::Connect(bool load) {
             return false;
         }
         openProblem_ = "cannot open " + file_.string() + ": " + outcome.reason;
-        Log::Write("prefs: " + openProblem_ + "; keeping preferences in memory and trying again at the next save");
+        Log::Write("prefs: " + openProblem_ +
+                   "; keeping preferences in memory and trying again at the next save");
         return false;
     }
     if (load) loaded_ = true;

@@ -29,8 +29,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
     // there but cannot be read (busy, refused, an I/O error) stays where it is and saving is off
     // for the run (Status().savingOff says why), so nothing the game never saw is overwritten. A
     // file that cannot be created works in memory and each Flush tries again.
-    static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file,
-                                                       std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
+    static std::unique_ptr<SqlitePreferenceStore> Open(
+        const std::filesystem::path& file, std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
     // For looking only: creates no folder or file, moves nothing aside and never writes. An
     // absent file reads as an empty store; Loaded() is false when the file could not be read.
     static std::unique_ptr<SqlitePreferenceStore> OpenForReading(const std::filesystem::path& file);

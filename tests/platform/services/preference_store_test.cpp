@@ -350,29 +350,30 @@ TEST_P(PrefsSqliteNotDamaged, LeavesTheFileWhereItIsNamesTheErrorAndSavesNothing
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PrefsSqliteNotDamaged,
-    ::testing::Values(
-        NotDamage{"TooManyOpenFiles",
-                  [](const fs::path&) -> std::function<void()> {
-                      rlimit before{};
-                      getrlimit(RLIMIT_NOFILE, &before);
-                      rlimit low = before;
-                      low.rlim_cur = 64;
-                      if (setrlimit(RLIMIT_NOFILE, &low) != 0) return {};
-                      auto spare = std::make_shared<std::vector<int>>();
-                      for (int fd; (fd = dup(STDERR_FILENO)) >= 0;) spare->push_back(fd);
-                      return [spare, before] {
-                          for (const int fd : *spare) close(fd);
-                          setrlimit(RLIMIT_NOFILE, &before);
-                      };
-                  },
-                  "unable to open"},
-        NotDamage{"PermissionRefused",
-                  [](const fs::path& file) -> std::function<void()> {
-                      if (geteuid() == 0) return {};  // the superuser reads any file
-                      fs::permissions(file, fs::perms::none);
-                      return [file] { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); };
-                  },
-                  "unable to open"}),
+    ::testing::Values(NotDamage{"TooManyOpenFiles",
+                                [](const fs::path&) -> std::function<void()> {
+                                    rlimit before{};
+                                    getrlimit(RLIMIT_NOFILE, &before);
+                                    rlimit low = before;
+                                    low.rlim_cur = 64;
+                                    if (setrlimit(RLIMIT_NOFILE, &low) != 0) return {};
+                                    auto spare = std::make_shared<std::vector<int>>();
+                                    for (int fd; (fd = dup(STDERR_FILENO)) >= 0;) spare->push_back(fd);
+                                    return [spare, before] {
+                                        for (const int fd : *spare) close(fd);
+                                        setrlimit(RLIMIT_NOFILE, &before);
+                                    };
+                                },
+                                "unable to open"},
+                      NotDamage{"PermissionRefused",
+                                [](const fs::path& file) -> std::function<void()> {
+                                    if (geteuid() == 0) return {};  // the superuser reads any file
+                                    fs::permissions(file, fs::perms::none);
+                                    return [file] {
+                                        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+                                    };
+                                },
+                                "unable to open"}),
     [](const ::testing::TestParamInfo<NotDamage>& info) { return std::string(info.param.name); });
 
 // A folder where the file should be is not a damaged database: it is left alone.
@@ -395,8 +396,9 @@ TEST_F(PrefsSqlite, ValuesOfAnotherKindReadAsTheirText) {
     }
     {
         RawDatabase other(file);
-        ASSERT_TRUE(other.Exec("INSERT INTO preferences VALUES ('blob', x'7B226D223A357D00FF'), "
-                               "('real', 2.5), ('wide', 99999999999)"));
+        ASSERT_TRUE(
+            other.Exec("INSERT INTO preferences VALUES ('blob', x'7B226D223A357D00FF'), "
+                       "('real', 2.5), ('wide', 99999999999)"));
     }
     auto store = Open();
     EXPECT_EQ(store->GetString("blob"), std::string("{\"m\":5}\0\xff", 9));
