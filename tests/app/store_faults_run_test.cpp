@@ -197,14 +197,17 @@ TEST_F(StoreFaultsRun, ASaveThatFailsIsShownEndsTheRunNonZeroAndTheNextOneWrites
     EXPECT_THAT(Tolvane("prefs list").output, HasSubstr("Sombras\tint\t0"));
 }
 
-// A folder that cannot be made (a file stands at its place) fails every save on any machine.
+// A folder that cannot be made fails every save on any machine: a file stands at its place, or a
+// name is longer than the system allows.
 TEST_F(StoreFaultsRun, AFolderThatCannotBeMadeFailsEverySaveAndTheRunSaysSo) {
     WriteFile(folder / "file", "not a folder");
-    data = folder / "file" / "data";
-    const ProgramRun run = Tolvane(SavingSession());
-    EXPECT_EQ(run.code, 4) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("Notice: Could not save your progress"));
-    EXPECT_THAT(run.output, HasSubstr("the last save failed"));
+    for (const fs::path& unmakeable : {folder / "file" / "data", folder / std::string(300, 'n') / "data"}) {
+        data = unmakeable;
+        const ProgramRun run = Tolvane(SavingSession());
+        EXPECT_EQ(run.code, 4) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("Notice: Could not save your progress (cannot create the folder"));
+        EXPECT_THAT(run.output, HasSubstr("the last save failed"));
+    }
 }
 
 TEST_F(StoreFaultsRun, LookingAtTheStoreCreatesNothingAndMovesNothingAside) {
