@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/raw_database.hpp"
 #include "support/spawned_program.hpp"
 #include "support/test_support.hpp"
 
@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::test_support::ProgramRun;
+using platform::test_support::RawDatabase;
 using platform::test_support::ReadFile;
 using platform::test_support::TempFolder;
 using platform::test_support::WriteFile;
@@ -35,19 +36,6 @@ constexpr const char* kRecord =
     R"({"m":184,"r":2,"nj":[{"nome":"Shopping","estrelas":2,"recorde":212,"desbloqueado":true},)"
     R"({"nome":"Porto","estrelas":0,"recorde":0,"desbloqueado":true}],)"
     R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":""})";
-
-// Another program's connection to the store, holding it the way a backup or an old copy would.
-class OtherConnection {
-  public:
-    explicit OtherConnection(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
-    ~OtherConnection() { sqlite3_close(db_); }
-    OtherConnection(const OtherConnection&) = delete;
-    OtherConnection& operator=(const OtherConnection&) = delete;
-    bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
 
 // Real games on a real data folder, with the world against them.
 class StoreFaultsRun : public ::testing::Test {
@@ -77,7 +65,7 @@ TEST_F(StoreFaultsRun, AStoreBusyAtTheStartIsWaitedForOrLeftExactlyAsItWas) {
     const fs::path file = data / "preferences.sqlite";
     {
         // Busy for a second: the game waits and plays on the real record.
-        OtherConnection other(file);
+        RawDatabase other(file);
         ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
         std::thread release([&] {
             std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -90,7 +78,7 @@ TEST_F(StoreFaultsRun, AStoreBusyAtTheStartIsWaitedForOrLeftExactlyAsItWas) {
     }
     {
         // Busy for the whole run: the player is told, nothing is saved and the run says why.
-        OtherConnection other(file);
+        RawDatabase other(file);
         ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
         const ProgramRun run = Tolvane(SavingSession());
         ASSERT_TRUE(other.Exec("COMMIT"));

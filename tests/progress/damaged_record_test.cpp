@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "progress/player_info.hpp"
 #include "progress/save_info.hpp"
 #include "progress_test_support.hpp"
+#include "support/raw_database.hpp"
 #include "support/test_support.hpp"
 
 namespace tolvane {
@@ -257,11 +257,8 @@ TEST(DamagedRecord, ARecordOfTheWrongTypeInTheFileIsKeptAside) {
             auto store = platform::SqlitePreferenceStore::Open(file);
             store->SetInt("RmvAds", 1);
             ASSERT_TRUE(store->Flush());
-            sqlite3* db = nullptr;
-            sqlite3_open(file.c_str(), &db);
             const std::string sql = std::string("INSERT INTO preferences VALUES ('Save', ") + caso.sql + ")";
-            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-            sqlite3_close(db);
+            EXPECT_TRUE(platform::test_support::RawDatabase(file).Exec(sql.c_str()));
         }
         platform::test_support::LogCapture log;
         {

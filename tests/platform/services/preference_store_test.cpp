@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "platform/services/doubles/memory_preference_store.hpp"
 #include "platform/services/sqlite_preference_store.hpp"
+#include "support/raw_database.hpp"
 #include "support/test_support.hpp"
 
 namespace platform {
@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::LogCapture;
+using test_support::RawDatabase;
 using test_support::ReadFile;
 using test_support::TempFolder;
 using test_support::WriteFile;
@@ -116,19 +117,6 @@ TEST(PrefsMemory, ReopenedHoldsOnlyWhatAFlushWrote) {
     EXPECT_EQ(store.Reopened()->GetInt("level"), 4);
     EXPECT_EQ(store.FlushCount(), 3);
 }
-
-// A second connection to the same file, as another process would have.
-class RawDatabase {
-  public:
-    explicit RawDatabase(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
-    ~RawDatabase() { sqlite3_close(db_); }
-    RawDatabase(const RawDatabase&) = delete;
-    RawDatabase& operator=(const RawDatabase&) = delete;
-    bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
 
 class PrefsSqlite : public ::testing::Test {
   protected:
