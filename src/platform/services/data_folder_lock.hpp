@@ -1,8 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 
 namespace platform {
@@ -21,8 +18,5 @@ class DataFolderLock {
     // Why the lock is not held, naming the folder; empty when it is.
     virtual std::string Problem() const = 0;
 };
-
-// Takes the lock of a data folder without waiting.
-using DataFolderLocker = std::function<std::unique_ptr<DataFolderLock>(const std::filesystem::path& folder)>;
 
 }  // namespace platform
