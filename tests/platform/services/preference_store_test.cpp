@@ -304,6 +304,14 @@ TEST_F(PrefsSqlite, AFileStillBusyAfterTheWaitIsNeverWrittenOver) {
     ExpectTheRecordAsItWas(184);
 }
 
+// The sanitizers probe memory through a pipe: without a spare descriptor they report faults that
+// are not there, so the open-file limit is tried only without them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // A condition of the machine that is not damage, made real for the length of one open.
 struct NotDamage {
     const char* name;
@@ -340,6 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, PrefsSqliteNotDamaged,
     ::testing::Values(NotDamage{"TooManyOpenFiles",
                                 [](const fs::path&) -> std::function<void()> {
+                                    if (kSanitized) return {};
                                     rlimit before{};
                                     getrlimit(RLIMIT_NOFILE, &before);
                                     rlimit low = before;
