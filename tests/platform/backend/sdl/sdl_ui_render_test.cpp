@@ -103,6 +103,37 @@ TEST_F(SdlUiRenderTest, ImagesDrawTheirPictureTintedAndUnknownPicturesAsPlainRec
     EXPECT_EQ(missingLines, 1);
 }
 
+TEST_F(SdlUiRenderTest, NegativeScalesMirrorPicturesAndRotationsTurnThem) {
+    // Red on the left half, blue on the right: which way it faces shows.
+    auto picture = std::make_shared<Texture>(2, 1, "Halves");
+    picture->SetFilter(FilterMode::Point);
+    picture->SetPixel(0, 0, Color32{255, 0, 0, 255});
+    picture->SetPixel(1, 0, Color32{0, 0, 255, 255});
+    backend->RegisterPicture("Halves", picture);
+    Image* left = nullptr;
+    Image* right = nullptr;
+    Image* turned = nullptr;
+    engine->Build([&] {
+        left = &Bar(Vec2{40.0f, 20.0f}, Vec2{-100.0f, 0.0f}, colors::kWhite);
+        right = &Bar(Vec2{40.0f, 20.0f}, Vec2{-40.0f, 0.0f}, colors::kWhite);
+        turned = &Bar(Vec2{60.0f, 10.0f}, Vec2{60.0f, 0.0f}, colors::kWhite);
+        left->picture = right->picture = turned->picture = "Halves";
+    });
+    left->transform().SetLocalScale(Vec3{-1.0f, 1.0f, 1.0f});
+    turned->transform().SetLocalEulerAngles(Vec3{0.0f, 0.0f, 90.0f});
+    const FramePixels frame = Capture();
+    // The left one (x 40..80) is the right one (x 100..140) turned round.
+    EXPECT_TRUE(PixelIs(frame, 50, 90, Rgb{0, 0, 255}));
+    EXPECT_TRUE(PixelIs(frame, 70, 90, Rgb{255, 0, 0}));
+    EXPECT_TRUE(PixelIs(frame, 110, 90, Rgb{255, 0, 0}));
+    EXPECT_TRUE(PixelIs(frame, 130, 90, Rgb{0, 0, 255}));
+    // Turned a quarter anticlockwise about its centre (220, 90): it stands 60 high and 10 wide,
+    // its left half now at the bottom.
+    EXPECT_TRUE(PixelIs(frame, 220, 110, Rgb{255, 0, 0}));
+    EXPECT_TRUE(PixelIs(frame, 220, 70, Rgb{0, 0, 255}));
+    EXPECT_TRUE(PixelIs(frame, 240, 90, Rgb{0, 0, 0})) << "nothing where it lay before it turned";
+}
+
 TEST_F(SdlUiRenderTest, ButtonsTintTheirBackgroundForTheirState) {
     Button* normal = nullptr;
     Button* disabled = nullptr;
