@@ -250,6 +250,21 @@ void UiRenderer::AddText(const Text& text, const ScreenRect& rect, const Color& 
     if (row == 2) y = area.min.y;
     // Whole pixels keep the glyphs crisp.
     const Vec2 low{std::round(x), std::round(y)};
+    if (text.outlineWidth > 0.0f) {
+        const int outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * rect.scaleFactor)));
+        const TextImage* rim =
+            texts_.Get(text.text, text.font, pixelSize, wrapWidth, text.alignment, frame, outline);
+        if (rim != nullptr) {
+            // The rim's image is the text's grown on every side: centred on it, it lines up.
+            const Vec2 rimSize{static_cast<float>(rim->width), static_cast<float>(rim->height)};
+            const Vec2 rimLow =
+                low - Vec2{std::round((rimSize.x - size.x) * 0.5f), std::round((rimSize.y - size.y) * 0.5f)};
+            Color rimColor = text.outlineColor;
+            rimColor.a *= color.a;
+            AddQuad(rim->texture, rimLow, rimLow + rimSize, Vec2{0.0f, 1.0f}, Vec2{1.0f, 0.0f}, rimColor,
+                    rect);
+        }
+    }
     AddQuad(image->texture, low, low + size, Vec2{0.0f, 1.0f}, Vec2{1.0f, 0.0f}, color, rect);
 }
 

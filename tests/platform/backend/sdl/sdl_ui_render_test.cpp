@@ -183,6 +183,38 @@ TEST_F(SdlUiRenderTest, TextSitsWhereItsAlignmentPutsIt) {
     EXPECT_EQ(backend->LastFrameStats().cachedTexts, strings);
 }
 
+TEST_F(SdlUiRenderTest, AnOutlineRimsWhiteTextOnWhiteInItsColourAndFadesWithTheText) {
+    Text* text = nullptr;
+    engine->Build([&] {
+        Bar(Vec2{320.0f, 180.0f}, Vec2{0.0f}, colors::kWhite);
+        text = &UiFactory::CreateText(Canvas(), "Label", "Tolvane", 40.0f, TextAlignment::MiddleCenter);
+        text->GetComponent<RectTransform>()->FillParent();
+    });
+    const auto dark = [](Rgb p) { return p.r < 60 && p.g < 60 && p.b < 60; };
+    const auto red = [](Rgb p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+    EXPECT_EQ(CountWhere(Capture(), 0, 320, dark), 0) << "white on white, without a rim";
+
+    text->outlineWidth = 3.0f;
+    FramePixels frame = Capture();
+    const int rim = CountWhere(frame, 0, 320, dark);
+    EXPECT_GT(rim, 300);
+    // The rim goes round the glyphs: white glyph cores are left inside it.
+    int coresInsideRim = 0;
+    for (int y = 1; y < frame.height - 1; ++y) {
+        for (int x = 1; x < frame.width - 1; ++x) {
+            const Rgb p = At(frame, x, y);
+            if (p.r < 250 || p.g < 250) continue;
+            coresInsideRim += dark(At(frame, x - 3, y)) || dark(At(frame, x + 3, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(coresInsideRim, 50);
+
+    text->outlineColor = Color{1.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_GT(CountWhere(Capture(), 0, 320, red), rim / 2) << "drawn in its own colour";
+    text->color.a = 0.0f;
+    EXPECT_EQ(CountWhere(Capture(), 0, 320, red), 0) << "a text faded out takes its rim with it";
+}
+
 TEST_F(SdlUiRenderTest, TextFontsComeFromInsideTheAssetsOnly) {
     // A copy of the default font inside the game's assets, and one beside them.
     test_support::TempFolder folder;
