@@ -46,8 +46,8 @@ using platform::test_support::LocalHttpServer;
 using tolvane::MainMenuManager;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr const char* kStoredDay = "20261222";
-constexpr const char* kNewDay = "20261223/08:00";
+constexpr const char* kStoredDay = "2026-12-22";
+constexpr const char* kNewDay = "2026-12-23/08:00";
 // Longer than the check's wait, its timeout and a second of frames after it.
 constexpr auto kMaxRun = std::chrono::seconds{10};
 
@@ -56,6 +56,8 @@ struct Fault {
     LocalHttpServer::Reply reply;
     bool refused = false;
     bool giftExpected = false;
+    // Answers with a redirect to another host name of this machine, which serves a new day.
+    bool redirectElsewhere = false;
 };
 
 LocalHttpServer::Reply Body(std::string body) {
@@ -93,6 +95,12 @@ std::vector<Fault> Faults() {
     faults.push_back({"invalid-utf8", Body("\xc3\x28\xa0\xa1\xff/08:00")});
     faults.push_back({"control-bytes", Body("2026\x1b[2J\r\n1223/08:00")});
     faults.push_back({"huge-single-line", Body(std::string(MainMenuManager::kMaxRespostaServicoHora, 'a'))});
+    faults.push_back({"portal-html-page", Body("<html><body>Sign in to the hotel network</body></html>")});
+    faults.push_back({"ok-text", Body("OK")});
+    faults.push_back({"day-gone-back", Body("2026-12-21/08:00")});
+    faults.push_back({"redirect-elsewhere", Body("")});
+    faults.back().reply.status = 302;
+    faults.back().redirectElsewhere = true;
     return faults;
 }
 
@@ -264,7 +272,13 @@ int main(int argc, char** argv) {
         if (!only.empty() && std::find(only.begin(), only.end(), fault.name) == only.end()) continue;
         ++ran;
         const std::string path = "/" + fault.name;
-        server.Route(path, fault.reply);
+        LocalHttpServer::Reply reply = fault.reply;
+        if (fault.redirectElsewhere) {
+            server.Route(path + "-portal", Body(kNewDay));
+            reply.headers.push_back("Location: http://localhost:" + std::to_string(server.Port()) + path +
+                                    "-portal");
+        }
+        server.Route(path, reply);
         std::optional<platform::test_support::RefusingPort> refusing;
         if (fault.refused) refusing.emplace();
         const std::string url =

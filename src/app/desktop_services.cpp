@@ -56,10 +56,9 @@ platform::SimulatedHostSettings HostSettings(const Settings& settings) {
 
 }  // namespace
 
-platform::GameServicesCatalog GameServicesCatalogOf(const platform::Resources& resources,
+platform::GameServicesCatalog GameServicesCatalogOf(const tolvane::ConquistasManager& achievements,
                                                     const platform::GameConfig& config) {
     platform::GameServicesCatalog catalog;
-    const tolvane::ConquistasManager achievements(&resources, &config);
     if (achievements.listaConquistas) {
         for (const auto& conquista : *achievements.listaConquistas) {
             if (conquista)
@@ -96,12 +95,20 @@ std::unique_ptr<platform::Services> MakeDesktopServices(const std::filesystem::p
     for (const SettingDefinition& definition : settings.Table()) {
         services->config->Set(definition.key, settings.Get(definition.key));
     }
-    services->gameServices = std::make_shared<platform::LocalGameServices>(
-        dataDir / platform::kGameServicesFileName,
-        GameServicesCatalogOf(*services->resources, *services->config), GameServicesSettings(settings));
     services->host = std::make_shared<platform::SimulatedHostActivity>(HostSettings(settings));
     services->push = std::make_shared<platform::LocalPushNotifications>();
     return services;
+}
+
+void AttachLocalGameServices(platform::Engine& engine, const std::filesystem::path& dataDir,
+                             const Settings& settings) {
+    platform::Services& services = engine.GetServices();
+    const platform::GameConfig empty;
+    const platform::GameConfig& config = services.config != nullptr ? *services.config : empty;
+    services.gameServices = std::make_shared<platform::LocalGameServices>(
+        dataDir / platform::kGameServicesFileName,
+        GameServicesCatalogOf(tolvane::ConquistasManager::GetInstance(), config),
+        GameServicesSettings(settings));
 }
 
 void ShowDesktopServicesInGame(platform::Engine& engine) {

@@ -12,19 +12,30 @@ namespace platform {
 class Engine;
 }
 
+namespace tolvane {
+class ConquistasManager;
+}
+
 namespace app {
 
 // What the local game services know of the game, as a game network's console would: the
-// achievements (from the game's definitions) and the boards, under the codes the game reports to.
-platform::GameServicesCatalog GameServicesCatalogOf(const platform::Resources& resources,
+// achievements (the game's own definitions) and the boards, under the codes the game reports to.
+platform::GameServicesCatalog GameServicesCatalogOf(const tolvane::ConquistasManager& achievements,
                                                     const platform::GameConfig& config);
 
 // The desktop's lock on a data folder, held while the returned object lives.
 std::unique_ptr<platform::DataFolderLock> LockDesktopDataFolder(const std::filesystem::path& dataDir);
 
-// The services a desktop player's game uses, wired from the settings in force.
+// The services a desktop player's game uses, wired from the settings in force; the game services
+// come once the engine runs (AttachLocalGameServices).
 std::unique_ptr<platform::Services> MakeDesktopServices(const std::filesystem::path& dataDir,
                                                         const Settings& settings);
+
+// The local game services in the data folder, given to the running engine. Their catalog comes
+// from the run's own achievements manager, so the definitions are read (and a bad one logged)
+// once a run.
+void AttachLocalGameServices(platform::Engine& engine, const std::filesystem::path& dataDir,
+                             const Settings& settings);
 
 // Once the engine runs: the local game services' views and the simulated host's adverts are drawn
 // over the current scene.

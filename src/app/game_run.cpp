@@ -154,6 +154,7 @@ int RunGame(const Options& options, const WindowRunner& window) {
     if (!folderLock->Held()) platform::Log::Write("data folder: " + folderLock->Problem() + "; playing on");
 
     platform::Engine engine(MakeDesktopServices(dataDir, config));
+    AttachLocalGameServices(engine, dataDir, config);
     if (options.seed) engine.GetRandom().Seed(*options.seed);
     // A chosen frame time is honoured in full, however long.
     if (options.frameTime > engine.GetTime().MaximumDeltaTime())

@@ -7,12 +7,14 @@
 #include "app/prefs_command.hpp"
 #include "app/services_command.hpp"
 #include "app/settings.hpp"
+#include "app/standard_streams.hpp"
 
 #if defined(TOLVANE_HAS_WINDOW)
 #include "app/window_run.hpp"
 #endif
 
 int main(int argc, char** argv) {
+    app::ProtectStandardStreams();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParsedCommandLine parsed = app::ParseCommandLine(args);
     if (!parsed.error.empty()) {

@@ -11,6 +11,7 @@ void QuitSignal::Handle(int) {
 void QuitSignal::Install() {
     std::signal(SIGINT, &QuitSignal::Handle);
     std::signal(SIGTERM, &QuitSignal::Handle);
+    std::signal(SIGHUP, &QuitSignal::Handle);
 }
 
 }  // namespace app

@@ -4,7 +4,8 @@
 
 namespace app {
 
-// Ctrl-C and SIGTERM ask the game loop to stop at the end of the frame, so the store is flushed.
+// Ctrl-C, SIGTERM and SIGHUP (the terminal closing) ask the game loop to stop at the end of the
+// frame, so the store is flushed.
 class QuitSignal {
   public:
     static void Install();

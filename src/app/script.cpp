@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
+#include "platform/core/bounded_file.hpp"
 #include "platform/input/input.hpp"
 
 namespace app {
@@ -127,11 +127,9 @@ std::variant<Script, ScriptError> ParseScript(const std::string& text, const std
 }
 
 std::variant<Script, ScriptError> LoadScript(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return ScriptError{path + ": cannot be read"};
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseScript(text.str(), path);
+    const platform::BoundedFile file = platform::BoundedFile::Read(path, kMaxScriptFileBytes);
+    if (!file.error.empty()) return ScriptError{path + ": " + file.error};
+    return ParseScript(file.text, path);
 }
 
 }  // namespace app

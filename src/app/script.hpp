@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <variant>
 #include <vector>
@@ -42,6 +43,9 @@ struct ScriptError {
 // "wait button NAME") holds the script until the scene is in front or the button can be pressed;
 // the lines after it keep their spacing from it, as if the wait had taken no time.
 std::variant<Script, ScriptError> ParseScript(const std::string& text, const std::string& fileName);
+// Hours of timed input fit in a few MiB; a larger file, or one that is not a regular file (a
+// device, a pipe, a folder), is refused by name.
+inline constexpr std::size_t kMaxScriptFileBytes = std::size_t{64} << 20;
 std::variant<Script, ScriptError> LoadScript(const std::string& path);
 
 }  // namespace app

@@ -2,9 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/bounded_file.hpp"
 #include "platform/services/data_folder.hpp"
 #include "platform/services/json.hpp"
 
@@ -163,11 +162,9 @@ std::optional<std::string> ParseSettings(const std::string& text, const std::str
 
 std::optional<std::string> LoadSettings(const std::string& path, Settings& settings) {
     if (path.empty()) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return path + ": cannot be read";
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseSettings(text.str(), path, settings);
+    const platform::BoundedFile file = platform::BoundedFile::Read(path, kMaxSettingsFileBytes);
+    if (!file.error.empty()) return path + ": " + file.error;
+    return ParseSettings(file.text, path, settings);
 }
 
 std::optional<std::pair<std::string, std::string>> SplitAssignment(const std::string& assignment) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -42,7 +43,10 @@ class Settings {
 // numbers for the settings in seconds. The error names `fileName` and the offending key.
 std::optional<std::string> ParseSettings(const std::string& text, const std::string& fileName,
                                          Settings& settings);
-// The same from a file; an empty path reads nothing.
+// A settings file holds a few dozen keys; anything far larger is not one.
+inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{1} << 20;
+// The same from a file; an empty path reads nothing. A file that is not a regular one (a device,
+// a pipe, a folder) or is larger than kMaxSettingsFileBytes is refused by name.
 std::optional<std::string> LoadSettings(const std::string& path, Settings& settings);
 // `--set KEY=VALUE`, split; nullopt when there is no "=".
 std::optional<std::pair<std::string, std::string>> SplitAssignment(const std::string& assignment);

@@ -1,8 +1,10 @@
 #include "content/match_hud.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "content/ui_layout.hpp"
+#include "match/game_manager.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
@@ -35,6 +37,13 @@ constexpr Color kLigado{0.30f, 0.85f, 0.35f, 1.0f};
 constexpr Color kDesligado{0.85f, 0.25f, 0.25f, 1.0f};
 constexpr Color kEstrela{1.0f, 0.85f, 0.10f, 1.0f};
 constexpr Color kMao{1.0f, 0.90f, 0.75f, 1.0f};
+constexpr Color kBotaoTwitter{0.11f, 0.63f, 0.95f, 1.0f};
+
+// The final screen's two rows of buttons, as offsets from the screen's middle. The layout keeps its
+// height on every screen, so the banner strip always takes the bottom 90 of its 720: the lower
+// row's bottom edge (-210 - 45, so 105 above the bottom) stays clear of it.
+constexpr float kLinhaPrincipal = -105.0f;
+constexpr float kLinhaSocial = -210.0f;
 
 using ui::Group;
 using ui::GroupAt;
@@ -214,20 +223,32 @@ void BuildFinalScreen(GameObject& root, tolvane::HUDHelperGame& hud) {
     hud.btAssistirVideo->gameObject().SetActive(false);
     hud.moedasBonus->gameObject().SetActive(false);
 
-    hud.jogarDeNovo =
-        &IconButton(fim, "jogarDeNovo", kBotao, Vec2{0.5f}, Vec2{-130.0f, -150.0f}, Vec2{220.0f, 90.0f});
-    hud.menu = &IconButton(fim, "menu", kBotaoClaro, Vec2{0.5f}, Vec2{130.0f, -150.0f}, Vec2{220.0f, 90.0f});
+    // Every button stands clear of the host's banner strip, which the game asks for when a level
+    // starts and which covers the bottom of the screen through the whole match.
+    hud.jogarDeNovo = &IconButton(fim, "jogarDeNovo", kBotao, Vec2{0.5f}, Vec2{-130.0f, kLinhaPrincipal},
+                                  Vec2{220.0f, 90.0f});
+    hud.menu =
+        &IconButton(fim, "menu", kBotaoClaro, Vec2{0.5f}, Vec2{130.0f, kLinhaPrincipal}, Vec2{220.0f, 90.0f});
     // Without captions, the arrow reads as "go again" and the bars as the menu.
     Icon(hud.jogarDeNovo->gameObject(), "simboloJogarDeNovo", platform::colors::kBlack, Vec2{72.0f},
          "hud/seta");
     MenuSymbol(*hud.menu);
 
+    // Shares the score on Twitter, for everyone; between the two game-services buttons.
+    hud.btCompartilhar =
+        &IconButton(fim, "btCompartilhar", kBotaoTwitter, Vec2{0.5f}, Vec2{0.0f, kLinhaSocial}, Vec2{90.0f});
+    Icon(hud.btCompartilhar->gameObject(), "lbCompartilhar", platform::colors::kWhite, Vec2{60.0f},
+         "hud/compartilhar");
+    hud.btCompartilhar->AddListener([] {
+        if (tolvane::GameManager* match = tolvane::GameManager::GetInstance()) match->Tweetar();
+    });
+
     // Shown only while signed in to the game services.
     hud.btPlacares =
-        &IconButton(fim, "btPlacares", kBotaoClaro, Vec2{0.5f}, Vec2{-60.0f, -265.0f}, Vec2{90.0f});
+        &IconButton(fim, "btPlacares", kBotaoClaro, Vec2{0.5f}, Vec2{-110.0f, kLinhaSocial}, Vec2{90.0f});
     hud.lbPlacares = &Icon(hud.btPlacares->gameObject(), "lbPlacares", platform::colors::kBlack, Vec2{56.0f});
     hud.btConquistas =
-        &IconButton(fim, "btConquistas", kBotaoClaro, Vec2{0.5f}, Vec2{60.0f, -265.0f}, Vec2{90.0f});
+        &IconButton(fim, "btConquistas", kBotaoClaro, Vec2{0.5f}, Vec2{110.0f, kLinhaSocial}, Vec2{90.0f});
     hud.lbConquistas =
         &Icon(hud.btConquistas->gameObject(), "lbConquistas", platform::colors::kBlack, Vec2{56.0f});
     hud.lbPlacares->picture = "hud/placares";
@@ -258,6 +279,13 @@ void BuildHud(GameObject& root) {
     BuildPauseButton(root, hud);
     BuildRevive(root, hud);
     BuildFinalScreen(root, hud);
+
+    // The HUD's texts stand over the level itself, light scenery and snow included: a dark rim
+    // keeps them readable on every level, day and night. Captions of buttons sit on the button.
+    for (platform::Text* text : root.GetComponentsInChildren<platform::Text>(true)) {
+        if (text->gameObject().GetComponentInParent<platform::Button>() != nullptr) continue;
+        text->outlineWidth = std::max(3.0f, text->fontSize * 0.05f);
+    }
 
     // The wipe goes last so that it covers everything; it is shown when the scene starts.
     auto& fade = UI::CreateImage(root, "fade", {}, platform::colors::kBlack);

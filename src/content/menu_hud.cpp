@@ -165,6 +165,12 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
     proxy.AddListener([&menu] { menu.DesbloquearNivelGUI(); });
     proxy.gameObject().SetActive(false);
     menu.btSelecaoProxy = &proxy.gameObject();
+
+    // The stick moves the carousel, and the menu itself puts the selection back on whichever of
+    // these three the level shown has. Were they open to the UI's key navigation, the same push
+    // would also carry the selection off to a neighbour, and A would press that one instead.
+    for (Button* carrossel : {hud.selecionarNivel, hud.desbloquear, &proxy})
+        carrossel->navigation = platform::NavigationMode::None;
 }
 
 void BuildRatingCard(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager& menu) {
@@ -261,8 +267,9 @@ void BuildOptions(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager
         Label(sobre, credits[i].name, 34.0f, kMeio, Vec2{0.0f, credits[i].y - 22.0f}, Vec2{720.0f, 48.0f})
             .text = kEstudio;
     }
-    Button& twitter = CaptionButton(sobre, "btSeguirNoTwitter", "lbSeguirNoTwitter", st::kAzul, Vec2{0.0f, -160.0f},
-                                    Vec2{460.0f, 80.0f}, &textos.lbSeguirNoTwitter, 28.0f);
+    Button& twitter =
+        CaptionButton(sobre, "btSeguirNoTwitter", "lbSeguirNoTwitter", st::kAzul, Vec2{0.0f, -160.0f},
+                      Vec2{460.0f, 80.0f}, &textos.lbSeguirNoTwitter, 28.0f);
     textos.lbSeguirNoTwitter->color = st::kTexto;
     textos.btSeguirNoTwitter = &twitter;
     twitter.AddListener([&menu] { menu.SeguirNoTwitter(); });

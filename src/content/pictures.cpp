@@ -1,5 +1,6 @@
 #include "content/pictures.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,6 +22,22 @@ bool Hand(Vec2 p, float grow) {
            box({0.36f, 0.45f}, {0.50f, 0.86f}) || circle({0.43f, 0.86f}, 0.07f) ||  // index finger
            circle({0.56f, 0.52f}, 0.07f) || circle({0.66f, 0.50f}, 0.07f) || circle({0.75f, 0.47f}, 0.065f) ||
            box({0.20f, 0.22f}, {0.38f, 0.34f}) || circle({0.21f, 0.28f}, 0.07f);  // thumb
+}
+
+// The usual "share" sign: three dots joined by two strokes, opening to the right.
+bool Share(Vec2 p) {
+    const auto nearSegment = [&](Vec2 a, Vec2 b, float width) {
+        const Vec2 ab = b - a;
+        const float t =
+            std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+        const Vec2 d = p - (a + ab * t);
+        return d.x * d.x + d.y * d.y < width * width;
+    };
+    const Vec2 left{0.26f, 0.5f};
+    const Vec2 top{0.72f, 0.78f};
+    const Vec2 bottom{0.72f, 0.22f};
+    return InCircle(left, 0.14f, p) || InCircle(top, 0.14f, p) || InCircle(bottom, 0.14f, p) ||
+           nearSegment(left, top, 0.05f) || nearSegment(left, bottom, 0.05f);
 }
 
 }  // namespace
@@ -71,6 +88,7 @@ void RegisterPictures(platform::Engine& engine) {
                                              InBox({0.87f, 0.42f}, {0.92f, 0.58f}, p);
                           return body || marks;
                       }));
+    pictures.Register("hud/compartilhar", Draw("hud/compartilhar", 96, Share));
     // Two bars for pausing.
     pictures.Register(
         "hud/pausa", Draw("hud/pausa", 64, [](Vec2 p) {

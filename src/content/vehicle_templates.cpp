@@ -27,6 +27,9 @@ using platform::Vec3;
 // Models are built with their front towards local -z: the controller turns each lane so that
 // vehicles drive front first towards the gate.
 constexpr float kFront = -1.0f;
+// The coin inside the coin icon, which the icon's clips move, and how high it bobs.
+constexpr const char* kCoinInIcon = "moeda";
+constexpr float kCoinBob = 0.2f;
 
 struct Body {
     Vec3 size;      // width (x), height (y), length (z) of the main body
@@ -47,23 +50,29 @@ std::shared_ptr<platform::Material> PassedPaint() {
     return Paint("passed", Color{0.45f, 0.45f, 0.48f, 1.0f});
 }
 
-// The coin over a vehicle that carries coins: it turns while it waits and flies up when taken.
+// The coin over a vehicle that carries coins: it turns and bobs while it waits and flies up when
+// taken. The icon itself stands where the vehicle puts it (the coin point of the look shown, which
+// on the sleigh moves with the sack); its clips move the coin inside it, so the bob and the flight
+// go from that point.
 GameObject& AddCoinIcon(GameObject& vehicle, float height) {
     auto gold = Paint("coin", Color{1.0f, 0.82f, 0.15f, 1.0f});
     gold->emission = Color{0.35f, 0.25f, 0.0f, 1.0f};
     GameObject& icon = AddEmpty(vehicle, "icoDrop", Vec3{0.0f, height, 0.0f});
-    AddPart(icon, "Moeda", SharedMesh::Cylinder(0.45f, 0.12f, 20), gold, Vec3{0.0f}, Vec3{1.0f},
+    GameObject& coin = AddEmpty(icon, kCoinInIcon);
+    AddPart(coin, "Moeda", SharedMesh::Cylinder(0.45f, 0.12f, 20), gold, Vec3{0.0f}, Vec3{1.0f},
             Vec3{90.0f, 0.0f, 0.0f});
     auto& animation = icon.AddComponent<platform::Animation>();
     platform::AnimationClip idle("Moeda_idle", platform::WrapMode::Loop);
+    idle.path = kCoinInIcon;
     idle.eulerAngles.AddKey(0.0f, Vec3{0.0f});
     idle.eulerAngles.AddKey(1.5f, Vec3{0.0f, 360.0f, 0.0f});
-    idle.position.AddKey(0.0f, Vec3{0.0f, height, 0.0f});
-    idle.position.AddKey(0.75f, Vec3{0.0f, height + 0.2f, 0.0f});
-    idle.position.AddKey(1.5f, Vec3{0.0f, height, 0.0f});
+    idle.position.AddKey(0.0f, Vec3{0.0f});
+    idle.position.AddKey(0.75f, Vec3{0.0f, kCoinBob, 0.0f});
+    idle.position.AddKey(1.5f, Vec3{0.0f});
     platform::AnimationClip taken("Moeda", platform::WrapMode::Once);
-    taken.position.AddKey(0.0f, Vec3{0.0f, height, 0.0f});
-    taken.position.AddKey(0.25f, Vec3{0.0f, height + 1.8f, 0.0f});
+    taken.path = kCoinInIcon;
+    taken.position.AddKey(0.0f, Vec3{0.0f});
+    taken.position.AddKey(0.25f, Vec3{0.0f, 1.8f, 0.0f});
     taken.scale.AddKey(0.0f, Vec3{1.0f});
     taken.scale.AddKey(0.25f, Vec3{1.6f});
     taken.eulerAngles.AddKey(0.0f, Vec3{0.0f});

@@ -1,6 +1,6 @@
 #include "menu/main_menu_manager.hpp"
 
-#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,15 +15,49 @@ namespace tolvane {
 
 using namespace menu_ui;
 
+namespace {
+
+// A number of exactly `texto.size()` decimal digits (no sign, no blanks).
+std::optional<unsigned> Digitos(std::string_view texto) {
+    unsigned valor = 0;
+    for (const char c : texto) {
+        if (c < '0' || c > '9') return std::nullopt;
+        valor = valor * 10 + static_cast<unsigned>(c - '0');
+    }
+    return valor;
+}
+
+// "YYYY-MM-DD" naming a day the calendar has (month 1-12, the month's days, leap years).
+std::optional<std::chrono::year_month_day> Data(std::string_view texto) {
+    if (texto.size() != 10 || texto[4] != '-' || texto[7] != '-') return std::nullopt;
+    const auto ano = Digitos(texto.substr(0, 4));
+    const auto mes = Digitos(texto.substr(5, 2));
+    const auto dia = Digitos(texto.substr(8, 2));
+    if (!ano || !mes || !dia) return std::nullopt;
+    const std::chrono::year_month_day data{std::chrono::year{static_cast<int>(*ano)},
+                                           std::chrono::month{*mes}, std::chrono::day{*dia}};
+    if (!data.ok()) return std::nullopt;
+    return data;
+}
+
+}  // namespace
+
 // --- Daily gift
 
 std::optional<std::string> MainMenuManager::ChaveDoDia(std::string_view resposta) {
-    const std::string_view chave = resposta.substr(0, resposta.find('/'));
-    if (chave.empty() || chave.size() > kMaxChaveDoDia) return std::nullopt;
-    // Binary, control bytes or anything beyond ASCII is not a day; the key is kept in the record.
-    const bool legivel = std::all_of(chave.begin(), chave.end(), [](char c) { return c >= ' ' && c <= '~'; });
-    if (!legivel) return std::nullopt;
+    std::string_view chave = resposta.substr(0, resposta.find('/'));
+    // A reply written by hand or by a script often ends in a line end.
+    const std::size_t fim = chave.find_last_not_of(" \t\r\n");
+    chave = fim == std::string_view::npos ? std::string_view{} : chave.substr(0, fim + 1);
+    if (!Data(chave)) return std::nullopt;
     return std::string(chave);
+}
+
+bool MainMenuManager::DiaNovo(std::string_view salvo, std::string_view hoje) {
+    const auto diaSalvo = Data(salvo);
+    const auto diaHoje = Data(hoje);
+    if (diaSalvo && diaHoje) return *diaHoje > *diaSalvo;
+    return salvo != hoje;
 }
 
 platform::Sequence MainMenuManager::ChecarData() {
@@ -46,15 +80,15 @@ platform::Sequence MainMenuManager::ChecarData() {
     if (!pedido || !pedido->Succeeded()) co_return;
     timeData = pedido->Text();
     const std::optional<std::string> hoje = ChaveDoDia(timeData);
-    // No key in the reply, or nonsense: no gift and nothing recorded (an empty day key stored on a
-    // first run would read as a new day at the next run).
+    // No date in the reply: no gift and nothing recorded (an empty day key stored on a first run
+    // would read as a new day at the next run).
     if (!hoje) co_return;
     dataAtual = *hoje;
     diaVerificado_ = dataAtual;
 
     if (!chaveSalva) {
         playerStatus->SetUltimoDiaJogado(dataAtual);
-    } else if (*chaveSalva != dataAtual) {
+    } else if (DiaNovo(*chaveSalva, dataAtual)) {
         PresentearJogador();
         if (hud != nullptr) hud->MostrarBotaoPresente();
     }

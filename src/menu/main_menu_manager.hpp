@@ -67,9 +67,6 @@ class MainMenuManager : public platform::Component {
     static constexpr int kTempoLimiteConexaoMs = 2000;
     static constexpr int kTempoLimiteServicoHoraMs = 4000;
     static constexpr std::size_t kMaxRespostaServicoHora = 1024;
-    // No day key is longer: a longer piece, or one with a byte outside printable ASCII, is nonsense
-    // (it would also be stored in the record, whose JSON must stay valid UTF-8).
-    static constexpr std::size_t kMaxChaveDoDia = 32;
 
     // --- Class-wide state (kept for the whole run, put back for a new run)
     // The time check has run in this application run.
@@ -192,8 +189,13 @@ class MainMenuManager : public platform::Component {
     // The language a chooser label stands for: Portuguese, Spanish, or English for anything else.
     static platform::SystemLanguage IdiomaDoRotulo(std::string_view rotulo);
     // Today's key from the time service's reply: the text before the first "/" (all of it without
-    // one), if not empty, at most kMaxChaveDoDia bytes and printable ASCII only; otherwise none.
+    // one), less trailing blanks and line ends, when it is a calendar date "YYYY-MM-DD"; otherwise
+    // none (a captive portal's page, "OK").
     static std::optional<std::string> ChaveDoDia(std::string_view resposta);
+    // Whether `hoje` (a key from ChaveDoDia) earns a gift over the stored key: it must be a later
+    // date, so a clock moved back and forth gives nothing. A stored key that is no date (records
+    // from before keys were dates) only has to differ.
+    static bool DiaNovo(std::string_view salvo, std::string_view hoje);
 
   protected:
     void OnCreate() override;

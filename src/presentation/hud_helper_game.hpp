@@ -64,6 +64,8 @@ class HUDHelperGame : public HUDHelper {
     platform::Image* lbPlacares = nullptr;
     std::string lbPlacaresGoogle;  // picture
     platform::Button* btConquistas = nullptr;
+    // The share button: bound to the match's Tweetar by the HUD's template.
+    platform::Button* btCompartilhar = nullptr;
     platform::Image* lbConquistas = nullptr;
     std::string lbConquistasGoogle;  // picture
     platform::Image* barraTmpReviver = nullptr;

@@ -129,5 +129,43 @@ TEST_F(GiftDaysTest, FirstRunRecordsTheDaySameDayGivesNothingNextDayGivesTheGift
     EXPECT_EQ(december23.Stop(), 0);
 }
 
+// A clock moved back and forth between runs once gave a gift at every start; now only a day
+// later than the one on record does.
+TEST_F(GiftDaysTest, AClockMovedBackAndForthGivesNoGiftUntilALaterDay) {
+    const std::string record =
+        R"({"m":100,"r":0,"nj":[{"nome":"Shopping","estrelas":0,"recorde":0,"desbloqueado":true}],)"
+        R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":"2026-12-23"})";
+    ASSERT_EQ(Tolvane("prefs set-string Save '" + record + "'").code, 0);
+    const std::string tryTheGift =
+        "0.5 wait scene Menu\n"
+        "3.0 click botaoPresente\n"
+        "3.5 quit\n";
+    for (const char* day : {"2026-12-22", "2026-12-23"}) {
+        SCOPED_TRACE(day);
+        TimeServiceProcess service({"--port", "0", "--day", day});
+        ASSERT_GT(service.Port(), 0);
+        const auto run = Session(service, tryTheGift);
+        ASSERT_EQ(run.code, 0) << run.output;
+        EXPECT_EQ(Answered(service, 1), std::vector<std::string>{day});
+        EXPECT_NE(run.output.find(kNoGiftButton), std::string::npos) << run.output;
+        const platform::Json saved = SavedRecord();
+        EXPECT_EQ(saved["m"], 100) << saved.dump();
+        EXPECT_EQ(saved["ud"], "2026-12-23") << saved.dump();
+        EXPECT_EQ(service.Stop(), 0);
+    }
+
+    TimeServiceProcess tomorrow({"--port", "0", "--day", "2026-12-24"});
+    ASSERT_GT(tomorrow.Port(), 0);
+    const auto run = Session(tomorrow,
+                             "0.5 wait scene Menu\n"
+                             "1.0 wait button botaoPresente\n"
+                             "1.5 click botaoPresente\n"
+                             "2.5 quit\n");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const platform::Json saved = SavedRecord();
+    EXPECT_GT(saved["m"].get<int>(), 100) << saved.dump();
+    EXPECT_EQ(saved["ud"], "2026-12-24") << saved.dump();
+}
+
 }  // namespace
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/prefs_command.hpp"
 #include "platform/services/json.hpp"
@@ -44,6 +46,24 @@ TEST_F(ProgramTest, MalformedScriptStopsBeforeTheFirstFrame) {
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.output.find(script.string() + ":2: unknown verb 'dance'"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Stopped after"), std::string::npos) << "no frame ran";
+}
+
+// Each once ran: /dev/zero read until memory ran out, a folder as an empty script. Killed after
+// a minute, so the old fault fails the test instead of hanging the suite.
+TEST_F(ProgramTest, ASettingsFileOrScriptThatIsNoRegularFileStopsTheStartByName) {
+    const std::vector<std::pair<std::string, std::string>> refused{
+        {"--settings /dev/zero", "tolvane: /dev/zero: is not a regular file"},
+        {"--script /dev/zero", "tolvane: /dev/zero: is not a regular file"},
+        {"--script '" + folder.Path().string() + "'",
+         "tolvane: " + folder.Path().string() + ": is a folder, not a file"},
+    };
+    for (const auto& [flag, message] : refused) {
+        const Run run = platform::test_support::RunTolvane("--headless --seconds 1 " + flag + " " + DataDir(),
+                                                           folder / "out.txt", "timeout -s KILL 60 ");
+        EXPECT_EQ(run.code, 2) << flag << ": " << run.output;
+        EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Stopped after"), std::string::npos) << "no frame ran";
+    }
 }
 
 TEST_F(ProgramTest, ScriptQuitEndsTheRunAndUnknownScenesAndOptionsAreRefused) {

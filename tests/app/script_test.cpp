@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -81,6 +82,23 @@ TEST(Script, MalformedLinesNameFileLineAndReason) {
     }
     EXPECT_EQ(std::get<ScriptError>(LoadScript("/nonexistent/script.txt")).message,
               "/nonexistent/script.txt: cannot be read");
+}
+
+TEST(Script, OnlyARegularFileOfAtMost64MebibytesIsRead) {
+    platform::test_support::TempFolder folder;
+    const std::filesystem::path over = folder / "over.txt";
+    platform::test_support::WriteFile(over, "");
+    std::filesystem::resize_file(over, kMaxScriptFileBytes + 1);
+    const std::vector<std::pair<std::string, std::string>> refused{
+        {over.string(), ": is larger than 64 MiB"},
+        {"/dev/zero", ": is not a regular file"},
+        {folder.Path().string(), ": is a folder, not a file"},
+    };
+    for (const auto& [path, reason] : refused) {
+        const auto loaded = LoadScript(path);
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(loaded)) << path;
+        EXPECT_EQ(std::get<ScriptError>(loaded).message, path + reason);
+    }
 }
 
 TEST(CommandLine, ScreenshotEveryTakesSecondsAndAFolderForAWindowRun) {

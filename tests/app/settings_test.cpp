@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "menu/main_menu_manager.hpp"
 #include "menu/splash.hpp"
 #include "monetization/anuncios_helper.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/services/game_config.hpp"
 #include "platform/services/json.hpp"
 #include "platform/services/local_game_services.hpp"
@@ -168,6 +170,24 @@ TEST(SettingsFile, ErrorsNameTheFileAndTheKey) {
     EXPECT_EQ(*missing, "no-such-folder/settings.json: cannot be read");
 }
 
+// Reading /dev/zero as settings once took gigabytes and never ended.
+TEST(SettingsFile, OnlyARegularFileOfAtMostOneMebibyteIsRead) {
+    platform::test_support::TempFolder folder;
+    const std::string padded = "{\"data_dir\": \"d\"}";
+    platform::test_support::WriteFile(folder / "full.json",
+                                      padded + std::string(kMaxSettingsFileBytes - padded.size(), ' '));
+    platform::test_support::WriteFile(folder / "over.json",
+                                      padded + std::string(kMaxSettingsFileBytes - padded.size() + 1, ' '));
+    Settings settings = Defaults();
+    EXPECT_EQ(LoadSettings((folder / "full.json").string(), settings), std::nullopt);
+    EXPECT_EQ(settings.Get("data_dir"), "d");
+    const std::string over = (folder / "over.json").string();
+    EXPECT_EQ(LoadSettings(over, settings), over + ": is larger than 1 MiB");
+    EXPECT_EQ(LoadSettings("/dev/zero", settings), "/dev/zero: is not a regular file");
+    EXPECT_EQ(LoadSettings(folder.Path().string(), settings),
+              folder.Path().string() + ": is a folder, not a file");
+}
+
 TEST(SettingsFile, PrintedSettingsReadBackTheSame) {
     Settings settings = Defaults();
     ASSERT_FALSE(settings.Set("host.advert_seconds", "007.50", "test"));
@@ -230,13 +250,57 @@ TEST(DesktopServices, TakeEverySettingAndTheLocalServices) {
     ASSERT_FALSE(settings.Set("store.package_id", "org.example.x", "test"));
     ASSERT_FALSE(settings.Set("play_games.achievement.C01", "CgkIcodeOne", "test"));
     const platform::test_support::TempFolder folder;
-    const auto services = MakeDesktopServices(folder.Path(), settings);
+    platform::Engine engine(MakeDesktopServices(folder.Path(), settings));
+    AttachLocalGameServices(engine, folder.Path(), settings);
+    const platform::Services& services = engine.GetServices();
     for (const SettingDefinition& definition : settings.Table()) {
-        EXPECT_EQ(services->config->Get(definition.key, "unset"), settings.Get(definition.key))
+        EXPECT_EQ(services.config->Get(definition.key, "unset"), settings.Get(definition.key))
             << definition.key;
     }
-    EXPECT_NE(std::dynamic_pointer_cast<platform::LocalGameServices>(services->gameServices), nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<platform::SimulatedHostActivity>(services->host), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<platform::LocalGameServices>(services.gameServices), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<platform::SimulatedHostActivity>(services.host), nullptr);
+}
+
+// The run reads the achievement definitions once: the local game services' catalog and the match
+// share the run's manager, so a bad definition is logged once however often the manager is asked.
+TEST(DesktopServices, ReadTheAchievementDefinitionsOnceARun) {
+    const platform::test_support::TempFolder folder;
+    std::filesystem::create_directories(folder / "XML");
+    platform::test_support::WriteFile(
+        folder / "XML/conquistas.xml",
+        R"(<Conquistas><Conquista codigo="C01" nivel="Porto" valor="1" codigoGoogleGames="CgkIgood000000001" )"
+        R"(tipo="estrelas"/><Conquista codigo="C02" nivel="Porto" codigoGoogleGames="CgkIbad0000000002" )"
+        R"(tipo="estrelas"/></Conquistas>)");
+    platform::test_support::LogCapture log;
+    const Settings settings = Defaults();
+    auto services = MakeDesktopServices(folder / "data", settings);
+    services->resources = std::make_shared<platform::Resources>(folder.Path());
+    platform::Engine engine(std::move(services));
+    AttachLocalGameServices(engine, folder / "data", settings);
+    tolvane::ConquistasManager& run = tolvane::ConquistasManager::GetInstance();
+    EXPECT_EQ(&tolvane::ConquistasManager::GetInstance(), &run);
+    ASSERT_TRUE(run.listaConquistas) << ::testing::PrintToString(log.Lines());
+    ASSERT_TRUE((*run.listaConquistas)[0]);
+    EXPECT_FALSE((*run.listaConquistas)[1]);
+
+    const auto skipped = [&] {
+        const std::vector<std::string> lines = log.Lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("achievement 2 skipped") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(skipped(), 1);
+    // The catalog holds the good definition: the achievements view lists it.
+    auto& games = static_cast<platform::LocalGameServices&>(*engine.GetServices().gameServices);
+    std::vector<platform::ServicesView> views;
+    games.SetViewPresenter([&](platform::ServicesView view) { views.push_back(std::move(view)); });
+    games.Authenticate([](bool) {});
+    games.Pump();
+    games.ShowAchievementsView();
+    games.Pump();
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0].rows.size(), 1u);
+    EXPECT_EQ(skipped(), 1);
 }
 
 // Takes the host's first answer, on the host's thread, and lets the test wait for it.
@@ -273,16 +337,18 @@ TEST(DesktopServices, SignInAndHostAnswerFollowTheirSettings) {
         ASSERT_FALSE(settings.Set("host.answer", c.hostAnswer, "test"));
         ASSERT_FALSE(settings.Set("host.advert_seconds", "0", "test"));
         const platform::test_support::TempFolder folder;
-        const auto services = MakeDesktopServices(folder.Path(), settings);
+        platform::Engine engine(MakeDesktopServices(folder.Path(), settings));
+        AttachLocalGameServices(engine, folder.Path(), settings);
+        platform::Services& services = engine.GetServices();
 
         std::optional<bool> signedIn;
-        services->gameServices->Authenticate([&](bool ok) { signedIn = ok; });
-        services->gameServices->Pump();
+        services.gameServices->Authenticate([&](bool ok) { signedIn = ok; });
+        services.gameServices->Pump();
         EXPECT_EQ(signedIn, c.signedIn);
 
         auto listener = std::make_shared<FirstAnswer>();
-        services->host->SetListener(listener);
-        services->host->ReceiveKernoMessage(R"({"cmd":"7","name":"native"})");
+        services.host->SetListener(listener);
+        services.host->ReceiveKernoMessage(R"({"cmd":"7","name":"native"})");
         EXPECT_EQ(listener->Wait(), c.answer);
     }
 }

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/content.hpp"
 #include "content/menu_pictures.hpp"
+#include "content/readme_objects.hpp"
 #include "menu/main_menu_manager.hpp"
 #include "menu/splash.hpp"
 #include "menu/tema.hpp"
@@ -20,16 +23,19 @@
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/services/desktop_device.hpp"
 #include "platform/services/doubles/fake_device.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/click_by_name.hpp"
+#include "platform/ui/event_system.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/toggle.hpp"
 #include "presentation/hud_helper_menu.hpp"
 #include "presentation/textos_ui_avaliar.hpp"
 #include "presentation/ui_audio_helper.hpp"
 #include "progress/player_status.hpp"
+#include "support/test_support.hpp"
 
 namespace content {
 namespace {
@@ -77,25 +83,6 @@ class MenuSceneTest : public ::testing::Test {
     platform::Engine engine;
 };
 
-// The names the README lists for the menu scene, from its table of the menu's objects.
-std::vector<std::string> ReadmeWidgetNames() {
-    std::ifstream file(std::string(TOLVANE_SOURCE_ASSETS) + "/../README.md");
-    std::vector<std::string> names;
-    bool inSection = false;
-    for (std::string line; std::getline(file, line);) {
-        if (line.rfind("#", 0) == 0) inSection = line.find("The menu's objects") != std::string::npos;
-        if (!inSection || line.rfind("| `", 0) != 0) continue;
-        // "| `a`, `b` | ..." : every backticked name in the first cell.
-        const std::string cell = line.substr(1, line.find('|', 1) - 1);
-        for (std::size_t at = cell.find('`'); at != std::string::npos; at = cell.find('`', at)) {
-            const std::size_t end = cell.find('`', at + 1);
-            names.push_back(cell.substr(at + 1, end - at - 1));
-            at = end + 1;
-        }
-    }
-    return names;
-}
-
 TEST_F(MenuSceneTest, SplashShowsAPictureFillsItsBarAndReachesTheMenuAfterFourSeconds) {
     ASSERT_TRUE(engine.LoadSceneImmediately("Splash"));
     EXPECT_NE(tolvane::AnunciosHelper::GetInstance(), nullptr) << "the boot warms up the advert controller";
@@ -119,7 +106,7 @@ TEST_F(MenuSceneTest, SplashShowsAPictureFillsItsBarAndReachesTheMenuAfterFourSe
 
 TEST_F(MenuSceneTest, HasEveryObjectTheReadmeListsAndTheFiveThemesInOrder) {
     MainMenuManager& menu = OpenMenu();
-    const std::vector<std::string> names = ReadmeWidgetNames();
+    const std::vector<std::string> names = ReadmeObjectNames("The menu's objects");
     ASSERT_GE(names.size(), 50u) << "the README's table of the menu's objects was not found";
     for (const std::string& name : names) {
         EXPECT_NE(engine.FindObjectIncludingInactive(name), nullptr) << name;
@@ -356,6 +343,101 @@ TEST_F(MenuSceneTest, ASecondVisitKeepsTheFirstShopAndItsPanel) {
     EXPECT_FALSE(Shown(engine, "lojaUI"));
     EXPECT_EQ(menu.telaAtiva, Tela::PRINCIPAL);
 }
+
+// A player on a game controller who owns three levels: every push of the stick moves the
+// carousel one level, and A plays or unlocks the level shown. The UI's own key navigation never
+// takes the selection off the carousel.
+TEST_F(MenuSceneTest, AGamepadWalksTheCarouselOneLevelPerPushAndAPlaysOrUnlocksIt) {
+    Prefs().SetString(
+        "Save",
+        R"({"m":5000,"r":0,"nj":[{"nome":"Shopping","estrelas":1,"recorde":120,"desbloqueado":true},)"
+        R"({"nome":"Porto","estrelas":0,"recorde":0,"desbloqueado":true},)"
+        R"({"nome":"Militar","estrelas":0,"recorde":0,"desbloqueado":true}],)"
+        R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":"2026-12-22"})");
+    backend.ConnectGamepad("Gamepad");
+    MainMenuManager& menu = OpenMenu();
+    auto selected = [&]() -> std::string {
+        const platform::EventSystem* events = platform::EventSystem::Current(engine);
+        const platform::GameObject* object =
+            events != nullptr ? events->CurrentSelectedGameObject() : nullptr;
+        return object != nullptr ? object->Name() : "(nothing)";
+    };
+    auto push = [&](float value) {
+        backend.SetHorizontalAxis(value);
+        Steps(2);
+    };
+    ASSERT_EQ(selected(), "btConfirmar");
+
+    const struct {
+        float push;
+        int slot;
+        const char* selected;
+    } walk[] = {{1.0f, 1, "btConfirmar"},
+                {1.0f, 2, "btConfirmar"},
+                {1.0f, 3, "btDesbloquear"},
+                {-1.0f, 2, "btConfirmar"},
+                {1.0f, 3, "btDesbloquear"}};
+    for (const auto& step : walk) {
+        push(step.push);
+        EXPECT_EQ(menu.indiceSelecao, step.slot);
+        EXPECT_EQ(selected(), step.selected) << "after the push to slot " << step.slot;
+    }
+
+    // A on "Halloween", which is not owned: it is bought, and the select button takes over.
+    backend.PressKey(platform::Key::JoystickButton0);
+    Steps(2);
+    auto* status = tolvane::PlayerStatus::GetInstance();
+    ASSERT_NE(status->GetNivel("Halloween"), nullptr);
+    EXPECT_EQ(status->GetMoedas(), 5000 - (700 + 500 * 2));
+    EXPECT_EQ(selected(), "btConfirmar");
+    EXPECT_EQ(engine.ActiveSceneName(), "Menu");
+
+    // Back one level, and A plays it.
+    push(-1.0f);
+    EXPECT_EQ(menu.indiceSelecao, 2);
+    backend.PressKey(platform::Key::JoystickButton0);
+    Steps(2);
+    EXPECT_TRUE(menu.carregandoNivel);
+    Steps(70);
+    EXPECT_EQ(engine.ActiveSceneName(), "Militar");
+}
+
+// The rating button and the card's "rate now" on the desktop device itself: the store link of this
+// edition, which no desktop handles, opens the store's web page for the game's package.
+class MenuRatingLinkTest : public MenuSceneTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MenuRatingLinkTest, OpensTheStoresWebPageOnTheDesktop) {
+    platform::test_support::TempFolder folder;
+    const std::filesystem::path opener = folder / "opener";
+    const std::filesystem::path seen = folder / "seen";
+    platform::test_support::WriteFile(opener,
+                                      "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + seen.string() + "'\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    platform::DesktopDeviceSettings settings;
+    settings.urlOpener = opener.string();
+    engine.GetServices().device = std::make_shared<platform::DesktopDevice>(settings);
+
+    MainMenuManager& menu = OpenMenu();
+    const std::string button = GetParam();
+    if (button == "btAvaliarSim") {
+        ASSERT_TRUE(menu.temAvaliar);
+        ToRatingCard(menu);
+        Steps(1);
+        ASSERT_EQ(platform::ClickByName(engine, "btPreAvaliarSim"), platform::ClickResult::Clicked);
+        Steps(1);
+    }
+    ASSERT_EQ(platform::ClickByName(engine, button), platform::ClickResult::Clicked);
+    const std::string expected = "https://www.amazon.com/gp/mas/dl/android?p=com.tolvane.game\n";
+    for (int i = 0;
+         i < 1000 && (!std::filesystem::exists(seen) || platform::test_support::ReadFile(seen) != expected);
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(platform::test_support::ReadFile(seen), expected);
+    EXPECT_EQ(Prefs().GetInt("AvaliouJogo", -1), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuRatingLinkTest, ::testing::Values("btAvaliarJogo", "btAvaliarSim"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(MenuSceneTest, OptionsCheckboxesReachTheirHandlersOnlyWhileTheOptionsAreOpen) {
     MainMenuManager& menu = OpenMenu();

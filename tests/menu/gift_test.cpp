@@ -99,70 +99,129 @@ TEST_P(DiaDoPresente, SettlesTheGiftAgainstTheTimeService) {
     EXPECT_EQ(Status().GetMoedas(), 10);
 }
 
-const std::string kEnorme = "20261223/" + std::string(5000, 'x');
+const std::string kEnorme = "2026-12-23/" + std::string(5000, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Menu, DiaDoPresente,
     ::testing::Values(
-        CasoPresente{"PrimeiraExecucao", std::nullopt, Servico::Responde, 200, "20261223/13:45:07", false,
-                     "20261223", "20261223"},
-        CasoPresente{"MesmoDia", "20261223", Servico::Responde, 200, "20261223/08:00", false, "20261223",
-                     "20261223"},
-        CasoPresente{"NovoDia", "20261222", Servico::Responde, 200, "20261223/08:00", true, "20261222",
-                     "20261223"},
-        CasoPresente{"DiaGuardadoVazio", "", Servico::Responde, 200, "20261223/08:00", true, "", "20261223"},
-        CasoPresente{"SemBarra", "20261222", Servico::Responde, 200, "20261223", true, "20261222",
-                     "20261223"},
-        CasoPresente{"ComecaComBarra", "20261222", Servico::Responde, 200, "/20261223", false, "20261222",
-                     "20261222"},
-        CasoPresente{"PrimeiraExecucaoComecaComBarra", std::nullopt, Servico::Responde, 200, "/20261223",
+        CasoPresente{"PrimeiraExecucao", std::nullopt, Servico::Responde, 200, "2026-12-23/13:45:07", false,
+                     "2026-12-23", "2026-12-23"},
+        CasoPresente{"MesmoDia", "2026-12-23", Servico::Responde, 200, "2026-12-23/08:00", false,
+                     "2026-12-23", "2026-12-23"},
+        CasoPresente{"NovoDia", "2026-12-22", Servico::Responde, 200, "2026-12-23/08:00", true, "2026-12-22",
+                     "2026-12-23"},
+        CasoPresente{"NovoAno", "2026-12-31", Servico::Responde, 200, "2027-01-01/00:00:01", true,
+                     "2026-12-31", "2027-01-01"},
+        // A clock moved back, then forward again to the stored day: nothing either way.
+        CasoPresente{"DiaAnterior", "2026-12-23", Servico::Responde, 200, "2026-12-22/08:00", false,
+                     "2026-12-23", "2026-12-22"},
+        CasoPresente{"AnoAnterior", "2026-01-05", Servico::Responde, 200, "2025-12-31/08:00", false,
+                     "2026-01-05", "2025-12-31"},
+        // Keys of older records that are no dates: any other key is a new day, as they always were.
+        CasoPresente{"DiaGuardadoVazio", "", Servico::Responde, 200, "2026-12-23/08:00", true, "",
+                     "2026-12-23"},
+        CasoPresente{"DiaGuardadoSemData", "99991231", Servico::Responde, 200, "2026-12-23/08:00", true,
+                     "99991231", "2026-12-23"},
+        CasoPresente{"SemBarra", "2026-12-22", Servico::Responde, 200, "2026-12-23", true, "2026-12-22",
+                     "2026-12-23"},
+        CasoPresente{"FimDeLinha", "2026-12-24", Servico::Responde, 200, "2026-12-25\n", true, "2026-12-24",
+                     "2026-12-25"},
+        CasoPresente{"PrimeiraExecucaoFimDeLinha", std::nullopt, Servico::Responde, 200,
+                     "2026-12-25/10:00:00\r\n", false, "2026-12-25", "2026-12-25"},
+        CasoPresente{"ComecaComBarra", "2026-12-22", Servico::Responde, 200, "/2026-12-23", false,
+                     "2026-12-22", "2026-12-22"},
+        CasoPresente{"PrimeiraExecucaoComecaComBarra", std::nullopt, Servico::Responde, 200, "/2026-12-23",
                      false, std::nullopt, ""},
         CasoPresente{"PrimeiraExecucaoVazia", std::nullopt, Servico::Responde, 200, "", false, std::nullopt,
                      ""},
-        CasoPresente{"ErroHttp", "20261222", Servico::Responde, 500, "20261223/x", false, "20261222",
-                     "20261222"},
-        CasoPresente{"PrimeiraExecucaoErroHttp", std::nullopt, Servico::Responde, 503, "20261223", false,
+        // What a captive portal or a stray server answers with 200.
+        CasoPresente{"PaginaHtml", "2026-12-22", Servico::Responde, 200,
+                     "<html><body>Sign in to continue</body></html>", false, "2026-12-22", "2026-12-22"},
+        CasoPresente{"PrimeiraExecucaoOk", std::nullopt, Servico::Responde, 200, "OK", false, std::nullopt,
+                     ""},
+        CasoPresente{"ErroHttp", "2026-12-22", Servico::Responde, 500, "2026-12-23/x", false, "2026-12-22",
+                     "2026-12-22"},
+        CasoPresente{"PrimeiraExecucaoErroHttp", std::nullopt, Servico::Responde, 503, "2026-12-23", false,
                      std::nullopt, ""},
-        CasoPresente{"RespostaEnorme", "20261222", Servico::Responde, 200, kEnorme, false, "20261222",
-                     "20261222"},
-        CasoPresente{"Inalcancavel", "20261222", Servico::Recusa, 200, "", false, "20261222", "20261222"},
+        CasoPresente{"RespostaEnorme", "2026-12-22", Servico::Responde, 200, kEnorme, false, "2026-12-22",
+                     "2026-12-22"},
+        CasoPresente{"Inalcancavel", "2026-12-22", Servico::Recusa, 200, "", false, "2026-12-22",
+                     "2026-12-22"},
         CasoPresente{"PrimeiraExecucaoInalcancavel", std::nullopt, Servico::Recusa, 200, "", false,
                      std::nullopt, ""},
-        CasoPresente{"Lento", "20261222", Servico::Demora, 200, "20261223", false, "20261222", "20261222"}),
+        CasoPresente{"Lento", "2026-12-22", Servico::Demora, 200, "2026-12-23", false, "2026-12-22",
+                     "2026-12-22"}),
     [](const ::testing::TestParamInfo<CasoPresente>& info) { return info.param.nome; });
 
-// Today's key is kept in the record, so a piece that could not be a day must not become one.
-TEST(ChaveDoDia, IsThePieceBeforeTheFirstSlashWhenItCouldBeADay) {
+// Today's key is kept in the record, so only a calendar date becomes one.
+TEST(ChaveDoDia, IsTheDateBeforeTheFirstSlash) {
     struct Caso {
         std::string resposta;
         std::optional<std::string> chave;
     };
-    const std::string limite(MainMenuManager::kMaxChaveDoDia, '7');
     const std::vector<Caso> casos{
-        {"20261223/13:45:07", "20261223"},
+        {"2026-12-23/13:45:07", "2026-12-23"},
         {"2026-12-23", "2026-12-23"},  // no "/": the whole text
-        {"Wed, 23 Dec 2026/12:00/x", "Wed, 23 Dec 2026"},
-        {" ~/", " ~"},  // the ends of printable ASCII
-        {limite + "/x", limite},
-        {limite, limite},
+        {"2026-12-25\n", "2026-12-25"},
+        {"2026-12-25/10:00:00\r\n", "2026-12-25"},
+        {"2026-12-25 \t\r\n/10:00", "2026-12-25"},
+        {"2024-02-29/x", "2024-02-29"},  // leap years
+        {"2000-02-29/x", "2000-02-29"},
+        {"0001-01-01", "0001-01-01"},
+        {"9999-12-31", "9999-12-31"},
         {"", std::nullopt},
-        {"/20261223", std::nullopt},
-        {limite + "7", std::nullopt},
-        {limite + "7/x", std::nullopt},
-        {std::string(5000, 'a'), std::nullopt},
-        {std::string("2026") + '\0' + "1223/x", std::nullopt},
-        {"20261223\n", std::nullopt},
-        {"2026\t1223/x", std::nullopt},
-        {"2026\x1b[2J/x", std::nullopt},
-        {"2026\x7f/x", std::nullopt},
-        {"\xc3\x28\xa0\xa1/08:00", std::nullopt},  // invalid UTF-8
-        {std::string("2026") + "\xe5\xb9\xb4" + "12" + "\xe6\x9c\x88" + "/x",
-         std::nullopt},  // UTF-8, not ASCII
-        {std::string("\xff\xfe\x00\x01", 4) + "20261223/x", std::nullopt},
+        {"\n", std::nullopt},
+        {"/2026-12-23", std::nullopt},
+        {" 2026-12-23/x", std::nullopt},  // blanks only at the end
+        {"2026-12-25\nX", std::nullopt},
+        {"OK", std::nullopt},
+        {"<html><head><title>Portal</title></head></html>", std::nullopt},
+        {"20261223/13:45:07", std::nullopt},
+        {"Wed, 23 Dec 2026/12:00/x", std::nullopt},
+        {"2026-13-01", std::nullopt},
+        {"2026-00-10", std::nullopt},
+        {"2026-12-00", std::nullopt},
+        {"2026-04-31", std::nullopt},
+        {"2026-02-29", std::nullopt},
+        {"1900-02-29", std::nullopt},
+        {"2026-1-5", std::nullopt},
+        {"2026-12-233", std::nullopt},
+        {"+026-12-23", std::nullopt},
+        {"2026-+1-23", std::nullopt},
+        {"2026/12/23", std::nullopt},  // the date before the first "/" is "2026"
+        {std::string("2026-12") + '\0' + "-23", std::nullopt},
+        {std::string("2026-12-23") + '\0', std::nullopt},
+        {"\xef\xbb\xbf"
+         "2026-12-23",
+         std::nullopt},  // a byte order mark
+        {std::string(5000, '2'), std::nullopt},
     };
     for (const Caso& caso : casos) {
         EXPECT_EQ(MainMenuManager::ChaveDoDia(caso.resposta), caso.chave)
             << ::testing::PrintToString(caso.resposta);
+    }
+}
+
+TEST(ChaveDoDia, AGiftNeedsALaterDateOrAStoredKeyThatIsNoDate) {
+    struct Caso {
+        std::string salvo;
+        std::string hoje;
+        bool novo;
+    };
+    const std::vector<Caso> casos{
+        {"2026-12-22", "2026-12-23", true},
+        {"2026-12-31", "2027-01-01", true},
+        {"2026-02-28", "2026-03-01", true},
+        {"2026-12-23", "2026-12-23", false},
+        {"2026-12-23", "2026-12-22", false},
+        {"2027-01-01", "2026-12-31", false},
+        {"", "2026-12-23", true},
+        {"20261224", "2026-12-23", true},
+        {"2026-02-30", "2026-01-01", true},  // stored, but no calendar day
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(MainMenuManager::DiaNovo(caso.salvo, caso.hoje), caso.novo)
+            << caso.salvo << " " << caso.hoje;
     }
 }
 
@@ -175,6 +234,8 @@ struct FalhaDeRede {
     bool portaFechada = false;
     // Ends only by the client's timeout.
     bool lenta = false;
+    // Answers with a Location on another host name of this machine, which serves a new day.
+    bool redirecionaParaOutroHost = false;
     std::optional<std::string> diaGuardado;
 
     friend void PrintTo(const FalhaDeRede& falha, std::ostream* os) { *os << falha.nome; }
@@ -197,7 +258,7 @@ FalhaDeRede Falha(std::string nome, LocalHttpServer::Reply resposta) {
 // a first run too (a key read wrongly would be recorded). The bodies start like a real new day, so
 // a client that handed over part of a reply would show.
 std::vector<FalhaDeRede> FalhasDeRede() {
-    const std::string novoDia = "20261223/08:00";
+    const std::string novoDia = "2026-12-23/08:00";
     std::string todosOsBytes;
     for (int i = 0; i < 1024; ++i) todosOsBytes.push_back(static_cast<char>(i % 256));
     const std::string megabytes = novoDia + std::string(3u << 20, 'x');
@@ -232,17 +293,22 @@ std::vector<FalhaDeRede> FalhasDeRede() {
     rapidas.push_back(Falha("ZeroNoMeio", Corpo(std::string("2026") + '\0' + "1223/08:00")));
     rapidas.push_back(
         Falha("LinhaEnorme", Corpo(std::string(MainMenuManager::kMaxRespostaServicoHora, 'a'))));
-    rapidas.push_back(
-        Falha("ChaveLongaDemais", Corpo(std::string(MainMenuManager::kMaxChaveDoDia + 1, '2') + "/08:00")));
+    rapidas.push_back(Falha("ChaveLongaDemais", Corpo("2026-12-233/08:00")));
+    rapidas.push_back(Falha("PortalCativo", Corpo("<html><body>Sign in to the hotel network</body></html>")));
+    rapidas.push_back(Falha("Ok", Corpo("OK")));
+    // A portal sends the game to its own host, whose page may even start like a day.
+    rapidas.push_back(Falha("RedirecionaParaOutroHost", Corpo("")));
+    rapidas.back().resposta.status = 302;
+    rapidas.back().redirecionaParaOutroHost = true;
 
     std::vector<FalhaDeRede> casos;
     for (FalhaDeRede falha : lentas) {
         falha.lenta = true;
-        falha.diaGuardado = "20261222";
+        falha.diaGuardado = "2026-12-22";
         casos.push_back(falha);
     }
     for (FalhaDeRede falha : rapidas) {
-        falha.diaGuardado = "20261222";
+        falha.diaGuardado = "2026-12-22";
         casos.push_back(falha);
         falha.nome = "PrimeiraExecucao" + falha.nome;
         falha.diaGuardado = std::nullopt;
@@ -257,7 +323,13 @@ TEST_P(FalhaDoServico, GivesNoGiftRecordsNothingAndEndsWhileTheMenuRuns) {
     const FalhaDeRede& falha = GetParam();
     ASSERT_TRUE(servidor.Running());
     engine->GetServices().http = std::make_shared<platform::CurlHttpClient>();
-    servidor.Route("/time.php", falha.resposta);
+    LocalHttpServer::Reply resposta = falha.resposta;
+    if (falha.redirecionaParaOutroHost) {
+        servidor.Route("/portal", Corpo("2026-12-23/08:00"));
+        resposta.headers.push_back("Location: http://localhost:" + std::to_string(servidor.Port()) +
+                                   "/portal");
+    }
+    servidor.Route("/time.php", resposta);
     if (falha.portaFechada) {
         recusa.emplace();
         Config().Set("time_service_url", "http://127.0.0.1:" + std::to_string(recusa->Port()) + "/time.php");
@@ -309,8 +381,8 @@ INSTANTIATE_TEST_SUITE_P(Menu, FalhaDoServico, ::testing::ValuesIn(FalhasDeRede(
 class Presente : public PresenteFixture {};
 
 TEST_F(Presente, CollectedGiftIsSavedAtOnceAndNotOfferedAgainThisRun) {
-    UsarServicoReal(Servico::Responde, 200, "20261223/08:00");
-    Gravar(10, {{"Shopping"}}, "20261222");
+    UsarServicoReal(Servico::Responde, 200, "2026-12-23/08:00");
+    Gravar(10, {{"Shopping"}}, "2026-12-22");
     AbrirEAguardar();
     ASSERT_TRUE(Visivel(hud->botaoPresente));
 
@@ -329,7 +401,7 @@ TEST_F(Presente, CollectedGiftIsSavedAtOnceAndNotOfferedAgainThisRun) {
     EXPECT_EQ(Status().GetMoedas(), 10 + quantidade);
     const platform::Json salvo = Salvo();
     EXPECT_EQ(salvo["m"], 10 + quantidade);
-    EXPECT_EQ(salvo["ud"], "20261223");
+    EXPECT_EQ(salvo["ud"], "2026-12-23");
 
     // A second press gives nothing more.
     menu->AbrirJanelaDePresente();
@@ -348,15 +420,15 @@ TEST_F(Presente, CollectedGiftIsSavedAtOnceAndNotOfferedAgainThisRun) {
     EXPECT_FALSE(Visivel(hud->botaoPresente));
     // The next run, the same day: nothing.
     NovaExecucao();
-    UsarServicoReal(Servico::Responde, 200, "20261223/21:00");
+    UsarServicoReal(Servico::Responde, 200, "2026-12-23/21:00");
     AbrirEAguardar();
     EXPECT_FALSE(MainMenuManager::temPresente);
     EXPECT_EQ(Status().GetMoedas(), 10 + quantidade);
 }
 
 TEST_F(Presente, GiftLeftWaitingIsCollectedInALaterVisitWithTheCheckedDay) {
-    UsarServicoReal(Servico::Responde, 200, "20261223/08:00");
-    Gravar(0, {{"Shopping"}}, "20261222");
+    UsarServicoReal(Servico::Responde, 200, "2026-12-23/08:00");
+    Gravar(0, {{"Shopping"}}, "2026-12-22");
     AbrirEAguardar();
     ASSERT_TRUE(MainMenuManager::temPresente);
 
@@ -368,9 +440,9 @@ TEST_F(Presente, GiftLeftWaitingIsCollectedInALaterVisitWithTheCheckedDay) {
     EXPECT_EQ(engine->GetServices().http->ActiveCount(), 0u);
 
     menu->AbrirJanelaDePresente();
-    EXPECT_EQ(Salvo()["ud"], "20261223");
+    EXPECT_EQ(Salvo()["ud"], "2026-12-23");
     NovaExecucao();
-    UsarServicoReal(Servico::Responde, 200, "20261223/09:00");
+    UsarServicoReal(Servico::Responde, 200, "2026-12-23/09:00");
     AbrirEAguardar();
     EXPECT_FALSE(MainMenuManager::temPresente);
 }

@@ -278,7 +278,8 @@ class MenuFixture : public ::testing::Test {
         hud->botaoPresente->gameObject().SetActive(false);
         btSelecaoProxy = &Botao(grupo, "btSelecaoProxy");
         btSelecaoProxy->gameObject().SetActive(false);
-        // The carousel's buttons are left and right by the menu itself, not by key navigation.
+        // As in the shipped menu: the carousel's buttons are left and right by the menu itself, not
+        // by key navigation.
         for (platform::Button* b : {hud->selecionarNivel, hud->desbloquear, btSelecaoProxy})
             b->navigation = platform::NavigationMode::None;
 

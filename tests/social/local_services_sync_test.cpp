@@ -40,13 +40,14 @@ constexpr const char* kBoardNatal = "CgkI9tKpx7oUEAIQGg";
 // desktop program's catalog. The slow sign-in's clock is the engine's own.
 struct LocalRun {
     LocalRun(const std::filesystem::path& file, Settings settings = {}) {
-        auto services = std::make_unique<platform::Services>(platform::MakeTestServices());
+        engine = std::make_unique<platform::Engine>(
+            std::make_unique<platform::Services>(platform::MakeTestServices()));
+        platform::Services& services = engine->GetServices();
         games = std::make_shared<platform::LocalGameServices>(
-            file, app::GameServicesCatalogOf(*services->resources, *services->config), std::move(settings),
-            [this] { return engine->GetTime().UnscaledTime(); });
+            file, app::GameServicesCatalogOf(ConquistasManager::GetInstance(), *services.config),
+            std::move(settings), [this] { return engine->GetTime().UnscaledTime(); });
         games->SetViewPresenter([this](platform::ServicesView view) { views.push_back(std::move(view)); });
-        services->gameServices = games;
-        engine = std::make_unique<platform::Engine>(std::move(services));
+        services.gameServices = games;
     }
 
     // Steps until the sign-in and its synchronisation are over; the number of frames it took.

@@ -93,9 +93,11 @@ struct ProgramRun {
     std::string output;
 };
 
-inline ProgramRun RunTolvane(const std::string& args, const std::filesystem::path& output) {
+// `prefix` goes before the program, e.g. "timeout -s KILL 60 ".
+inline ProgramRun RunTolvane(const std::string& args, const std::filesystem::path& output,
+                             const std::string& prefix = "") {
     const std::string command =
-        std::string(TOLVANE_BINARY) + " " + args + " > '" + output.string() + "' 2>&1";
+        prefix + std::string(TOLVANE_BINARY) + " " + args + " > '" + output.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(output)};
 }

@@ -56,6 +56,15 @@ void Animation::Stop() {
 void Animation::StartClip(std::shared_ptr<const AnimationClip> started) {
     playing_ = std::move(started);
     time_ = 0.0;
+    target_.Reset(&gameObject());
+    if (!playing_->path.empty()) {
+        Transform* child = transform().Find(playing_->path);
+        if (child == nullptr) {
+            Log::Write("Animation on '" + gameObject().Name() + "': clip '" + playing_->name + "' moves '" +
+                       playing_->path + "', which is not there");
+        }
+        target_.Reset(child != nullptr ? &child->gameObject() : nullptr);
+    }
     Apply(0.0f);
 }
 
@@ -79,8 +88,10 @@ void Animation::Update() {
 }
 
 void Animation::Apply(float clipTime) {
+    GameObject* target = target_.Get();
+    if (target == nullptr) return;
     const ClipPose pose = playing_->Sample(clipTime);
-    Transform& t = transform();
+    Transform& t = target->transform();
     if (pose.position) t.SetLocalPosition(*pose.position);
     if (pose.eulerAngles) t.SetLocalEulerAngles(*pose.eulerAngles);
     if (pose.scale) t.SetLocalScale(*pose.scale);

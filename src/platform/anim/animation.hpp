@@ -6,6 +6,7 @@
 
 #include "platform/anim/animation_clip.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/weak_ref.hpp"
 
 namespace platform {
 
@@ -46,6 +47,7 @@ class Animation final : public Component {
 
     std::vector<std::shared_ptr<const AnimationClip>> clips_;
     std::shared_ptr<const AnimationClip> playing_;
+    WeakRef<GameObject> target_;  // what the playing clip moves, found when it starts
     double time_ = 0.0;
 };
 

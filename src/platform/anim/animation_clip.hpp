@@ -49,6 +49,9 @@ class AnimationClip {
 
     std::string name;
     WrapMode wrapMode = WrapMode::Once;
+    // The object the clip moves: a child of the animated object, by name ("a/b" walks down);
+    // empty for the object itself. A clip that moves a child leaves the object where others put it.
+    std::string path;
     // Seconds; 0 means up to the last key of any curve.
     float length = 0.0f;
     Vec3Curve position;

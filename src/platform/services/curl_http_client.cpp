@@ -46,7 +46,7 @@ struct CurlHttpClient::Transfer {
     std::unique_ptr<CURL, CleanupEasy> easy;
     std::string body;
     std::size_t maxBytes = 0;
-    std::size_t headBytes = 0;  // the header lines of every response, redirects included
+    std::size_t headBytes = 0;  // the header lines of the response
     bool tooLarge = false;
     std::array<char, CURL_ERROR_SIZE> error{};
 };
@@ -117,9 +117,9 @@ std::shared_ptr<WebRequest> CurlHttpClient::Get(std::string url, HttpOptions opt
     // effort: a libcurl too old to know it still fetches.
     (void)curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, 5L);
+    // No redirect is followed: a captive portal answers with one to its own host, and its page
+    // must not pass for the service's answer. A 3xx is then a status outside 2xx like any other.
+    set(CURLOPT_FOLLOWLOCATION, 0L);
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
     set(CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
     set(CURLOPT_MAXFILESIZE_LARGE, limit);  // refuses early when the server announces a larger reply

@@ -8,8 +8,9 @@
 namespace platform {
 
 // HTTP and HTTPS GETs on libcurl's multi interface: one multi handle, one easy handle per request,
-// driven by Pump without ever waiting. Redirects are followed to http and https only. A reply's
-// body past maxReplyBytes, or a head past 32 KiB, stops the transfer: "reply too large".
+// driven by Pump without ever waiting. Only http and https; a redirect is not followed (its 3xx is
+// the answer, which fails like any status outside 2xx). A reply's body past maxReplyBytes, or a
+// head past 32 KiB, stops the transfer: "reply too large".
 class CurlHttpClient final : public HttpClient {
   public:
     CurlHttpClient();

@@ -67,6 +67,38 @@ bool IsUrlCharacter(char c) {
     return std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(c) != std::string_view::npos;
 }
 
+// An Android application id ("com.example.game"): letters, digits, dots and underscores only, so
+// that it cannot carry anything into the web address it goes into.
+bool IsPackageId(std::string_view id) {
+    if (id.empty()) return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_';
+    });
+}
+
+// The stores' own web forms of their app links, which any browser opens.
+constexpr std::string_view kAmazonLink = "amzn://apps/android?p=";
+constexpr std::string_view kAmazonAllApps = "&showAll=1";
+constexpr std::string_view kAmazonWeb = "https://www.amazon.com/gp/mas/dl/android?p=";
+constexpr std::string_view kSamsungLink = "samsungapps://ProductDetail/";
+constexpr std::string_view kSamsungWeb = "https://galaxystore.samsung.com/detail/";
+
+std::optional<std::string> StoreWebPage(std::string_view url) {
+    if (url.starts_with(kAmazonLink)) {
+        std::string_view id = url.substr(kAmazonLink.size());
+        const bool allApps = id.ends_with(kAmazonAllApps);
+        if (allApps) id.remove_suffix(kAmazonAllApps.size());
+        if (!IsPackageId(id)) return std::nullopt;
+        return std::string(kAmazonWeb) + std::string(id) + (allApps ? std::string(kAmazonAllApps) : "");
+    }
+    if (url.starts_with(kSamsungLink)) {
+        const std::string_view id = url.substr(kSamsungLink.size());
+        if (!IsPackageId(id)) return std::nullopt;
+        return std::string(kSamsungWeb) + std::string(id);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 SystemLanguage LanguageFromLocale(std::string_view locale) {
@@ -102,6 +134,11 @@ bool IsOpenableUrl(std::string_view url) {
     return true;
 }
 
+std::optional<std::string> DesktopFormOfUrl(std::string_view url) {
+    if (IsOpenableUrl(url)) return std::string(url);
+    return StoreWebPage(url);
+}
+
 DesktopDevice::DesktopDevice(DesktopDeviceSettings settings)
     : settings_(std::move(settings)),
       language_(settings_.language ? *settings_.language : LanguageFromEnvironment([](const char* name) {
@@ -118,14 +155,15 @@ void DesktopDevice::Vibrate() {
 
 bool DesktopDevice::OpenUrl(std::string_view url) {
     ReapFinishedOpeners();
-    if (!IsOpenableUrl(url)) {
+    std::optional<std::string> page = DesktopFormOfUrl(url);
+    if (!page) {
         Log::Write("device: refused to open '" + UrlForLog(url) +
                    "': only well-formed http, https and app-store links are opened");
         return false;
     }
     // The URL travels as one argument to the opener; no shell ever sees it.
     std::string program = settings_.urlOpener;
-    std::string argument(url);
+    std::string argument = std::move(*page);
     std::array<char*, 3> arguments{program.data(), argument.data(), nullptr};
     pid_t child = 0;
     const int failed = posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments.data(), environ);

@@ -54,5 +54,10 @@ SystemLanguage LanguageFromEnvironment(const std::function<const char*(const cha
 // A well-formed absolute URL with a scheme we open: http, https, or an app store's (market,
 // itms-apps).
 bool IsOpenableUrl(std::string_view url);
+// What the desktop hands its opener for `url`: the link itself when it is openable, the store's
+// web page for the same package when it is an Amazon or Samsung store link that no desktop
+// handles ("amzn://apps/android?p=ID" with or without "&showAll=1",
+// "samsungapps://ProductDetail/ID"), else nothing (refused).
+std::optional<std::string> DesktopFormOfUrl(std::string_view url);
 
 }  // namespace platform

@@ -9,11 +9,12 @@
 namespace tolvane {
 namespace {
 
-// Shortest form that reads back the same: whole values print without decimals, and an unbounded
-// rate (a frozen clock divides by zero) prints as "inf" instead of going through an integer.
+// A whole value in plain digits, however large (the shortest form would print a million as
+// "1e+06"); an unbounded rate (a frozen clock divides by zero) prints as "inf" instead of going
+// through an integer. The largest float has 39 digits.
 std::string Formatar(float valor) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, valor);
+    char buffer[48];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::fixed, 0);
     return std::string(buffer, result.ptr);
 }
 

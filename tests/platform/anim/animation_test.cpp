@@ -113,6 +113,39 @@ TEST_F(AnimationTest, PlayingAnUnknownClipFailsAndChangesNothing) {
     EXPECT_FALSE(animation.Play()) << "no default clip";
 }
 
+// A clip with a path moves that child and leaves the object where others put it; a path to nothing
+// is logged when the clip starts and moves nothing.
+TEST_F(AnimationTest, AClipWithAPathMovesThatChildOnly) {
+    GameObject& hinge = engine.CreateObject("hinge", &door.transform());
+    engine.CreateObject("leaf", &hinge.transform());
+    auto& animation = door.AddComponent<Animation>();
+    AnimationClip swing = Slide(WrapMode::Once);
+    swing.name = "Swing";
+    swing.path = "hinge/leaf";
+    animation.AddClip(std::move(swing));
+    AnimationClip lost = Slide(WrapMode::Once);
+    lost.name = "Lost";
+    lost.path = "nowhere";
+    animation.AddClip(std::move(lost));
+
+    door.transform().SetLocalPosition(Vec3{0.0f, 5.0f, 0.0f});
+    ASSERT_TRUE(animation.Play("Swing"));
+    engine.Step(kStep);
+    door.transform().SetLocalPosition(Vec3{0.0f, 7.0f, 0.0f});  // moved while the clip plays
+    engine.Step(kStep);
+    const Transform* leaf = door.transform().Find("hinge/leaf");
+    EXPECT_FLOAT_EQ(leaf->LocalPosition().x, 5.0f);
+    EXPECT_EQ(door.transform().LocalPosition(), (Vec3{0.0f, 7.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(leaf->Position().y, 7.0f) << "the child goes from where the object stands";
+
+    test_support::LogCapture log;
+    EXPECT_TRUE(animation.Play("Lost"));
+    engine.Step(kStep);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_FLOAT_EQ(leaf->LocalPosition().x, 5.0f);
+    EXPECT_EQ(door.transform().LocalPosition(), (Vec3{0.0f, 7.0f, 0.0f}));
+}
+
 TEST_F(AnimationTest, PlayingTheSameClipAgainDoesNotRewindButAnotherStartsAtItsBeginning) {
     auto& animation = door.AddComponent<Animation>();
     animation.AddClip(Slide(WrapMode::Loop));

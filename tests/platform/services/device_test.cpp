@@ -154,6 +154,61 @@ TEST(DeviceUrl, HandsTheUrlToTheOpenerAsOneArgument) {
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
+// No desktop handles the Amazon and Samsung store links: the desktop opens the same store's web
+// page for the same package instead; every other link is checked as any other.
+TEST(DeviceUrl, OpensTheStoresWebPageForAStoreLinkNoDesktopHandles) {
+    TempFolder folder;
+    LogCapture log;
+    const fs::path opener = folder / "opener";
+    const fs::path seen = folder / "seen";
+    WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + seen.string() + "'\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    DesktopDeviceSettings settings;
+    settings.urlOpener = opener.string();
+    DesktopDevice device(settings);
+
+    const struct {
+        const char* asked;
+        const char* opened;
+    } opens[] = {
+        {"amzn://apps/android?p=com.tolvane.game",
+         "https://www.amazon.com/gp/mas/dl/android?p=com.tolvane.game"},
+        {"amzn://apps/android?p=com.tolvane.game&showAll=1",
+         "https://www.amazon.com/gp/mas/dl/android?p=com.tolvane.game&showAll=1"},
+        {"samsungapps://ProductDetail/com.tolvane.game",
+         "https://galaxystore.samsung.com/detail/com.tolvane.game"},
+        {"market://details?id=com.tolvane.game", "market://details?id=com.tolvane.game"},
+        {"https://twitter.com/intent/tweet?text=a%20b", "https://twitter.com/intent/tweet?text=a%20b"},
+    };
+    std::string expected;
+    for (const auto& c : opens) {
+        ASSERT_TRUE(device.OpenUrl(c.asked)) << c.asked;
+        expected += std::string(c.opened) + "\n";
+        // One opener at a time, so the lines come in order.
+        for (int i = 0; i < 1000 && (!fs::exists(seen) || ReadFile(seen) != expected); ++i)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(ReadFile(seen), expected) << c.asked;
+    }
+    EXPECT_THAT(log.Lines(), IsEmpty());
+
+    for (const char* refused :
+         {"amzn://apps/android?p=", "amzn://apps/android?s=tolvane",
+          "amzn://apps/android?p=com.x&showAll=1&y=2", "amzn://apps/android?p=com.x%26y",
+          "amzn://apps/android?p=com.x/../y", "AMZN://apps/android?p=com.x", "samsungapps://ProductDetail/",
+          "samsungapps://ProductDetail/com.x?y", "samsungapps://SellerDetail/0123456789"}) {
+        EXPECT_EQ(DesktopFormOfUrl(refused), std::nullopt) << refused;
+        EXPECT_FALSE(device.OpenUrl(refused)) << refused;
+    }
+    EXPECT_EQ(log.Lines().size(), 9u) << "each refusal is logged";
+    EXPECT_EQ(ReadFile(seen), expected) << "nothing refused reached the opener";
+
+    // The test double refuses the same links.
+    FakeDevice fake;
+    EXPECT_TRUE(fake.OpenUrl("amzn://apps/android?p=com.tolvane.game"));
+    EXPECT_FALSE(fake.OpenUrl("amzn://apps/android?s=tolvane"));
+    EXPECT_FALSE(fake.OpenUrl("javascript:alert(1)"));
+}
+
 TEST(DeviceFake, RecordsRequestsAndRaisesLowMemoryToSubscribers) {
     FakeDevice device;
     device.SetLanguage(SystemLanguage::Portuguese);

@@ -84,21 +84,33 @@ class HttpCurl : public ::testing::Test {
 
 TEST_F(HttpCurl, GetsTheReplyTextAndStatusThroughPump) {
     auto hello = client.Get(server.Url("/hello"));
-    auto redirected = client.Get(server.Url("/to-hello"));
     EXPECT_FALSE(hello->IsDone());  // nothing completes inside Get
-    EXPECT_EQ(client.ActiveCount(), 2u);
+    EXPECT_EQ(client.ActiveCount(), 1u);
 
     ASSERT_TRUE(PumpUntilDone(client, *hello));
-    ASSERT_TRUE(PumpUntilDone(client, *redirected));
-    for (const auto& request : {hello, redirected}) {
-        EXPECT_TRUE(request->Succeeded()) << request->Error();
-        EXPECT_EQ(request->StatusCode(), 200);
-        EXPECT_EQ(request->Text(), "hello there");
-        EXPECT_EQ(request->Error(), "");
-    }
+    EXPECT_TRUE(hello->Succeeded()) << hello->Error();
+    EXPECT_EQ(hello->StatusCode(), 200);
+    EXPECT_EQ(hello->Text(), "hello there");
+    EXPECT_EQ(hello->Error(), "");
     EXPECT_EQ(hello->Url(), server.Url("/hello"));
     EXPECT_EQ(client.ActiveCount(), 0u);
     EXPECT_THAT(log.Lines(), IsEmpty());
+}
+
+// A captive portal redirects to its own host; neither that nor a redirect on the same host is
+// taken for the answer, and the place redirected to is never asked.
+TEST_F(HttpCurl, ARedirectIsNotFollowedAndIsNoAnswer) {
+    server.Route("/portal", Text("<html>Sign in to the hotel network</html>"));
+    server.Route("/to-portal", Redirect("http://localhost:" + std::to_string(server.Port()) + "/portal"));
+    for (const std::string path : {"/to-hello", "/to-portal"}) {
+        const std::size_t before = server.Connections();
+        auto request = client.Get(server.Url(path));
+        ASSERT_TRUE(PumpUntilDone(client, *request)) << path;
+        EXPECT_FALSE(request->Succeeded()) << path;
+        EXPECT_EQ(request->StatusCode(), 302) << path;
+        EXPECT_EQ(request->Error(), "HTTP 302") << path;
+        EXPECT_EQ(server.Connections(), before + 1) << path;
+    }
 }
 
 TEST_F(HttpCurl, AStatusOutside2xxIsDoneButNotSucceeded) {

@@ -42,6 +42,7 @@ class LocalHttpServer {
     bool Running() const { return listener_ >= 0; }
     void Route(std::string path, Reply reply);
     std::string Url(const std::string& path) const;
+    int Port() const { return port_; }
     // How many bytes the endless and trickling routes have sent so far.
     std::size_t StreamedBytes() const { return streamed_; }
     // How many of those streams ended because the client hung up or stopped reading for a second

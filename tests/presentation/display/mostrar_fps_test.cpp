@@ -12,6 +12,11 @@
 namespace tolvane {
 namespace {
 
+// Digits only: no decimals, no exponent.
+bool PlainWholeNumber(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 class FrameRate : public ::testing::Test, public test::MenuEngine {
   protected:
     MostrarFPS* fps = nullptr;
@@ -61,6 +66,7 @@ TEST_F(FrameRate, AFrozenClockShowsAnEverGrowingRateAndNeverBreaks) {
         Step();
         const double now = Shown();
         ASSERT_GE(now, last) << frame;
+        ASSERT_TRUE(PlainWholeNumber(fps->texto) || fps->texto == "inf") << fps->texto;
         last = now;
     }
     EXPECT_GT(last, before * 1000.0);
@@ -76,6 +82,16 @@ TEST_F(FrameRate, FrozenFromTheFirstFrame) {
     Step(3);
     EXPECT_EQ(fps->texto, "inf");
     EXPECT_EQ(fps->deltaTime, 0.0f);
+}
+
+// Very short frames give rates of millions and more: still plain whole numbers, never "1e+06".
+TEST_F(FrameRate, AHugeRatePrintsInPlainDigits) {
+    for (const float frame : {1e-6f, 3e-8f, 1e-12f, 1e-30f}) {
+        fps->deltaTime = frame;
+        engine.Step(frame);
+        EXPECT_TRUE(PlainWholeNumber(fps->texto)) << fps->texto;
+        EXPECT_NEAR(Shown() * frame, 1.0, 1e-5) << fps->texto;
+    }
 }
 
 }  // namespace

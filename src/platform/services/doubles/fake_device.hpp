@@ -12,7 +12,7 @@ namespace platform {
 class FakeDevice final : public Device {
   public:
     void Vibrate() override { ++vibrations_; }
-    // Records every URL asked for, opened or not.
+    // Records every URL asked for, opened or not; refuses what the desktop device refuses.
     bool OpenUrl(std::string_view url) override;
     void Quit() override { quitRequested_ = true; }
     bool QuitRequested() const override { return quitRequested_; }
@@ -23,7 +23,7 @@ class FakeDevice final : public Device {
     void SetLanguage(SystemLanguage language) { language_ = language; }
     void SetModelName(std::string name) { modelName_ = std::move(name); }
     void SetReachability(NetworkReachability reachability) { reachability_ = reachability; }
-    // What OpenUrl answers (true unless told otherwise).
+    // False makes OpenUrl refuse every link; true (the default) opens what the desktop opens.
     void SetOpenUrlResult(bool opens) { opens_ = opens; }
 
     int Vibrations() const { return vibrations_; }
