@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/level_manager.hpp"
 #include "content/content.hpp"
-#include "match/level_manager.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "sdl_test_support.hpp"
