@@ -21,4 +21,39 @@ function(tolvane_game_layer target folder)
   add_library(${target} STATIC ${sources})
   tolvane_layer_include_root(${target} ${folder})
   target_link_libraries(${target} PUBLIC ${ARGN})
+  tolvane_layer_folders(${target} ${folder} ${ARGN})
+endfunction()
+
+# tolvane_layer_folders(TARGET FOLDER BELOW...): records that FOLDER may include itself and every
+# folder its lower libraries may, for the layer check below.
+function(tolvane_layer_folders target folder)
+  set(allowed ${folder})
+  foreach(below IN LISTS ARGN)
+    get_property(more GLOBAL PROPERTY TOLVANE_LAYER_ALLOWED_${below})
+    list(APPEND allowed ${more})
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+  set_property(GLOBAL PROPERTY TOLVANE_LAYER_ALLOWED_${target} "${allowed}")
+  string(REPLACE ";" "|" joined "${allowed}")
+  set_property(GLOBAL APPEND PROPERTY TOLVANE_LAYER_RULES "${folder}=${joined}")
+endfunction()
+
+# The layer check: every header and source of every folder, read as text, against the folders it
+# may include. The compiler sees a header only through the sources that include it, so a header
+# that no source of its own library includes escapes the include roots; this scan does not. It
+# runs with every build (a few hundred small files) and stops it on an upward or sideways include.
+function(tolvane_layer_rules out)
+  get_property(rules GLOBAL PROPERTY TOLVANE_LAYER_RULES)
+  string(REPLACE ";" "," rules "${rules}")
+  string(REPLACE "=" ":" rules "${rules}")
+  set(${out} "${rules}" PARENT_SCOPE)
+endfunction()
+
+function(tolvane_add_layer_check)
+  tolvane_layer_rules(rules)
+  add_custom_target(tolvane_layer_check ALL
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${CMAKE_SOURCE_DIR}/src "-DRULES=${rules}"
+            -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
+    COMMENT "Checking that each game folder includes only itself and the layers below it"
+    VERBATIM)
 endfunction()

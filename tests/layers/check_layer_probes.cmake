@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Builds each layer probe: "wrong" ones must fail because the header is not found from that
 # library (a failure for any other reason is reported, not taken as proof), "right" ones must build.
 string(REPLACE "," ";" probes "${PROBES}")
