@@ -30,6 +30,8 @@ class BackendControls;
 void StartBot(RunLoop& loop, BackendControls& controls);
 // The game asked to quit (the back key on the menu, the window's close button).
 bool DeviceQuit(platform::Engine& engine);
+// The end of a run: the bot's tally, the preference store flushed, where the game stopped.
+void FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot);
 
 inline constexpr int kStartError = 2;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/number_text.hpp"
 #include "platform/ui/text.hpp"
 
 namespace tolvane {
@@ -13,7 +14,7 @@ namespace {
 // rate (a frozen clock divides by zero) prints as "inf" instead of going through an integer.
 std::string Formatar(float valor) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, valor);
+    const auto result = platform::ToChars(buffer, buffer + sizeof buffer, valor);
     return std::string(buffer, result.ptr);
 }
 

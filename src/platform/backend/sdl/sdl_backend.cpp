@@ -76,6 +76,7 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     backend->scene_ = SceneRenderer::Create(*backend->gl_, *backend->cache_, error);
     if (!backend->scene_) return {nullptr, error};
     backend->timePasses_ = options.timePasses;
+    backend->frameLimit_ = options.frameLimit;
     backend->scene_->SetTimePasses(options.timePasses);
     backend->scene_->SetKeepStillShadows(options.keepStillShadows);
     SdlBackend* self = backend.get();
@@ -308,7 +309,7 @@ void SdlBackend::Present(Engine& engine) {
     stats_.cachedTextures = cache_->TextureCount();
     lastStats_ = stats_;
     stats_ = FrameStats{};
-    limiter_->EndFrame(engine.GetTime().TargetFrameRate());
+    limiter_->EndFrame(frameLimit_ ? engine.GetTime().TargetFrameRate() : 0);
 }
 
 void SdlBackend::ReleaseUnusedResources() {

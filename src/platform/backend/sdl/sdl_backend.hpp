@@ -79,6 +79,8 @@ struct SdlBackendOptions {
     bool timePasses = false;
     // Off: every shadow caster is drawn every frame, none kept from the frame before (for comparing).
     bool keepStillShadows = true;
+    // Off: Present() never waits for the target frame rate (for measuring).
+    bool frameLimit = true;
 };
 
 // One frame's pixels, rows from the top, RGBA8 with alpha forced to 255.
@@ -213,6 +215,7 @@ class SdlBackend final : public Backend {
     bool frameStarted_ = false;  // the whole drawable was cleared for this frame
     bool assetsRootSet_ = false;
     bool timePasses_ = false;
+    bool frameLimit_ = true;
     float dpi_ = 96.0f;
     std::uint64_t frame_ = 0;
 };
