@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "app/game_run.hpp"
-#include "app/web_services_standin.hpp"
+#include "app/web_services.hpp"
 #include "platform/backend/web/web_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"

@@ -8,8 +8,10 @@
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/backend/sdl/text_images.hpp"
 #include "platform/backend/sdl/ui_renderer.hpp"
+#include "platform/backend/web/web_audio.hpp"
 #include "platform/backend/web/web_canvas.hpp"
 #include "platform/backend/web/web_input.hpp"
+#include "platform/backend/web/web_text.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/input/scripted_input.hpp"
@@ -48,7 +50,8 @@ WebBackend::CreateResult WebBackend::Create(const WebBackendOptions& options) {
     backend->gl_ = std::make_unique<GlApi>();
     if (!backend->gl_->Load(true, error)) return {nullptr, error};
     backend->cache_ = std::make_unique<GpuResourceCache>(*backend->gl_);
-    backend->texts_ = std::make_unique<NoTextImages>();
+    backend->texts_ = WebTextCache::Create(*backend->gl_, error);
+    if (!backend->texts_) return {nullptr, error};
     backend->scene_ = SceneRenderer::Create(*backend->gl_, *backend->cache_, error);
     if (!backend->scene_) return {nullptr, error};
     WebBackend* self = backend.get();
@@ -57,6 +60,7 @@ WebBackend::CreateResult WebBackend::Create(const WebBackendOptions& options) {
         [self](std::string_view name) { return self->FindPicture(name); }, error);
     if (!backend->ui_) return {nullptr, error};
     backend->finishFrames_ = options.finishFrames;
+    if (options.audio) backend->audio_ = WebAudio::Open();
 
     backend->input_ = std::make_unique<WebInput>(*backend->canvas_);
     backend->input_->SetVisibilityHandler([self](bool hidden) { self->Visibility(hidden); });
@@ -75,6 +79,7 @@ WebBackend::CreateResult WebBackend::Create(const WebBackendOptions& options) {
 WebBackend::~WebBackend() {
     // GL objects go while their context lives, then the context.
     input_.reset();
+    audio_.reset();
     ui_.reset();
     scene_.reset();
     texts_.reset();
@@ -198,6 +203,7 @@ void WebBackend::RenderUi(Engine& engine) {
 void WebBackend::Present(Engine& engine) {
     ClearOnce();
     frame_ = engine.GetTime().FrameCount();
+    if (audio_) audio_->Sync(engine);
     // The browser shows the picture when the frame callback returns; a measured frame waits here.
     if (finishFrames_) gl_->Finish();
     frameStarted_ = false;
@@ -211,6 +217,7 @@ void WebBackend::Present(Engine& engine) {
 void WebBackend::ReleaseUnusedResources() {
     cache_->Release(frame_ + 2, true);
     texts_->Evict(frame_, true);
+    if (audio_) audio_->Release(true);
     sourcedPictures_.clear();
 }
 

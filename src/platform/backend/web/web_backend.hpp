@@ -41,6 +41,7 @@ class ScriptedInput;
 class TextImages;
 class Texture;
 class UiRenderer;
+class WebAudio;
 struct FrameStats;
 class WebCanvas;
 class WebInput;
@@ -115,6 +116,7 @@ class WebBackend final : public Backend {
     std::unique_ptr<TextImages> texts_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<WebAudio> audio_;
     std::unique_ptr<WebInput> input_;
     std::unique_ptr<ScriptedInput> scripted_;
     std::unique_ptr<FrameStats> stats_;
