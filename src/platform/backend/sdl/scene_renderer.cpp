@@ -261,7 +261,8 @@ ViewportPixels CameraViewport(const Camera& camera, int width, int height) {
     return area;
 }
 
-void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height, FrameStats& stats) {
+void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height, GLuint target,
+                           FrameStats& stats) {
     const RenderSettings& settings = engine.GetRenderSettings();
     const Mat4 view = camera.ViewMatrix();
     const Mat4 viewProjection = camera.ProjectionMatrix() * view;
@@ -300,7 +301,7 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
         shadowCache_.Forget();
     }
 
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, target);
     const ViewportPixels area = CameraViewport(camera, width, height);
     gl_.Viewport(area.x, area.y, area.width, area.height);
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

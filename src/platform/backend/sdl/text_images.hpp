@@ -23,9 +23,10 @@ class TextImages {
   public:
     virtual ~TextImages() = default;
     // The string drawn at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line breaks).
-    // Null for an empty string or one that cannot be drawn.
+    // With `outline` pixels, every glyph grown by that much all round: the shape of the text's rim,
+    // which is that much larger on each side. Null for an empty string or one that cannot be drawn.
     virtual const TextImage* Get(const std::string& text, std::string_view font, int pixelSize, int wrapWidth,
-                                 TextAlignment alignment, std::uint64_t frame) = 0;
+                                 TextAlignment alignment, std::uint64_t frame, int outline = 0) = 0;
     // Drops strings idle for a while (every string with `all`).
     virtual void Evict(std::uint64_t frame, bool all) = 0;
     virtual std::size_t Count() const = 0;
