@@ -4,6 +4,7 @@
 
 #include "platform/backend/sdl/gl_api.hpp"
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
+#include "platform/backend/sdl/multisample_target.hpp"
 #include "platform/backend/sdl/scene_renderer.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/backend/sdl/text_images.hpp"
@@ -54,6 +55,7 @@ WebBackend::CreateResult WebBackend::Create(const WebBackendOptions& options) {
     if (!backend->texts_) return {nullptr, error};
     backend->scene_ = SceneRenderer::Create(*backend->gl_, *backend->cache_, error);
     if (!backend->scene_) return {nullptr, error};
+    backend->multisample_ = std::make_unique<MultisampleTarget>(*backend->gl_);
     WebBackend* self = backend.get();
     backend->ui_ = UiRenderer::Create(
         *backend->gl_, *backend->cache_, *backend->texts_,
@@ -81,6 +83,7 @@ WebBackend::~WebBackend() {
     input_.reset();
     audio_.reset();
     ui_.reset();
+    multisample_.reset();
     scene_.reset();
     texts_.reset();
     cache_.reset();
@@ -175,33 +178,49 @@ void WebBackend::PollInput(Engine& engine) {
     if (EventSystem* events = EventSystem::Current(engine)) events->pointerPosition = input_->Hover();
 }
 
-void WebBackend::ClearOnce() {
+void WebBackend::BeginFrame(Engine& engine, const Camera* camera) {
     if (frameStarted_) return;
     frameStarted_ = true;
-    gl_->BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl_->Viewport(0, 0, canvas_->DrawableWidth(), canvas_->DrawableHeight());
+    const int width = canvas_->DrawableWidth();
+    const int height = canvas_->DrawableHeight();
+    // As on the desktop: the cameras draw into a multisampled target resolved under the UI; without
+    // a camera the UI goes straight onto the canvas.
+    const int samples = camera != nullptr ? engine.GetRenderSettings().antiAliasing : 0;
+    sceneTarget_ = multisample_->Prepare(width, height, samples);
+    sceneResolved_ = sceneTarget_ == 0;
+    // A first camera that clears draws over the whole drawable anyway.
+    if (camera != nullptr && camera->clearColor) return;
+    gl_->BindFramebuffer(GL_FRAMEBUFFER, sceneTarget_);
+    gl_->Viewport(0, 0, width, height);
     gl_->ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_->DepthMask(GL_TRUE);
     gl_->ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl_->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void WebBackend::ResolveScene() {
+    if (sceneResolved_) return;
+    sceneResolved_ = true;
+    multisample_->Resolve();
+}
+
 void WebBackend::RenderCamera(Engine& engine, Camera& camera) {
-    // A first camera that clears draws over the whole drawable anyway.
-    if (camera.clearColor) frameStarted_ = true;
-    ClearOnce();
-    scene_->Render(engine, camera, canvas_->DrawableWidth(), canvas_->DrawableHeight(), *stats_);
+    BeginFrame(engine, &camera);
+    const GLuint target = sceneResolved_ ? 0 : sceneTarget_;
+    scene_->Render(engine, camera, canvas_->DrawableWidth(), canvas_->DrawableHeight(), target, *stats_);
     ++stats_->cameras;
 }
 
 void WebBackend::RenderUi(Engine& engine) {
-    ClearOnce();
+    BeginFrame(engine, nullptr);
+    ResolveScene();
     ui_->Render(engine, canvas_->DrawableWidth(), canvas_->DrawableHeight(), input_->SteeringByKeys(),
                 *stats_);
 }
 
 void WebBackend::Present(Engine& engine) {
-    ClearOnce();
+    BeginFrame(engine, nullptr);
+    ResolveScene();
     frame_ = engine.GetTime().FrameCount();
     if (audio_) audio_->Sync(engine);
     // The browser shows the picture when the frame callback returns; a measured frame waits here.
