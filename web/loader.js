@@ -121,7 +121,11 @@
       },
       instantiateWasm(imports, receive) {
         compiled
-          .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
+          .then(module => WebAssembly.instantiate(module, imports).then(instance => {
+            // The game's memory, for the figures (bench/web): its size is what the game holds.
+            window.tolvaneMemory = Object.values(instance.exports).find(value => value instanceof WebAssembly.Memory);
+            receive(instance, module);
+          }))
           .catch(error => fail(`The game could not be started: ${error.message}`));
         return {};  // the exports come later, through receive
       },

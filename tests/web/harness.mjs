@@ -165,11 +165,12 @@ export async function waitScene(page, scene, timeout = 60000) {
   }, timeout);
 }
 
-// Waits until the widget can be pressed and gives its rectangle (CSS pixels from the canvas's corner).
-export async function waitWidget(page, name, timeout = 60000) {
-  return until(`widget ${name} to be pressable`, async () => {
+// Waits until the widget shows (and, unless `pressable` is false, can be pressed) and gives its
+// rectangle (CSS pixels from the canvas's corner).
+export async function waitWidget(page, name, timeout = 60000, pressable = true) {
+  return until(`widget ${name} to be ${pressable ? "pressable" : "shown"}`, async () => {
     const widget = await probe(page, `widget ${name}`);
-    return widget.found && widget.visible && widget.interactable ? widget : null;
+    return widget.found && widget.visible && (widget.interactable || !pressable) ? widget : null;
   }, timeout);
 }
 
@@ -183,3 +184,17 @@ export async function centreOf(page, widget) {
 export function logged(watched, pattern) {
   return watched.log.filter(line => pattern.test(line));
 }
+
+// Pictures of the screens, to look at: TOLVANE_WEB_SHOTS (default build/web-shots/NAME.png).
+export const shotsDir = resolve(root, process.env.TOLVANE_WEB_SHOTS || "build/web-shots");
+export async function shot(page, name) {
+  await page.screenshot({ path: join(shotsDir, `${name}.png`) });
+}
+
+// The stored record, parsed; null when there is none.
+export async function storedRecord(page) {
+  const text = await page.evaluate(() => localStorage.getItem("tolvane.Save"));
+  return text === null ? null : JSON.parse(text);
+}
+
+export const levels = ["Shopping", "Porto", "Militar", "Halloween", "Natal"];
