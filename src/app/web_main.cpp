@@ -13,14 +13,16 @@
 namespace {
 
 // A start that cannot go on is told to the page, which shows it to the player.
+// clang-format off
 EM_JS(void, ShowStartError, (const char* message), {
     const text = UTF8ToString(message);
-    if (typeof Module != = 'undefined' && typeof Module['onGameError'] == = 'function') {
+    if (typeof Module !== 'undefined' && typeof Module['onGameError'] === 'function') {
         Module['onGameError'](text);
     } else {
         console.error('tolvane: ' + text);
     }
 });
+// clang-format on
 
 }  // namespace
 

@@ -26,17 +26,6 @@ namespace {
 constexpr std::uint64_t kSweepInterval = 60;
 constexpr float kCssDpi = 96.0f;
 
-// Stands in until the browser's text drawing is wired: no text is drawn.
-class NoTextImages final : public TextImages {
-  public:
-    const TextImage* Get(const std::string&, std::string_view, int, int, TextAlignment,
-                         std::uint64_t) override {
-        return nullptr;
-    }
-    void Evict(std::uint64_t, bool) override {}
-    std::size_t Count() const override { return 0; }
-};
-
 }  // namespace
 
 WebBackend::WebBackend()
@@ -55,7 +44,8 @@ WebBackend::CreateResult WebBackend::Create(const WebBackendOptions& options) {
     if (!backend->texts_) return {nullptr, error};
     backend->scene_ = SceneRenderer::Create(*backend->gl_, *backend->cache_, error);
     if (!backend->scene_) return {nullptr, error};
-    backend->multisample_ = std::make_unique<MultisampleTarget>(*backend->gl_);
+    // The canvas has no alpha channel (the page must not show through): its buffer is RGB8.
+    backend->multisample_ = std::make_unique<MultisampleTarget>(*backend->gl_, GL_RGB8);
     WebBackend* self = backend.get();
     backend->ui_ = UiRenderer::Create(
         *backend->gl_, *backend->cache_, *backend->texts_,
