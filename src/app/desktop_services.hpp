@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/services_settings.hpp"
 #include "app/settings.hpp"
 #include "platform/services/local_game_services.hpp"
 #include "platform/services/services.hpp"
@@ -12,11 +13,6 @@ class Engine;
 }
 
 namespace app {
-
-// What the local game services know of the game, as a game network's console would: the
-// achievements (from the game's definitions) and the boards, under the codes the game reports to.
-platform::GameServicesCatalog GameServicesCatalogOf(const platform::Resources& resources,
-                                                    const platform::GameConfig& config);
 
 // The services a desktop player's game uses, wired from the settings in force.
 std::unique_ptr<platform::Services> MakeDesktopServices(const std::filesystem::path& dataDir,
