@@ -161,8 +161,10 @@ void WebProgram::Frame() {
     }
     player_->ApplyDue(engine.GetTime().UnscaledTime());
     if (bot_) bot_->BeforeFrame();
+    // Unlimited frames wait for the GPU each time too: queued ahead without end, the browser's GPU
+    // work would fall seconds behind the game.
     const bool measuring = times_.Measuring();
-    backend_->SetFinishFrames(measuring);
+    backend_->SetFinishFrames(measuring || !frameLimit_);
     engine.Step(frameTime);
     if (measuring) times_.Add(emscripten_get_now() - now);
     if (player_->QuitRequested() || DeviceQuit(engine)) Stop();

@@ -94,7 +94,10 @@ double WebBackend::PixelRatio() const {
     return canvas_->PixelRatio();
 }
 void WebBackend::FinishGl() {
-    gl_->Finish();
+    // A browser may return from finish() before the GPU has drawn; reading a pixel back cannot.
+    std::uint8_t pixel[4] = {};
+    gl_->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_->ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 const std::vector<std::string>& WebBackend::ControllerNames() const {
     return input_->ControllerNames();
@@ -214,7 +217,7 @@ void WebBackend::Present(Engine& engine) {
     frame_ = engine.GetTime().FrameCount();
     if (audio_) audio_->Sync(engine);
     // The browser shows the picture when the frame callback returns; a measured frame waits here.
-    if (finishFrames_) gl_->Finish();
+    if (finishFrames_) FinishGl();
     frameStarted_ = false;
     if (frame_ % kSweepInterval == 0) {
         cache_->Release(frame_, false);
