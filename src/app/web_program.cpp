@@ -108,8 +108,8 @@ std::unique_ptr<WebProgram> WebProgram::Start(const Options& options, std::strin
     engine.SetBackend(&backend);
     backend.SetPictureSource([&engine](std::string_view name) { return engine.GetPictures().Find(name); });
     WebProgram* self = program.get();
-    // A closed or reloaded tab keeps what the game has saved so far.
-    backend.SetUnloadHandler([self] {
+    // A hidden, closed or reloaded tab keeps what the game has saved so far.
+    backend.SetLeaveHandler([self] {
         if (self->engine_ && self->engine_->GetServices().prefs) self->engine_->GetServices().prefs->Flush();
     });
     engine.LoadSceneImmediately(scene);

@@ -56,10 +56,7 @@ WebBackend::CreateResult WebBackend::Create(const WebBackendOptions& options) {
 
     backend->input_ = std::make_unique<WebInput>(*backend->canvas_);
     backend->input_->SetVisibilityHandler([self](bool hidden) { self->Visibility(hidden); });
-    backend->input_->SetUnloadHandler([self] {
-        self->Visibility(true);
-        if (self->onUnload_) self->onUnload_();
-    });
+    backend->input_->SetUnloadHandler([self] { self->Visibility(true); });
 
     const WebCanvas& canvas = *backend->canvas_;
     Log::Write("Window: browser canvas " + canvas.Selector() + ", " + canvas.Description() + ", " +
@@ -102,8 +99,8 @@ void WebBackend::FinishGl() {
 const std::vector<std::string>& WebBackend::ControllerNames() const {
     return input_->ControllerNames();
 }
-void WebBackend::SetUnloadHandler(std::function<void()> handler) {
-    onUnload_ = std::move(handler);
+void WebBackend::SetLeaveHandler(std::function<void()> handler) {
+    onLeave_ = std::move(handler);
 }
 
 void WebBackend::SetPictureSource(std::function<std::shared_ptr<Texture>(std::string_view)> source) {
@@ -149,9 +146,12 @@ void WebBackend::RequestScreenshot(const std::string& path) {
 // --- The frame
 
 void WebBackend::Visibility(bool hidden) {
-    if (engine_ == nullptr || engine_->ApplicationPaused() == hidden) return;
-    Log::Write(hidden ? "Page hidden: the game goes to the background" : "Page shown: the game comes back");
-    engine_->SetApplicationPaused(hidden);
+    if (engine_ != nullptr && engine_->ApplicationPaused() != hidden) {
+        Log::Write(hidden ? "Page hidden: the game goes to the background"
+                          : "Page shown: the game comes back");
+        engine_->SetApplicationPaused(hidden);
+    }
+    if (hidden && onLeave_) onLeave_();
 }
 
 void WebBackend::PollInput(Engine& engine) {

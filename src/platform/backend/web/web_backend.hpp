@@ -95,8 +95,9 @@ class WebBackend final : public Backend {
     // The browser program writes no files: a script's screenshot is logged and skipped.
     void RequestScreenshot(const std::string& path);
 
-    // Called when the page is about to go away, after the engine heard of the background.
-    void SetUnloadHandler(std::function<void()> handler);
+    // Called when the page is hidden or about to go away, after the engine heard of the background:
+    // the moment to keep what must survive, since a hidden tab may be closed without a word.
+    void SetLeaveHandler(std::function<void()> handler);
 
     // Backend
     void PollInput(Engine& engine) override;
@@ -127,7 +128,7 @@ class WebBackend final : public Backend {
 
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> sourcedPictures_;
     std::function<std::shared_ptr<Texture>(std::string_view)> pictureSource_;
-    std::function<void()> onUnload_;
+    std::function<void()> onLeave_;
 
     Engine* engine_ = nullptr;  // the engine the backend drives, known from the first frame on
     bool frameStarted_ = false;
