@@ -264,7 +264,7 @@ void BuildHud(GameObject& root) {
     // keeps them readable on every level, day and night. Captions of buttons sit on the button.
     for (platform::Text* text : root.GetComponentsInChildren<platform::Text>(true)) {
         if (text->gameObject().GetComponentInParent<platform::Button>() != nullptr) continue;
-        text->outlineWidth = std::max(2.0f, text->fontSize * 0.05f);
+        text->outlineWidth = std::max(3.0f, text->fontSize * 0.05f);
     }
 
     // The wipe goes last so that it covers everything; it is shown when the scene starts.

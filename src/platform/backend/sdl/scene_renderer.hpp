@@ -95,6 +95,7 @@ class SceneRenderer {
         GLint lightDirection = -1;
         GLint lightColor = -1;
         GLint ambient = -1;
+        GLint shadowNormalOffset = -1;
     };
     LitProgram lit_[2];  // without and with the shadow lookup
     GlProgram depth_;

@@ -152,6 +152,48 @@ TEST_F(SdlSceneRenderTest, ACasterShadesTheGroundOnlyWithShadowsOn) {
     EXPECT_TRUE(PixelIs(off, x, y, At(off, farX, y), 2)) << "a shadow with shadows off";
 }
 
+TEST_F(SdlSceneRenderTest, ShadowEdgesAreSoftAndAWallTheLightGrazesDoesNotShadeItself) {
+    GameObject* sun = nullptr;
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 6.0f, -6.0f}, Vec3{0.0f});
+        sun = &AddSun(*engine, Vec3{90.0f, 0.0f, 0.0f}).gameObject();
+        AddShape(*engine, MeshFactory::Plane(20.0f, 20.0f), Vec3{0.0f}, colors::kWhite);
+        AddShape(*engine, MeshFactory::Box(Vec3{2.0f}), Vec3{0.0f, 2.5f, 0.0f}, colors::kWhite);
+    });
+    engine->GetRenderSettings().shadowQuality = 1;
+    // Across the shadow's edge, the ground goes from lit to shaded through greys.
+    const FramePixels straight = Capture();
+    const int y = 100;
+    int low = 255;
+    int high = 0;
+    int between = 0;
+    for (int x = 0; x < straight.width; ++x) {
+        const int r = At(straight, x, y).r;
+        low = std::min(low, r);
+        high = std::max(high, r);
+    }
+    for (int x = 0; x < straight.width; ++x) {
+        const int r = At(straight, x, y).r;
+        between += r > low + 10 && r < high - 10 ? 1 : 0;
+    }
+    ASSERT_GT(high - low, 100) << "the box casts a shadow";
+    EXPECT_GE(between, 4) << "each edge of the shadow ramps over more than a pixel";
+
+    // Light skimming the ground: lit ground is all one shade, none of it dotted by its own shadow.
+    sun->transform().SetEulerAngles(Vec3{4.0f, 90.0f, 0.0f});
+    const FramePixels grazing = Capture();
+    engine->GetRenderSettings().shadowQuality = 0;
+    const FramePixels unshadowed = Capture();
+    int acne = 0;
+    for (int yy = 120; yy < grazing.height; ++yy) {
+        for (int x = 0; x < grazing.width; ++x) {
+            acne += At(unshadowed, x, yy).r - At(grazing, x, yy).r > 8 ? 1 : 0;
+        }
+    }
+    // The box's long shadow falls across part of this; acne would dot all of it.
+    EXPECT_LT(acne, grazing.width * (grazing.height - 120) / 4);
+}
+
 TEST_F(SdlSceneRenderTest, MultisamplingSmoothsTheEdgesOfTheThreeDAndLeavesTheUiSharp) {
     GameObject* box = nullptr;
     engine->Build([&] {
