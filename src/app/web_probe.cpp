@@ -4,10 +4,12 @@
 //                  the widget's rectangle in CSS pixels from the canvas's top left (where a tap hits it)
 //   "frames reset" starts measuring each frame's work (the GL's included)
 //   "frames"       {"count":N,"medianMs":..,"p99Ms":..,"maxMs":..} since the reset
+//   "memory"       {"heapBytes":N} the program's memory as it has grown so far
 // Nothing in the game calls it.
 #if defined(__EMSCRIPTEN__)
 
 #include <emscripten/emscripten.h>
+#include <emscripten/heap.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -70,6 +72,7 @@ nlohmann::json Answer(std::string_view query) {
     if (program == nullptr) return {{"error", "the game is not running"}};
     if (query == "state") return State(program->GetEngine());
     if (query == "frames") return Frames(program->Times());
+    if (query == "memory") return {{"heapBytes", emscripten_get_heap_size()}};
     if (query == "frames reset") {
         program->Times().Reset();
         return {{"reset", true}};
