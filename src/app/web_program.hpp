@@ -3,11 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
 #include "app/command_line.hpp"
+#include "app/frame_times.hpp"
 #include "app/run_loop.hpp"
 #include "app/script_player.hpp"
 #include "app/settings.hpp"
@@ -18,23 +18,6 @@ class WebBackend;
 }  // namespace platform
 
 namespace app {
-
-// Work times of the frames since the last reset, for the test probe's "frames" query.
-class FrameTimes {
-  public:
-    void Reset();
-    void Add(double milliseconds);
-    bool Measuring() const { return measuring_; }
-    std::size_t Count() const { return times_.size(); }
-    // The share `fraction` (0..1) of the frames took at most this long; 0 without frames.
-    double Percentile(double fraction) const;
-    double Max() const;
-
-  private:
-    static constexpr std::size_t kMaxFrames = 100000;
-    std::vector<double> times_;
-    bool measuring_ = false;
-};
 
 // The game in a browser page: the engine on the web backend, stepped from the browser's frame
 // callback at the game's own frame rate (60, or 30 in economy mode; unlimited with the setting

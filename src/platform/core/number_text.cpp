@@ -1,33 +1,14 @@
 #include "platform/core/number_text.hpp"
 
-#if defined(__EMSCRIPTEN__)
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#endif
 
 namespace platform {
-
-#if !defined(__EMSCRIPTEN__)
-
-std::from_chars_result FloatingFromChars(const char* first, const char* last, double& value) {
-    return std::from_chars(first, last, value);
-}
-std::from_chars_result FloatingFromChars(const char* first, const char* last, float& value) {
-    return std::from_chars(first, last, value);
-}
-std::to_chars_result FloatingToChars(char* first, char* last, double value) {
-    return std::to_chars(first, last, value);
-}
-std::to_chars_result FloatingToChars(char* first, char* last, float value) {
-    return std::to_chars(first, last, value);
-}
-
-#else
-
 namespace {
 
 bool IsDigit(char c) {
@@ -84,56 +65,77 @@ std::from_chars_result Parse(const char* first, const char* last, T& value) {
     return {first + length, std::errc{}};
 }
 
-template <typename T>
-std::to_chars_result Format(char* first, char* last, T value) {
-    char text[64];
-    if (std::isnan(value)) {
-        std::snprintf(text, sizeof text, "%s", std::signbit(value) ? "-nan" : "nan");
-    } else if (std::isinf(value)) {
-        std::snprintf(text, sizeof text, "%s", value < 0 ? "-inf" : "inf");
-    } else {
-        // The fewest significant digits that read back the same, then the shorter of the fixed and
-        // the scientific spelling of them (the fixed one on a tie).
-        constexpr int kMaxDigits = sizeof(T) == sizeof(float) ? 9 : 17;
-        int digits = 1;
-        char scientific[64];
-        for (; digits <= kMaxDigits; ++digits) {
-            std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
-            if (static_cast<T>(std::strtod(scientific, nullptr)) == value) break;
-        }
-        if (digits > kMaxDigits) digits = kMaxDigits;
-        std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
-        // Drop the fraction's point when it has no digits ("1.e+20" never happens with %.0e).
-        const char* e = std::strchr(scientific, 'e');
-        const int exponent = e != nullptr ? std::atoi(e + 1) : 0;
-        char fixed[400];
-        const int decimals = digits - 1 - exponent > 0 ? digits - 1 - exponent : 0;
-        std::snprintf(fixed, sizeof fixed, "%.*f", decimals, static_cast<double>(value));
-        const bool fixedWins = std::strlen(fixed) <= std::strlen(scientific);
-        std::snprintf(text, sizeof text, "%s",
-                      fixedWins && std::strlen(fixed) < sizeof text ? fixed : scientific);
-    }
+std::to_chars_result Copy(char* first, char* last, const char* text) {
     const std::size_t length = std::strlen(text);
     if (static_cast<std::size_t>(last - first) < length) return {last, std::errc::value_too_large};
     std::memcpy(first, text, length);
     return {first + length, std::errc{}};
 }
 
+template <typename T>
+std::to_chars_result Format(char* first, char* last, T value) {
+    if (std::isnan(value)) return Copy(first, last, std::signbit(value) ? "-nan" : "nan");
+    if (std::isinf(value)) return Copy(first, last, value < 0 ? "-inf" : "inf");
+    // The fewest significant digits that read back the same, then the shorter of the fixed and the
+    // scientific spelling of them (the fixed one on a tie).
+    constexpr int kMaxDigits = sizeof(T) == sizeof(float) ? 9 : 17;
+    char scientific[64];
+    int digits = 1;
+    for (; digits < kMaxDigits; ++digits) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+        if (static_cast<T>(std::strtod(scientific, nullptr)) == value) break;
+    }
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+    const char* e = std::strchr(scientific, 'e');
+    const int exponent = e != nullptr ? std::atoi(e + 1) : 0;
+    const int decimals = std::max(digits - 1 - exponent, 0);
+    char fixed[400];
+    std::snprintf(fixed, sizeof fixed, "%.*f", decimals, static_cast<double>(value));
+    return Copy(first, last, std::strlen(fixed) <= std::strlen(scientific) ? fixed : scientific);
+}
+
 }  // namespace
 
-std::from_chars_result FloatingFromChars(const char* first, const char* last, double& value) {
+std::from_chars_result PortableFromChars(const char* first, const char* last, double& value) {
     return Parse(first, last, value);
 }
-std::from_chars_result FloatingFromChars(const char* first, const char* last, float& value) {
+std::from_chars_result PortableFromChars(const char* first, const char* last, float& value) {
     return Parse(first, last, value);
 }
-std::to_chars_result FloatingToChars(char* first, char* last, double value) {
+std::to_chars_result PortableToChars(char* first, char* last, double value) {
     return Format(first, last, value);
 }
-std::to_chars_result FloatingToChars(char* first, char* last, float value) {
+std::to_chars_result PortableToChars(char* first, char* last, float value) {
     return Format(first, last, value);
 }
 
+// The standard library's own where it has them.
+#if defined(__EMSCRIPTEN__)
+std::from_chars_result FloatingFromChars(const char* first, const char* last, double& value) {
+    return PortableFromChars(first, last, value);
+}
+std::from_chars_result FloatingFromChars(const char* first, const char* last, float& value) {
+    return PortableFromChars(first, last, value);
+}
+std::to_chars_result FloatingToChars(char* first, char* last, double value) {
+    return PortableToChars(first, last, value);
+}
+std::to_chars_result FloatingToChars(char* first, char* last, float value) {
+    return PortableToChars(first, last, value);
+}
+#else
+std::from_chars_result FloatingFromChars(const char* first, const char* last, double& value) {
+    return std::from_chars(first, last, value);
+}
+std::from_chars_result FloatingFromChars(const char* first, const char* last, float& value) {
+    return std::from_chars(first, last, value);
+}
+std::to_chars_result FloatingToChars(char* first, char* last, double value) {
+    return std::to_chars(first, last, value);
+}
+std::to_chars_result FloatingToChars(char* first, char* last, float value) {
+    return std::to_chars(first, last, value);
+}
 #endif
 
 }  // namespace platform

@@ -12,6 +12,12 @@ std::from_chars_result FloatingFromChars(const char* first, const char* last, do
 std::from_chars_result FloatingFromChars(const char* first, const char* last, float& value);
 std::to_chars_result FloatingToChars(char* first, char* last, double value);
 std::to_chars_result FloatingToChars(char* first, char* last, float value);
+// The same written with the C library only: what the browser build uses, built everywhere so it
+// can be checked against the standard library's.
+std::from_chars_result PortableFromChars(const char* first, const char* last, double& value);
+std::from_chars_result PortableFromChars(const char* first, const char* last, float& value);
+std::to_chars_result PortableToChars(char* first, char* last, double value);
+std::to_chars_result PortableToChars(char* first, char* last, float value);
 
 template <typename T>
 std::from_chars_result FromChars(const char* first, const char* last, T& value) {
