@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import {
-  centreOf, launchBrowser, openGame, phone, probe, startSite, until, waitRunning, waitScene, waitWidget,
+  centreOf, launchBrowser, logged, openGame, phone, probe, startSite, until, waitRunning, waitScene, waitWidget,
 } from "./harness.mjs";
 
 let site;
@@ -17,16 +17,17 @@ after(async () => {
   await site?.stop();
 });
 
-// A gamepad the page believes in: navigator.getGamepads answers with it once "plugged in".
-function fakeGamepad() {
+// A gamepad the page believes in: navigator.getGamepads answers with it while it is plugged in,
+// and "gamepadconnected"/"gamepaddisconnected" announce it as the browser would.
+function fakeGamepad(pluggedAtStart) {
   const pad = {
     id: "Test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard", timestamp: 0,
     axes: [0, 0, 0, 0],
     buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
   };
-  let plugged = false;
+  let plugged = pluggedAtStart;
   navigator.getGamepads = () => (plugged ? [pad, null, null, null] : [null, null, null, null]);
-  const announce = (kind) => {
+  const announce = kind => {
     const event = new Event(kind);
     Object.defineProperty(event, "gamepad", { value: pad });
     window.dispatchEvent(event);
@@ -35,7 +36,6 @@ function fakeGamepad() {
     plug() { plugged = true; pad.connected = true; announce("gamepadconnected"); },
     unplug() { plugged = false; pad.connected = false; announce("gamepaddisconnected"); },
     stick(x) { pad.axes[0] = x; pad.timestamp += 1; },
-    button(index, down) { pad.buttons[index] = { pressed: down, touched: down, value: down ? 1 : 0 }; pad.timestamp += 1; },
   };
 }
 
@@ -50,14 +50,14 @@ async function onLockedLevel(page) {
   return !play.visible && unlock.visible;
 }
 
-async function openMenu(options = {}) {
+// The menu, with the fake gamepad plugged in from the start or not.
+async function openMenu(options = {}, padAtStart = false) {
   const context = await browser.newContext({ viewport: phone, ...options });
-  await context.addInitScript(fakeGamepad);
+  await context.addInitScript(fakeGamepad, padAtStart);
   const watched = await openGame(context, site.origin, { scene: "Menu" });
   await waitRunning(watched.page);
   await waitScene(watched.page, "Menu");
   await waitWidget(watched.page, "btConfirmar");
-  await waitWidget(watched.page, "btDireita");
   return { context, watched };
 }
 
@@ -69,20 +69,20 @@ async function push(page, x) {
 }
 
 describe("the carousel moves", () => {
-  test("with a gamepad's stick, and the gamepad can come and go", async () => {
-    const { context, watched } = await openMenu();
+  test("with a gamepad's stick, and again after the gamepad went and came back", async () => {
+    const { context, watched } = await openMenu({}, true);
     const page = watched.page;
-    await page.evaluate(() => window.testPad.plug());
     await push(page, 1);
     await until("the second level, locked", () => onLockedLevel(page), 15000);
     await push(page, -1);
     await until("the first level again", () => onOwnedLevel(page), 15000);
-    // Gone and back: the stick works again.
     await page.evaluate(() => window.testPad.unplug());
-    await new Promise(done => setTimeout(done, 300));
+    await new Promise(done => setTimeout(done, 500));
     await page.evaluate(() => window.testPad.plug());
+    await new Promise(done => setTimeout(done, 500));
     await push(page, 1);
     await until("the second level after a reconnect", () => onLockedLevel(page), 15000);
+    assert.ok(logged(watched, /game controller connected/).length >= 2, watched.log.join("\n"));
     assert.deepEqual(watched.errors, []);
     await context.close();
   });
@@ -117,10 +117,10 @@ describe("the carousel moves", () => {
     });
     await touch("touchStart", [resting]);
     await touch("touchStart", [resting, { ...right, id: 2 }]);
-    // The second finger lifts (it is left out of the points); the first stays down.
-    await touch("touchMove", [resting]);
+    // The second finger lifts (a touchEnd names the points that end); the first stays down.
+    await touch("touchEnd", [{ ...right, id: 2 }]);
     await until("the second level, locked", () => onLockedLevel(page), 15000);
-    await touch("touchEnd", []);
+    await touch("touchEnd", [resting]);
     assert.deepEqual(watched.errors, []);
     await context.close();
   });

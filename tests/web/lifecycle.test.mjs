@@ -2,7 +2,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import {
-  launchBrowser, levels, openGame, pageState, phone, probe, startSite, until, waitRunning, waitScene,
+  launchBrowser, levels, logged, openGame, pageState, phone, probe, shot, startSite, until, waitRunning, waitScene,
 } from "./harness.mjs";
 
 let site;
@@ -27,19 +27,25 @@ async function setHidden(page, hidden) {
 
 test("a hidden tab pauses a running match, and a visible one resumes the game with the match paused", async () => {
   const context = await browser.newContext({ viewport: phone });
-  const watched = await openGame(context, site.origin, { scene: levels[1] });
+  // The bot plays, so that the match is under way (a match waits for its first answer).
+  const watched = await openGame(context, site.origin, { scene: levels[1], bot: "0.3" });
   await waitRunning(watched.page);
   await waitScene(watched.page, levels[1]);
   const running = await until("the match running", async () => {
     const state = await probe(watched.page, "state");
-    return !state.paused && !state.matchPaused && state.frame > 30 ? state : null;
+    return !state.paused && !state.matchPaused && state.frame > 60 ? state : null;
   });
   assert.equal(running.paused, false);
+  await shot(watched.page, "level-in-play");
 
   await setHidden(watched.page, true);
   const hidden = await probe(watched.page, "state");  // at once: a hidden tab may get no frame
   assert.equal(hidden.paused, true);
-  await until("the match paused", async () => (await probe(watched.page, "state")).matchPaused, 10000);
+  const paused = await until("the match paused", async () => {
+    const state = await probe(watched.page, "state");
+    return state.matchPaused ? state : null;
+  }, 10000);
+  assert.equal(paused.timeScale, 0, "the match's time stands still");
 
   await setHidden(watched.page, false);
   const back = await until("the game resumed", async () => {
@@ -83,6 +89,11 @@ test("a record that cannot be read is kept aside and the game starts afresh", as
   await setup.close();
 
   const watched = await openGame(context, site.origin, { scene: "Menu" });
+  await waitRunning(watched.page);
+  await waitScene(watched.page, "Menu");
+  assert.equal(logged(watched, /saved record was damaged/).length, 1, watched.log.join("\n"));
+  // Leaving the page writes what the game holds: the damaged text must survive that write.
+  await watched.page.reload();
   await waitRunning(watched.page);
   await waitScene(watched.page, "Menu");
   const kept = await until("the damaged text kept aside", async () => watched.page.evaluate(() => {

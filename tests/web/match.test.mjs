@@ -37,8 +37,7 @@ test("a tap of a finger on the play button starts the selected level", async () 
   await waitScene(watched.page, levels[0], 30000);
   const seen = await watched.page.evaluate(() => window.seenInput);
   assert.ok(seen.includes("touchstart:"), seen.join(" "));
-  await new Promise(done => setTimeout(done, 3000));  // the queue moving
-  await shot(watched.page, "level-in-play");
+  await shot(watched.page, "level-start");
   const state = await probe(watched.page, "state");
   assert.equal(state.paused, false);
   assert.equal(state.matchPaused, false);
@@ -59,7 +58,10 @@ test("the bot plays a match to its end on every level; the record keeps each bes
     const watched = await openGame(context, site.origin, botQuery(level));
     await waitRunning(watched.page);
     const coinsBefore = (await storedRecord(watched.page))?.m ?? 0;
-    const [line] = await until(`the end of a match on ${level}`, async () => logged(watched, matchEnd), 180000, 250);
+    const [line] = await until(`the end of a match on ${level}`, async () => {
+      const ends = logged(watched, matchEnd);
+      return ends.length ? ends : null;
+    }, 180000, 250);
     const [, , score, earned] = matchEnd.exec(line).map(Number);
     assert.ok(score > 0, line);
     bests[level] = score;
@@ -72,8 +74,10 @@ test("the bot plays a match to its end on every level; the record keeps each bes
     }, 30000);
     assert.deepEqual(Object.keys(record), ["m", "r", "nj", "o", "ud"], "the record's members in their order");
     if (level === levels[levels.length - 1]) {
+      // The final screen as the player sees it, once the advert that follows a match has closed.
+      await until("the advert closed", async () => !(await probe(watched.page, "widget telaAnuncio")).visible, 30000);
       await waitWidget(watched.page, "jogarDeNovo", 30000);
-      await new Promise(done => setTimeout(done, 1500));
+      await new Promise(done => setTimeout(done, 1000));
       await shot(watched.page, "final-screen");
     }
     assert.deepEqual(watched.errors, [], level);
