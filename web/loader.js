@@ -65,8 +65,8 @@
   }
 
   // tolvane.wasm, compiled while it downloads; the bar follows the bytes that arrive.
-  async function compileWasm(url) {
-    const response = await fetch(url);
+  async function compileWasm(url, signal) {
+    const response = await fetch(url, { signal });
     if (!response.ok) throw new Error(`${url}: the server answered ${response.status} ${response.statusText}`);
     // A server that compresses announces the compressed size; then the count can pass it.
     const announced = response.headers.get("Content-Encoding") ? 0 : Number(response.headers.get("Content-Length")) || 0;
@@ -76,6 +76,7 @@
       async pull(controller) {
         const { done, value } = await reader.read();
         if (done) {
+          performance.mark("tolvane:downloaded");
           progress(1, "Starting…");
           controller.close();
           return;
@@ -90,7 +91,9 @@
       },
     });
     const streamed = new Response(counted, { headers: { "Content-Type": "application/wasm" } });
-    return WebAssembly.compileStreaming(streamed);
+    const module = await WebAssembly.compileStreaming(streamed);
+    performance.mark("tolvane:compiled");
+    return module;
   }
 
   function loadScript(url) {
@@ -106,8 +109,16 @@
 
   function startGame(args) {
     setState("loading");
-    const compiled = compileWasm("tolvane.wasm");
+    const download = new AbortController();
+    const compiled = compileWasm("tolvane.wasm", download.signal);
     compiled.catch(error => fail(`The game could not be downloaded: ${error.message}`));
+    // Checked while the program downloads: a browser's first WebGL context can take a while.
+    if (!hasWebGl2()) {
+      fail("This browser does not offer WebGL 2, which Tolvane draws with.\n" +
+        "Try a current Chrome, Edge, Firefox or Safari, and check that hardware acceleration is turned on.");
+      download.abort();
+      return;
+    }
 
     window.Module = {
       arguments: args,
@@ -130,6 +141,7 @@
         return {};  // the exports come later, through receive
       },
       onRuntimeInitialized() {
+        performance.mark("tolvane:runtime-ready");
         progress(1, "Starting…");
         // The game's own splash takes over from its first frame.
         requestAnimationFrame(() => {
@@ -169,11 +181,6 @@
   const query = tolvaneArgumentsFromQuery(window.location.search);
   if (query.error) {
     fail(query.error);
-    return;
-  }
-  if (!hasWebGl2()) {
-    fail("This browser does not offer WebGL 2, which Tolvane draws with.\n" +
-      "Try a current Chrome, Edge, Firefox or Safari, and check that hardware acceleration is turned on.");
     return;
   }
   // One game per browser: a second tab of this site would share and overwrite the first one's record.

@@ -44,10 +44,18 @@ function size() {
   console.log(`site: ${mb(raw)} raw, ${mb(gzip)} gzip -9, ${mb(brotli)} brotli`);
 }
 
-// Milliseconds from navigation start to the end of the first frame the game drew.
-async function firstFrameOnce(site) {
+// Milliseconds from navigation start to the end of the first frame the game drew, with the
+// moments between. `warm`: the browser has drawn WebGL before (as a player's browser has its GPU
+// process running); otherwise the page's first WebGL context starts the browser's GPU process.
+async function firstFrameOnce(site, warm) {
   const browser = await launchBrowser();
   try {
+    if (warm) {
+      const other = await browser.newContext();
+      const page = await other.newPage();
+      await page.evaluate(() => document.createElement("canvas").getContext("webgl2").clear(0x4000));
+      await other.close();
+    }
     const context = await browser.newContext({ viewport: phone });
     // Watches from the page's first script: each browser frame asks the game how many it drew.
     await context.addInitScript(() => {
@@ -67,7 +75,12 @@ async function firstFrameOnce(site) {
     });
     const watched = await openGame(context, site.origin);
     await until("the first frame", () => watched.page.evaluate(() => window.firstFrameAt), 30000, 50);
-    const at = await watched.page.evaluate(() => window.firstFrameAt);
+    const at = await watched.page.evaluate(() => {
+      const marks = {};
+      for (const mark of performance.getEntriesByType("mark")) marks[mark.name.replace("tolvane:", "")] = mark.startTime;
+      const script = performance.getEntriesByType("resource").find(entry => entry.name.endsWith("/tolvane.js"));
+      return { first: window.firstFrameAt, script: script?.responseEnd, ...marks };
+    });
     if (watched.errors.length) throw new Error(watched.errors.join("\n"));
     return at;
   } finally {
@@ -78,10 +91,17 @@ async function firstFrameOnce(site) {
 async function firstFrame(runs) {
   const site = await startSite();
   try {
-    const times = [];
-    for (let i = 0; i < runs; ++i) times.push(await firstFrameOnce(site));
-    console.log(`first splash frame after navigation: median ${median(times).toFixed(0)} ms ` +
-      `(runs: ${times.map(t => t.toFixed(0)).join(", ")} ms)`);
+    for (const warm of [false, true]) {
+      const runsSeen = [];
+      for (let i = 0; i < runs; ++i) runsSeen.push(await firstFrameOnce(site, warm));
+      const times = runsSeen.map(run => run.first);
+      console.log(`first splash frame after navigation, ${warm ? "browser's GPU process running" : "browser's first WebGL"}: ` +
+        `median ${median(times).toFixed(0)} ms (runs: ${times.map(t => t.toFixed(0)).join(", ")} ms)`);
+      // Where the time went, as medians from navigation start.
+      const at = name => median(runsSeen.map(run => run[name] ?? NaN)).toFixed(0);
+      console.log(`  medians: tolvane.wasm downloaded ${at("downloaded")} ms, compiled ${at("compiled")} ms, ` +
+        `tolvane.js loaded ${at("script")} ms, runtime ready ${at("runtime-ready")} ms, first frame drawn ${at("first")} ms`);
+    }
   } finally {
     await site.stop();
   }

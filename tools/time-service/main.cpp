@@ -128,6 +128,12 @@ int main(int argc, char** argv) {
             std::cerr << "time-service: --static " << options.staticDir << ": not a folder\n";
             return 2;
         }
+        // Files go uncompressed: on loopback compressing costs more than it saves (the library's
+        // brotli held back the page's script by a quarter of a second).
+        server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+            const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
         server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
         server.set_file_extension_and_mimetype_mapping("js", "text/javascript");
         server.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
