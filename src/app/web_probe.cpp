@@ -5,6 +5,7 @@
 //   "frames reset" starts measuring each frame's work (the GL's included)
 //   "frames"       {"count":N,"medianMs":..,"p99Ms":..,"maxMs":..} since the reset
 //   "memory"       {"heapBytes":N} the program's memory as it has grown so far
+//   "selected"     {"name":"btConfirmar"} the widget keys and gamepads steer from ("" for none)
 // Nothing in the game calls it.
 #if defined(__EMSCRIPTEN__)
 
@@ -21,6 +22,7 @@
 #include "platform/backend/web/web_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/ui/event_system.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
 
@@ -72,6 +74,12 @@ nlohmann::json Answer(std::string_view query) {
     if (program == nullptr) return {{"error", "the game is not running"}};
     if (query == "state") return State(program->GetEngine());
     if (query == "frames") return Frames(program->Times());
+    if (query == "selected") {
+        const platform::EventSystem* events = platform::EventSystem::Current(program->GetEngine());
+        const platform::GameObject* selected =
+            events != nullptr ? events->CurrentSelectedGameObject() : nullptr;
+        return {{"name", selected != nullptr ? selected->Name() : std::string()}};
+    }
     if (query == "memory") return {{"heapBytes", emscripten_get_heap_size()}};
     if (query == "frames reset") {
         program->Times().Reset();

@@ -165,6 +165,13 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
     proxy.AddListener([&menu] { menu.DesbloquearNivelGUI(); });
     proxy.gameObject().SetActive(false);
     menu.btSelecaoProxy = &proxy.gameObject();
+    // Left and right on the carousel's button belong to the carousel: moved along it, the
+    // selection must not go sideways to the top bar as well.
+    for (platform::Selectable* carousel :
+         {static_cast<platform::Selectable*>(hud.selecionarNivel),
+          static_cast<platform::Selectable*>(hud.desbloquear), static_cast<platform::Selectable*>(&proxy)}) {
+        carousel->navigation = platform::NavigationMode::Vertical;
+    }
 }
 
 void BuildRatingCard(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager& menu) {
@@ -261,8 +268,9 @@ void BuildOptions(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager
         Label(sobre, credits[i].name, 34.0f, kMeio, Vec2{0.0f, credits[i].y - 22.0f}, Vec2{720.0f, 48.0f})
             .text = kEstudio;
     }
-    Button& twitter = CaptionButton(sobre, "btSeguirNoTwitter", "lbSeguirNoTwitter", st::kAzul, Vec2{0.0f, -160.0f},
-                                    Vec2{460.0f, 80.0f}, &textos.lbSeguirNoTwitter, 28.0f);
+    Button& twitter =
+        CaptionButton(sobre, "btSeguirNoTwitter", "lbSeguirNoTwitter", st::kAzul, Vec2{0.0f, -160.0f},
+                      Vec2{460.0f, 80.0f}, &textos.lbSeguirNoTwitter, 28.0f);
     textos.lbSeguirNoTwitter->color = st::kTexto;
     textos.btSeguirNoTwitter = &twitter;
     twitter.AddListener([&menu] { menu.SeguirNoTwitter(); });
