@@ -1,5 +1,7 @@
 // Test-only: what the browser tests ask the running game, as JSON, through one exported function:
-//   "state"        {"scene":"Menu","paused":false,"matchPaused":false,"frame":N,"timeScale":1}
+//   "state"        {"scene":"Menu","paused":false,"matchPaused":false,"matchStarted":false,"frame":N,
+//                   "timeScale":1}: paused is the application's (a hidden tab), matchStarted that a
+//                   level's match has had its first answer
 //   "widget NAME"  {"found":true,"visible":true,"interactable":true,"x":..,"y":..,"w":..,"h":..}
 //                  the widget's rectangle in CSS pixels from the canvas's top left (where a tap hits it)
 //   "frames reset" starts measuring each frame's work (the GL's included)
@@ -29,9 +31,11 @@
 namespace {
 
 nlohmann::json State(platform::Engine& engine) {
+    const tolvane::GameManager* match = tolvane::GameManager::GetInstance();
     return {{"scene", engine.ActiveSceneName()},
             {"paused", engine.ApplicationPaused()},
             {"matchPaused", tolvane::GameManager::JogoEmPausa()},
+            {"matchStarted", match != nullptr && match->partidaIniciada},
             {"frame", engine.GetTime().FrameCount()},
             {"timeScale", engine.GetTime().TimeScale()}};
 }
