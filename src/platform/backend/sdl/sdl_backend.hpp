@@ -48,7 +48,7 @@ class FrameClock;
 class FrameLimiter;
 class GlApi;
 class GpuResourceCache;
-class MultisampleTarget;
+class FrameTarget;
 class SceneRenderer;
 class SdlAudio;
 class SdlInput;
@@ -188,11 +188,6 @@ class SdlBackend final : public Backend {
   private:
     SdlBackend();
     std::shared_ptr<Texture> FindPicture(std::string_view name);
-    // The first draw of a frame picks where the 3D goes (the multisampled target when the render
-    // settings ask for smoothing and a camera draws) and clears it unless that camera clears.
-    void BeginFrame(Engine& engine, const Camera* camera);
-    // The 3D picture reaches the window's framebuffer once, before anything is drawn over it.
-    void ResolveScene();
 
     static bool alive_;  // SDL is process-wide: one backend at a time
 
@@ -201,7 +196,7 @@ class SdlBackend final : public Backend {
     std::unique_ptr<GpuResourceCache> cache_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<SceneRenderer> scene_;
-    std::unique_ptr<MultisampleTarget> multisample_;
+    std::unique_ptr<FrameTarget> frameTarget_;  // where each pass of a frame draws
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlInput> input_;
@@ -218,9 +213,6 @@ class SdlBackend final : public Backend {
     FrameStats stats_;
     FrameStats lastStats_;
     bool quitRequested_ = false;
-    bool frameStarted_ = false;     // the whole drawable was cleared for this frame
-    unsigned int sceneTarget_ = 0;  // this frame's framebuffer for the 3D (a GL name)
-    bool sceneResolved_ = true;
     bool assetsRootSet_ = false;
     bool timePasses_ = false;
     bool frameLimit_ = true;

@@ -2,9 +2,9 @@
 
 #include "platform/backend/web/web_backend.hpp"
 
+#include "platform/backend/sdl/frame_target.hpp"
 #include "platform/backend/sdl/gl_api.hpp"
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
-#include "platform/backend/sdl/multisample_target.hpp"
 #include "platform/backend/sdl/scene_renderer.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/backend/sdl/text_images.hpp"
@@ -45,7 +45,7 @@ WebBackend::CreateResult WebBackend::Create(const WebBackendOptions& options) {
     backend->scene_ = SceneRenderer::Create(*backend->gl_, *backend->cache_, error);
     if (!backend->scene_) return {nullptr, error};
     // The canvas has no alpha channel (the page must not show through): its buffer is RGB8.
-    backend->multisample_ = std::make_unique<MultisampleTarget>(*backend->gl_, GL_RGB8);
+    backend->frameTarget_ = std::make_unique<FrameTarget>(*backend->gl_, GL_RGB8);
     WebBackend* self = backend.get();
     backend->ui_ = UiRenderer::Create(
         *backend->gl_, *backend->cache_, *backend->texts_,
@@ -70,7 +70,7 @@ WebBackend::~WebBackend() {
     input_.reset();
     audio_.reset();
     ui_.reset();
-    multisample_.reset();
+    frameTarget_.reset();
     scene_.reset();
     texts_.reset();
     cache_.reset();
@@ -160,65 +160,37 @@ void WebBackend::PollInput(Engine& engine) {
     input_->Poll(engine.GetInput());
     scripted_->ApplyTo(engine.GetInput());
 
-    const int width = canvas_->DrawableWidth();
-    const int height = canvas_->DrawableHeight();
-    engine.SetScreen(Screen{width, height, kCssDpi * static_cast<float>(canvas_->PixelRatio())});
-    // Each camera's aspect is that of the part of the canvas it draws into.
-    for (Camera* camera : engine.Cameras()) {
-        const ViewportPixels area = CameraViewport(*camera, width, height);
-        camera->aspect = static_cast<float>(area.width) / static_cast<float>(area.height);
-    }
+    ApplyDrawableSize(engine, canvas_->DrawableWidth(), canvas_->DrawableHeight(),
+                      kCssDpi * static_cast<float>(canvas_->PixelRatio()));
     if (EventSystem* events = EventSystem::Current(engine)) events->pointerPosition = input_->Hover();
 }
 
 void WebBackend::BeginFrame(Engine& engine, const Camera* camera) {
-    if (frameStarted_) return;
-    frameStarted_ = true;
-    const int width = canvas_->DrawableWidth();
-    const int height = canvas_->DrawableHeight();
-    // As on the desktop: the cameras draw into a multisampled target resolved under the UI; without
-    // a camera the UI goes straight onto the canvas.
-    const int samples = camera != nullptr ? engine.GetRenderSettings().antiAliasing : 0;
-    sceneTarget_ = multisample_->Prepare(width, height, samples);
-    sceneResolved_ = sceneTarget_ == 0;
-    // A first camera that clears draws over the whole drawable anyway.
-    if (camera != nullptr && camera->clearColor) return;
-    gl_->BindFramebuffer(GL_FRAMEBUFFER, sceneTarget_);
-    gl_->Viewport(0, 0, width, height);
-    gl_->ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl_->DepthMask(GL_TRUE);
-    gl_->ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl_->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void WebBackend::ResolveScene() {
-    if (sceneResolved_) return;
-    sceneResolved_ = true;
-    multisample_->Resolve();
+    frameTarget_->Begin(engine, camera, canvas_->DrawableWidth(), canvas_->DrawableHeight());
 }
 
 void WebBackend::RenderCamera(Engine& engine, Camera& camera) {
     BeginFrame(engine, &camera);
-    const GLuint target = sceneResolved_ ? 0 : sceneTarget_;
-    scene_->Render(engine, camera, canvas_->DrawableWidth(), canvas_->DrawableHeight(), target, *stats_);
+    scene_->Render(engine, camera, canvas_->DrawableWidth(), canvas_->DrawableHeight(),
+                   frameTarget_->CameraTarget(), *stats_);
     ++stats_->cameras;
 }
 
 void WebBackend::RenderUi(Engine& engine) {
     BeginFrame(engine, nullptr);
-    ResolveScene();
+    frameTarget_->Resolve();
     ui_->Render(engine, canvas_->DrawableWidth(), canvas_->DrawableHeight(), input_->SteeringByKeys(),
                 *stats_);
 }
 
 void WebBackend::Present(Engine& engine) {
     BeginFrame(engine, nullptr);
-    ResolveScene();
+    frameTarget_->Resolve();
     frame_ = engine.GetTime().FrameCount();
     if (audio_) audio_->Sync(engine);
     // The browser shows the picture when the frame callback returns; a measured frame waits here.
     if (finishFrames_) FinishGl();
-    frameStarted_ = false;
+    frameTarget_->End();
     if (frame_ % kSweepInterval == 0) {
         cache_->Release(frame_, false);
         texts_->Evict(frame_, false);

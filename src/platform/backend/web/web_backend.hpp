@@ -36,7 +36,7 @@ namespace platform {
 
 class GlApi;
 class GpuResourceCache;
-class MultisampleTarget;
+class FrameTarget;
 class SceneRenderer;
 class ScriptedInput;
 class TextImages;
@@ -109,9 +109,7 @@ class WebBackend final : public Backend {
   private:
     WebBackend();
     std::shared_ptr<Texture> FindPicture(std::string_view name);
-    // The frame's first pass picks where the 3D goes (the multisampled target or the canvas).
     void BeginFrame(Engine& engine, const Camera* camera);
-    void ResolveScene();
     void Visibility(bool hidden);
 
     std::unique_ptr<WebCanvas> canvas_;
@@ -119,7 +117,7 @@ class WebBackend final : public Backend {
     std::unique_ptr<GpuResourceCache> cache_;
     std::unique_ptr<TextImages> texts_;
     std::unique_ptr<SceneRenderer> scene_;
-    std::unique_ptr<MultisampleTarget> multisample_;
+    std::unique_ptr<FrameTarget> frameTarget_;  // where each pass of a frame draws
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<WebAudio> audio_;
     std::unique_ptr<WebInput> input_;
@@ -131,9 +129,6 @@ class WebBackend final : public Backend {
     std::function<void()> onLeave_;
 
     Engine* engine_ = nullptr;  // the engine the backend drives, known from the first frame on
-    bool frameStarted_ = false;
-    unsigned int sceneTarget_ = 0;  // where this frame's cameras draw
-    bool sceneResolved_ = true;
     bool finishFrames_ = false;
     std::uint64_t frame_ = 0;
 };
