@@ -19,6 +19,7 @@
 // Present() waits so frames keep to engine.GetTime().TargetFrameRate() (0 or less: unlimited);
 // NextFrameTime() is the measured time of the frame just shown, the value to step the engine by.
 // Each frame the backend sets the engine's Screen to the drawable's size and every camera's aspect.
+// The cameras draw with RenderSettings::antiAliasing samples a pixel (the UI over them without).
 // UI images find their picture by name: RegisterPicture, or a SetPictureSource lookup. Scripts can
 // inject input (PressKey, PointerPress, ConnectGamepad...) and RequestScreenshot as on the headless
 // backend; LastFrameStats() tells what the last frame drew.
