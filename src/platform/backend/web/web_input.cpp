@@ -163,39 +163,35 @@ EM_BOOL OnGamepadEvent(int, const EmscriptenGamepadEvent*, void* user) {
 }  // namespace
 
 WebInput::WebInput(const WebCanvas& canvas) : canvas_(canvas) {
-    const char* target = canvas.Selector().c_str();
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyEvent);
-    emscripten_set_mousedown_callback(target, this, EM_TRUE, OnMouseEvent);
-    emscripten_set_mousemove_callback(target, this, EM_TRUE, OnMouseEvent);
-    emscripten_set_mouseleave_callback(target, this, EM_TRUE, OnMouseEvent);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouseEvent);
-    emscripten_set_touchstart_callback(target, this, EM_TRUE, OnTouchEvent);
-    emscripten_set_touchend_callback(target, this, EM_TRUE, OnTouchEvent);
-    emscripten_set_touchcancel_callback(target, this, EM_TRUE, OnTouchEvent);
-    emscripten_set_touchmove_callback(target, this, EM_TRUE, OnTouchEvent);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibilityEvent);
-    emscripten_set_beforeunload_callback(this, OnBeforeUnload);
-    emscripten_set_gamepadconnected_callback(this, EM_TRUE, OnGamepadEvent);
-    emscripten_set_gamepaddisconnected_callback(this, EM_TRUE, OnGamepadEvent);
+    Listen(true);
 }
 
 WebInput::~WebInput() {
+    Listen(false);
+}
+
+void WebInput::Listen(bool on) {
+    // The same calls register the handlers and, with nulls, take them away again.
     const char* target = canvas_.Selector().c_str();
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseleave_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-    emscripten_set_beforeunload_callback(nullptr, nullptr);
-    emscripten_set_gamepadconnected_callback(nullptr, EM_TRUE, nullptr);
-    emscripten_set_gamepaddisconnected_callback(nullptr, EM_TRUE, nullptr);
+    void* self = on ? this : nullptr;
+    const auto key = on ? OnKeyEvent : nullptr;
+    const auto mouse = on ? OnMouseEvent : nullptr;
+    const auto touch = on ? OnTouchEvent : nullptr;
+    const auto gamepad = on ? OnGamepadEvent : nullptr;
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, key);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, key);
+    emscripten_set_mousedown_callback(target, self, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback(target, self, EM_TRUE, mouse);
+    emscripten_set_mouseleave_callback(target, self, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE, mouse);
+    emscripten_set_touchstart_callback(target, self, EM_TRUE, touch);
+    emscripten_set_touchend_callback(target, self, EM_TRUE, touch);
+    emscripten_set_touchcancel_callback(target, self, EM_TRUE, touch);
+    emscripten_set_touchmove_callback(target, self, EM_TRUE, touch);
+    emscripten_set_visibilitychange_callback(self, EM_TRUE, on ? OnVisibilityEvent : nullptr);
+    emscripten_set_beforeunload_callback(self, on ? OnBeforeUnload : nullptr);
+    emscripten_set_gamepadconnected_callback(self, EM_TRUE, gamepad);
+    emscripten_set_gamepaddisconnected_callback(self, EM_TRUE, gamepad);
 }
 
 void WebInput::OnKey(const char* code, bool down, bool repeat, bool& handled) {

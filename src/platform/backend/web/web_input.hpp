@@ -70,6 +70,7 @@ class WebInput {
         std::vector<bool> buttons;
     };
 
+    void Listen(bool on);
     void ReadGamepads(Input& input);
     std::size_t TakeSlot(const std::string& name);
     void Release(Pad& pad);
