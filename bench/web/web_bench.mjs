@@ -192,7 +192,7 @@ async function timeFaults(seconds) {
       await sleep(seconds * 1000);
       const measured = await probe(watched.page, "frames");
       const gaps = await watched.page.evaluate(() => window.frameGaps);
-      const asked = site.requests.filter(line => line.includes("/time.php")).length;
+      const asked = site.requests.filter(line => line.includes("GET /time.php")).length;
       console.log(`time service ${name}: ${gaps.count} browser frames in ${seconds} s, longest gap ${gaps.longest.toFixed(1)} ms; ` +
         `game frame work longest ${measured.maxMs.toFixed(2)} ms, 99th percentile ${measured.p99Ms.toFixed(2)} ms; ` +
         `time asked ${asked} times`);

@@ -72,10 +72,17 @@ describe("the carousel moves", () => {
   test("with a gamepad's stick, and again after the gamepad went and came back", async () => {
     const { context, watched } = await openMenu({}, true);
     const page = watched.page;
+    // With a gamepad the selection follows the carousel: the play button, or on a level not owned
+    // the resting place beside its unlock button. The next push waits for it to settle there.
+    const selected = async name => (await probe(page, "selected")).name === name;
     await push(page, 1);
-    await until("the second level, locked", () => onLockedLevel(page), 15000);
-    await push(page, -1);
-    await until("the first level again", () => onOwnedLevel(page), 15000);
+    await until("the second level, locked", async () => (await onLockedLevel(page)) && (await selected("btSelecaoProxy")), 15000);
+    // The carousel takes no push while it glides, so the push is repeated until one lands.
+    await until("the first level again", async () => {
+      if ((await onOwnedLevel(page)) && (await selected("btConfirmar"))) return true;
+      await push(page, -1);
+      return false;
+    }, 20000, 1500);
     await page.evaluate(() => window.testPad.unplug());
     await new Promise(done => setTimeout(done, 500));
     await page.evaluate(() => window.testPad.plug());

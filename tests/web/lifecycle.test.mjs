@@ -27,13 +27,13 @@ async function setHidden(page, hidden) {
 
 test("a hidden tab pauses a running match, and a visible one resumes the game with the match paused", async () => {
   const context = await browser.newContext({ viewport: phone });
-  // The bot plays, so that the match is under way (a match waits for its first answer).
+  // The bot plays, so that the match gets under way (a match waits for its first answer).
   const watched = await openGame(context, site.origin, { scene: levels[1], bot: "0.3" });
   await waitRunning(watched.page);
   await waitScene(watched.page, levels[1]);
   const running = await until("the match running", async () => {
     const state = await probe(watched.page, "state");
-    return !state.paused && !state.matchPaused && state.frame > 60 ? state : null;
+    return state.matchStarted && !state.paused && !state.matchPaused && state.frame > 60 ? state : null;
   });
   assert.equal(running.paused, false);
   await shot(watched.page, "level-in-play");
