@@ -14,8 +14,6 @@
 namespace platform {
 namespace {
 
-// Sticks rest a little off centre; below this they count as centred.
-constexpr float kStickDeadZone = 0.2f;
 constexpr int kFirstFingerPointer = 1;  // pointer 0 is the mouse
 // The standard gamepad layout's buttons.
 constexpr int kButtonA = 0;
@@ -76,13 +74,6 @@ std::optional<Key> KeyOfButton(int button) {
         default:
             return std::nullopt;
     }
-}
-
-float StickValue(double raw) {
-    const float value = std::clamp(static_cast<float>(raw), -1.0f, 1.0f);
-    if (std::abs(value) < kStickDeadZone) return 0.0f;
-    // Rescaled past the dead zone, so the stick still reaches every value from 0 to 1.
-    return std::copysign((std::abs(value) - kStickDeadZone) / (1.0f - kStickDeadZone), value);
 }
 
 WebInput& Of(void* user) {
@@ -263,7 +254,7 @@ void WebInput::ReadGamepads(Input& input) {
                 pad = pads_.end() - 1;
                 Log::Write("Input: game controller connected: " + name);
             }
-            pad->stick = state.numAxes > 0 ? StickValue(state.axis[0]) : 0.0f;
+            pad->stick = state.numAxes > 0 ? StickValue(static_cast<float>(state.axis[0])) : 0.0f;
             const int buttons = std::min(state.numButtons, 64);
             pad->buttons.resize(static_cast<std::size_t>(std::max(buttons, 0)), false);
             for (int b = 0; b < buttons; ++b) {
@@ -311,8 +302,7 @@ float WebInput::PadAxis() const {
     // The pad pushed furthest wins; a held d-pad beats its stick.
     float axis = 0.0f;
     for (const Pad& pad : pads_) {
-        const float dpad = pad.left != pad.right ? (pad.left ? -1.0f : 1.0f) : 0.0f;
-        const float value = dpad != 0.0f ? dpad : pad.stick;
+        const float value = PadHorizontal(pad.left, pad.right, pad.stick);
         if (std::abs(value) > std::abs(axis)) axis = value;
     }
     return axis;
