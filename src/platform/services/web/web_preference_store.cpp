@@ -43,7 +43,9 @@ std::optional<PreferenceValue> DecodePreference(std::string_view text, std::stri
         reason = "not a 32-bit integer";
         return std::nullopt;
     }
-    return PreferenceValue(number);
+    // Made in place: g++ 12 at -O2 warns of an uninitialised string when the optional is moved from
+    // a temporary variant holding the integer.
+    return std::optional<PreferenceValue>(std::in_place, std::in_place_index<0>, number);
 }
 
 WebPreferenceStore::WebPreferenceStore(std::shared_ptr<StorageArea> area) : area_(std::move(area)) {
