@@ -64,6 +64,7 @@ describe("the page refuses to start", () => {
     await until("the page's message", async () => (await pageState(watched.page)) === "error", 60000);
     const text = await watched.page.locator("#message").innerText();
     assert.match(text, /seed/, text);
+    assert.deepEqual(watched.errors, []);
     await context.close();
   });
 });
