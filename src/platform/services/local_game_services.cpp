@@ -652,10 +652,6 @@ void LocalGameServices::Pump() {
     for (auto& run : due) run();
 }
 
-const std::filesystem::path& LocalGameServices::DatabaseFile() const {
-    return state_->file;
-}
-
 std::optional<LocalGameServicesRecord> ReadLocalGameServicesStore(const std::filesystem::path& databaseFile,
                                                                   std::size_t bestScores,
                                                                   std::string& error) {

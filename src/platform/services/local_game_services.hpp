@@ -78,8 +78,6 @@ class LocalGameServices final : public GameServices {
     void ShowLeaderboardView(std::string id) override;
     void Pump() override;
 
-    const std::filesystem::path& DatabaseFile() const;
-
     struct State;  // shared with the queries, which may outlive the services
 
   private:
