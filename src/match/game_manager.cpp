@@ -40,7 +40,7 @@ constexpr float kDuracaoCongelar = 5.0f;
 constexpr float kDuracaoAutomatico = 5.0f;
 constexpr float kIntervaloAutomatico = 0.2f;
 constexpr float kAtrasoSaida = 0.5f;
-// The hands stay during play on the first level while its best is this or less, until the score passes 5.
+// The hands stay during play on the harbour level while its best is this or less, until the score passes 5.
 constexpr int kRecordeMaximoParaInstrucoes = 20;
 constexpr int kPontosParaRemoverInstrucoes = 5;
 constexpr const char* kNivelComInstrucoes = "Porto";
@@ -48,11 +48,11 @@ constexpr const char* kCenaMenu = "Menu";
 
 }  // namespace
 
-GameManager* GameManager::gmInstance = nullptr;
+platform::WeakRef<GameManager> GameManager::gmInstance;
 platform::WeakRef<Item> GameManager::itemInstanciado;
 bool GameManager::jogoEmPausa = false;
 const bool GameManager::resetRegistered = platform::ApplicationRun::OnNewRun([] {
-    gmInstance = nullptr;
+    gmInstance.Reset();
     itemInstanciado.Reset();
     jogoEmPausa = false;
 });
@@ -60,7 +60,7 @@ const bool GameManager::resetRegistered = platform::ApplicationRun::OnNewRun([] 
 // --- Class-wide
 
 GameManager* GameManager::GetInstance() {
-    return gmInstance;
+    return gmInstance.Get();
 }
 
 bool GameManager::JogoEmPausa() {
@@ -82,7 +82,7 @@ int GameManager::EstrelasDaPontuacao(int pontos) {
 // --- Life of the controller
 
 void GameManager::OnCreate() {
-    gmInstance = this;
+    gmInstance.Reset(this);
     conquistasManager = &ConquistasManager::GetInstance();
     placaresManager = &PlacaresManager::GetInstance();
     if (prefabHUD) engine().Instantiate(prefabHUD, platform::Vec3{0.0f}, platform::Vec3{0.0f});
@@ -117,7 +117,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (gmInstance == this) gmInstance = nullptr;
+    if (gmInstance.Get() == this) gmInstance.Reset();
 }
 
 void GameManager::OnApplicationPause(bool paused) {
