@@ -26,7 +26,8 @@ class Component : public Object {
     //   Created --OnEnable--> Enabled --Start--> Started <--OnEnable/OnDisable--> Disabled
     //   Enabled --OnDisable--> DisabledBeforeStart --OnEnable--> Enabled
     //   DisabledBeforeStart --start pass--> Created (the next OnEnable queues it again)
-    //   any --Destroy--> one of the Destroying states --end of frame--> Destroyed, then freed
+    //   any --Destroy--> one of the Destroying states --end of frame--> (OnDestroy) Destroyed, freed
+    // The states from DestroyingLive on come last, in that order: IsDestroyRequested counts on it.
     enum class Life : std::uint8_t {
         Attached,             // made inside a builder batch still open: no hook has run
         Asleep,               // woken on a hidden object: OnCreate waits for it to show
