@@ -1,5 +1,6 @@
 #include "app/command_line.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -9,6 +10,8 @@
 namespace app {
 namespace {
 
+using Values = std::span<const std::string>;
+
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -16,38 +19,223 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc{} && ptr == end;
 }
 
+std::string SetSeed(Options& o, Values v) {
+    std::uint64_t seed = 0;
+    if (!ParseNumber(v[0], seed)) return "--seed takes a whole number, not '" + v[0] + "'";
+    o.seed = seed;
+    return {};
+}
+
+std::string SetFrameTime(Options& o, Values v) {
+    float t = 0.0f;
+    if (!ParseNumber(v[0], t) || !std::isfinite(t) || t <= 0.0f || t > 1.0f)
+        return "--frame-time takes seconds above 0 and at most 1, not '" + v[0] + "'";
+    o.frameTime = t;
+    o.frameTimeGiven = true;
+    return {};
+}
+
+std::string SetSeconds(Options& o, Values v) {
+    double s = 0.0;
+    if (!ParseNumber(v[0], s) || !std::isfinite(s) || s < 0.0)
+        return "--seconds takes a number of seconds, not '" + v[0] + "'";
+    o.seconds = s;
+    return {};
+}
+
+std::string SetSetting(Options& o, Values v) {
+    auto assignment = SplitAssignment(v[0]);
+    if (!assignment) return "--set takes KEY=VALUE, not '" + v[0] + "'";
+    o.settingOverrides.push_back(std::move(*assignment));
+    return {};
+}
+
+std::string SetTimeService(Options& o, Values v) {
+    if (v[0].empty()) return "--time-service takes an address such as http://127.0.0.1:47800/time.php";
+    o.timeServiceUrl = v[0];
+    return {};
+}
+
+std::string SetScreenshotEvery(Options& o, Values v) {
+    double s = 0.0;
+    if (!ParseNumber(v[0], s) || !std::isfinite(s) || s <= 0.0 || v[1].empty())
+        return "--screenshot-every takes seconds above 0 and a folder, not '" + v[0] + " " + v[1] + "'";
+    o.screenshotEvery = s;
+    o.screenshotDir = v[1];
+    return {};
+}
+
+std::string SetBot(Options& o, Values v) {
+    const std::size_t comma = v[0].find(',');
+    float delay = 0.0f;
+    float miss = 0.0f;
+    const bool delayOk =
+        ParseNumber(v[0].substr(0, comma), delay) && std::isfinite(delay) && delay >= 0.0f && delay <= 60.0f;
+    const bool missOk = comma == std::string::npos ||
+                        (ParseNumber(v[0].substr(comma + 1), miss) && miss >= 0.0f && miss <= 1.0f);
+    if (!delayOk || !missOk)
+        return "--bot takes DELAY[,MISS]: seconds from 0 to 60 and a chance from 0 to 1, not '" + v[0] + "'";
+    o.botDelay = delay;
+    o.botMiss = miss;
+    return {};
+}
+
+std::string SetBotTarget(Options& o, Values v) {
+    int target = 0;
+    if (!ParseNumber(v[0], target) || target <= 0)
+        return "--bot-target takes a score above 0, not '" + v[0] + "'";
+    o.botTarget = target;
+    return {};
+}
+
+// A switch or a plain text value, stored as given.
+template <bool Options::*field>
+std::string Switch(Options& o, Values) {
+    o.*field = true;
+    return {};
+}
+template <std::string Options::*field>
+std::string Text(Options& o, Values v) {
+    o.*field = v[0];
+    return {};
+}
+
+using Flag = CommandLineFlag;
+
+// In the order --help lists them.
+const Flag kFlags[] = {
+    {.name = "--headless",
+     .help = "run without a window or sound",
+     .desktopOnly = true,
+     .set = Switch<&Options::headless>},
+    {.name = "--fullscreen", .help = "play in full screen", .set = Switch<&Options::fullScreen>},
+    {.name = "--offscreen",
+     .help = "draw in a window even without a display (recordings, tests)",
+     .set = Switch<&Options::offscreen>},
+    {.name = "--scene",
+     .argument = "NAME",
+     .help = "start in this scene (default: the boot scene \"Splash\")",
+     .values = 1,
+     .set = Text<&Options::scene>},
+    {.name = "--seed",
+     .argument = "N",
+     .help = "seed the shared random generator",
+     .values = 1,
+     .set = SetSeed},
+    {.name = "--frame-time",
+     .argument = "S",
+     .help = "fixed frame time in seconds (headless default 1/60; in a window\n"
+             "the game otherwise follows the clock)",
+     .values = 1,
+     .set = SetFrameTime},
+    {.name = "--seconds",
+     .argument = "S",
+     .help = "stop after S seconds of frames",
+     .values = 1,
+     .set = SetSeconds},
+    {.name = "--script",
+     .argument = "FILE",
+     .help = "play timed inputs from FILE (lines: SECONDS VERB [ARGS])",
+     .values = 1,
+     .desktopOnly = true,
+     .set = Text<&Options::scriptFile>},
+    {.name = "--data-dir",
+     .argument = "DIR",
+     .help = "where the preference store and other files live",
+     .values = 1,
+     .alsoForCommands = true,
+     .set = Text<&Options::dataDir>},
+    {.name = "--settings",
+     .argument = "FILE",
+     .help = "read settings from FILE (JSON; see docs/SETTINGS.md)",
+     .values = 1,
+     .set = Text<&Options::settingsFile>},
+    {.name = "--set",
+     .argument = "KEY=VALUE",
+     .help = "set one setting, over the settings file (repeatable)",
+     .values = 1,
+     .set = SetSetting},
+    {.name = "--print-settings",
+     .help = "print every setting in force, as a settings file, and stop",
+     .desktopOnly = true,
+     .set = Switch<&Options::printSettings>},
+    {.name = "--log",
+     .argument = "FILE",
+     .help = "also write the diagnostic log to FILE",
+     .values = 1,
+     .desktopOnly = true,
+     .set = Text<&Options::logFile>},
+    {.name = "--time-service",
+     .argument = "URL",
+     .help = "where the daily gift asks for today's date (overrides the\nsetting time_service_url)",
+     .values = 1,
+     .set = SetTimeService},
+    {.name = "--screenshot-every",
+     .argument = "S DIR",
+     .help = "write a PNG of the window every S seconds into DIR",
+     .values = 2,
+     .missing = "--screenshot-every takes seconds and a folder",
+     .desktopOnly = true,
+     .set = SetScreenshotEvery},
+    {.name = "--bot",
+     .argument = "DELAY[,MISS]",
+     .help = "a player who answers the front entry after DELAY seconds,\nwrongly with chance MISS (0 to 1) "
+             "per press",
+     .values = 1,
+     .set = SetBot},
+    {.name = "--bot-replay",
+     .help = "the bot also plays again whenever a match ends",
+     .set = Switch<&Options::botReplay>},
+    {.name = "--bot-target",
+     .argument = "N",
+     .help = "the bot answers wrongly once the score has reached N",
+     .values = 1,
+     .set = SetBotTarget},
+    {.name = "--help",
+     .shortName = "-h",
+     .help = "show this text",
+     .alsoForCommands = true,
+     .set = Switch<&Options::help>},
+};
+
+const Flag* FindFlag(std::string_view arg) {
+    for (const Flag& flag : kFlags) {
+        if (arg == flag.name || (!flag.shortName.empty() && arg == flag.shortName)) return &flag;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
+std::span<const CommandLineFlag> CommandLineFlags() {
+    return kFlags;
+}
+
 std::string UsageText() {
-    return "Usage: tolvane [options]\n"
-           "       tolvane prefs list | get KEY | set-int KEY N | set-string KEY TEXT | delete KEY "
-           "[--data-dir DIR]\n"
-           "       tolvane services list [--data-dir DIR]\n"
-           "\n"
-           "Options:\n"
-           "  --headless          run without a window or sound\n"
-           "  --fullscreen        play in full screen\n"
-           "  --offscreen         draw in a window even without a display (recordings, tests)\n"
-           "  --scene NAME        start in this scene (default: the boot scene \"Splash\")\n"
-           "  --seed N            seed the shared random generator\n"
-           "  --frame-time S      fixed frame time in seconds (headless default 1/60; in a window\n"
-           "                      the game otherwise follows the clock)\n"
-           "  --seconds S         stop after S seconds of frames\n"
-           "  --script FILE       play timed inputs from FILE (lines: SECONDS VERB [ARGS])\n"
-           "  --data-dir DIR      where the preference store and other files live\n"
-           "  --settings FILE     read settings from FILE (JSON; see docs/SETTINGS.md)\n"
-           "  --set KEY=VALUE     set one setting, over the settings file (repeatable)\n"
-           "  --print-settings    print every setting in force, as a settings file, and stop\n"
-           "  --log FILE          also write the diagnostic log to FILE\n"
-           "  --time-service URL  where the daily gift asks for today's date (overrides the\n"
-           "                      setting time_service_url)\n"
-           "  --screenshot-every S DIR\n"
-           "                      write a PNG of the window every S seconds into DIR\n"
-           "  --bot DELAY[,MISS]  a player who answers the front entry after DELAY seconds,\n"
-           "                      wrongly with chance MISS (0 to 1) per press\n"
-           "  --bot-replay        the bot also plays again whenever a match ends\n"
-           "  --bot-target N      the bot answers wrongly once the score has reached N\n"
-           "  --help              show this text\n";
+    // The flag and its argument fill a column of this width; a longer one has the help on the
+    // lines below it.
+    constexpr std::size_t kColumn = 20;
+    const std::string indent(2 + kColumn, ' ');
+    std::string text =
+        "Usage: tolvane [options]\n"
+        "       tolvane prefs list | get KEY | set-int KEY N | set-string KEY TEXT | delete KEY "
+        "[--data-dir DIR]\n"
+        "       tolvane services list [--data-dir DIR]\n"
+        "\n"
+        "Options:\n";
+    for (const Flag& flag : kFlags) {
+        std::string label(flag.name);
+        if (!flag.argument.empty()) label += " " + std::string(flag.argument);
+        text += "  " + label;
+        if (label.size() + 2 <= kColumn) {
+            text += std::string(kColumn - label.size(), ' ');
+        } else {
+            text += "\n" + indent;
+        }
+        for (const char c : flag.help) text += c == '\n' ? "\n" + indent : std::string(1, c);
+        text += "\n";
+    }
+    return text;
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -58,125 +246,22 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         o.command = args[0];
         i = 1;
     }
-    auto value = [&](const std::string& flag) -> const std::string* {
-        if (i + 1 >= args.size()) {
-            result.error = flag + " needs a value";
-            return nullptr;
-        }
-        return &args[++i];
-    };
     for (; i < args.size() && result.error.empty(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--data-dir") {
-            if (const auto* v = value(arg)) o.dataDir = *v;
-        } else if (!o.command.empty()) {
+        const Flag* flag = FindFlag(arg);
+        // After a command, only the flags that apply to commands are read; the rest are its words.
+        if (!o.command.empty() && (flag == nullptr || !flag->alsoForCommands)) {
             o.commandArgs.push_back(arg);
-        } else if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--fullscreen") {
-            o.fullScreen = true;
-        } else if (arg == "--offscreen") {
-            o.offscreen = true;
-        } else if (arg == "--scene") {
-            if (const auto* v = value(arg)) o.scene = *v;
-        } else if (arg == "--seed") {
-            if (const auto* v = value(arg); v != nullptr) {
-                std::uint64_t seed = 0;
-                if (ParseNumber(*v, seed)) {
-                    o.seed = seed;
-                } else {
-                    result.error = "--seed takes a whole number, not '" + *v + "'";
-                }
-            }
-        } else if (arg == "--frame-time") {
-            if (const auto* v = value(arg); v != nullptr) {
-                float t = 0.0f;
-                if (ParseNumber(*v, t) && std::isfinite(t) && t > 0.0f && t <= 1.0f) {
-                    o.frameTime = t;
-                    o.frameTimeGiven = true;
-                } else {
-                    result.error = "--frame-time takes seconds above 0 and at most 1, not '" + *v + "'";
-                }
-            }
-        } else if (arg == "--seconds") {
-            if (const auto* v = value(arg); v != nullptr) {
-                double s = 0.0;
-                if (ParseNumber(*v, s) && std::isfinite(s) && s >= 0.0) {
-                    o.seconds = s;
-                } else {
-                    result.error = "--seconds takes a number of seconds, not '" + *v + "'";
-                }
-            }
-        } else if (arg == "--script") {
-            if (const auto* v = value(arg)) o.scriptFile = *v;
-        } else if (arg == "--settings") {
-            if (const auto* v = value(arg)) o.settingsFile = *v;
-        } else if (arg == "--set") {
-            if (const auto* v = value(arg); v != nullptr) {
-                if (auto assignment = SplitAssignment(*v)) {
-                    o.settingOverrides.push_back(std::move(*assignment));
-                } else {
-                    result.error = "--set takes KEY=VALUE, not '" + *v + "'";
-                }
-            }
-        } else if (arg == "--print-settings") {
-            o.printSettings = true;
-        } else if (arg == "--log") {
-            if (const auto* v = value(arg)) o.logFile = *v;
-        } else if (arg == "--time-service") {
-            if (const auto* v = value(arg); v != nullptr) {
-                if (v->empty()) {
-                    result.error = "--time-service takes an address such as http://127.0.0.1:47800/time.php";
-                } else {
-                    o.timeServiceUrl = *v;
-                }
-            }
-        } else if (arg == "--screenshot-every") {
-            const std::string* every = value(arg);
-            const std::string* dir = every != nullptr ? value(arg) : nullptr;
-            double s = 0.0;
-            if (dir == nullptr) {
-                result.error = "--screenshot-every takes seconds and a folder";
-            } else if (!ParseNumber(*every, s) || !std::isfinite(s) || s <= 0.0 || dir->empty()) {
-                result.error = "--screenshot-every takes seconds above 0 and a folder, not '" + *every + " " +
-                               *dir + "'";
-            } else {
-                o.screenshotEvery = s;
-                o.screenshotDir = *dir;
-            }
-        } else if (arg == "--bot") {
-            if (const auto* v = value(arg); v != nullptr) {
-                const std::size_t comma = v->find(',');
-                float delay = 0.0f;
-                float miss = 0.0f;
-                const bool delayOk = ParseNumber(v->substr(0, comma), delay) && std::isfinite(delay) &&
-                                     delay >= 0.0f && delay <= 60.0f;
-                const bool missOk = comma == std::string::npos ||
-                                    (ParseNumber(v->substr(comma + 1), miss) && miss >= 0.0f && miss <= 1.0f);
-                if (delayOk && missOk) {
-                    o.botDelay = delay;
-                    o.botMiss = miss;
-                } else {
-                    result.error =
-                        "--bot takes DELAY[,MISS]: seconds from 0 to 60 and a chance from 0 to 1, not '" +
-                        *v + "'";
-                }
-            }
-        } else if (arg == "--bot-replay") {
-            o.botReplay = true;
-        } else if (arg == "--bot-target") {
-            if (const auto* v = value(arg); v != nullptr) {
-                int target = 0;
-                if (ParseNumber(*v, target) && target > 0) {
-                    o.botTarget = target;
-                } else {
-                    result.error = "--bot-target takes a score above 0, not '" + *v + "'";
-                }
-            }
-        } else {
+            continue;
+        }
+        if (flag == nullptr) {
             result.error = "unknown option '" + arg + "'";
+        } else if (args.size() - i - 1 < static_cast<std::size_t>(flag->values)) {
+            result.error = flag->missing.empty() ? arg + " needs a value" : std::string(flag->missing);
+        } else {
+            const Values values{args.data() + i + 1, static_cast<std::size_t>(flag->values)};
+            i += values.size();
+            result.error = flag->set(o, values);
         }
     }
     if (result.error.empty() && o.botTarget && !o.botDelay) result.error = "--bot-target needs --bot";

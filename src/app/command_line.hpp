@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,6 +52,22 @@ struct ParsedCommandLine {
     std::string error;  // empty when the line was understood
 };
 
+// One flag of the command line: how it is written, what it takes, what it sets and what --help
+// says of it. The table of them drives both the parsing and the help.
+struct CommandLineFlag {
+    std::string_view name{};       // "--seed"
+    std::string_view shortName{};  // "-h", or empty
+    std::string_view argument{};   // its values as --help shows them ("N", "S DIR"); empty for a switch
+    std::string_view help{};       // the help's lines, '\n' between them
+    int values = 0;                // arguments read after the flag
+    std::string_view missing{};    // the error when they are missing; empty: "FLAG needs a value"
+    bool alsoForCommands = false;  // read after `prefs` or `services` too, not passed to the command
+    bool desktopOnly = false;      // needs a console, the file system or a window: the browser refuses it
+    // Checks and stores the values; returns why they are refused, empty when they are good.
+    std::string (*set)(Options&, std::span<const std::string>) = nullptr;
+};
+
+std::span<const CommandLineFlag> CommandLineFlags();
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
 

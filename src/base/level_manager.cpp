@@ -6,32 +6,32 @@
 
 namespace tolvane {
 
-LevelManager* LevelManager::instance = nullptr;
-const bool LevelManager::resetRegistered = platform::ApplicationRun::OnNewRun([] { instance = nullptr; });
+platform::WeakRef<LevelManager> LevelManager::instance;
+const bool LevelManager::resetRegistered = platform::ApplicationRun::OnNewRun([] { instance.Reset(); });
 
 LevelManager* LevelManager::GetInstance() {
-    return instance;
+    return instance.Get();
 }
 
 const std::string& LevelManager::GetNomeDoNivel() {
     static const std::string nenhum;
-    return instance != nullptr ? instance->nomeDoNivel : nenhum;
+    return instance ? instance->nomeDoNivel : nenhum;
 }
 
 platform::Template LevelManager::GetPrefabDoVeiculo() {
-    return instance != nullptr ? instance->prefabDoVeiculo : platform::Template{};
+    return instance ? instance->prefabDoVeiculo : platform::Template{};
 }
 
 platform::Camera* LevelManager::GetMainCamera() {
-    return instance != nullptr ? instance->mCamera : nullptr;
+    return instance ? instance->mCamera : nullptr;
 }
 
 bool LevelManager::EstaNoite() {
-    return instance != nullptr && instance->estaNoite;
+    return instance && instance->estaNoite;
 }
 
 void LevelManager::OnCreate() {
-    instance = this;
+    instance.Reset(this);
     if (!temNoturno || engine().GetRandom().Range(0, probablidadeNoite) != 0) return;
     estaNoite = true;
     if (luzPrincipal != nullptr) {
@@ -57,7 +57,7 @@ void LevelManager::Start() {
 }
 
 void LevelManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance.Get() == this) instance.Reset();
 }
 
 }  // namespace tolvane

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/weak_ref.hpp"
 #include "platform/math/math.hpp"
 
 namespace platform {
@@ -52,7 +53,7 @@ class LevelManager : public platform::Component {
     void OnDestroy() override;
 
   private:
-    static LevelManager* instance;
+    static platform::WeakRef<LevelManager> instance;
     static const bool resetRegistered;
 };
 

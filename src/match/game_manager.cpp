@@ -37,7 +37,7 @@ constexpr float kDuracaoCongelar = 5.0f;
 constexpr float kDuracaoAutomatico = 5.0f;
 constexpr float kIntervaloAutomatico = 0.2f;
 constexpr float kAtrasoSaida = 0.5f;
-// The hands stay during play on the first level while its best is this or less, until the score passes 5.
+// The hands stay during play on the harbour level while its best is this or less, until the score passes 5.
 constexpr int kRecordeMaximoParaInstrucoes = 20;
 constexpr int kPontosParaRemoverInstrucoes = 5;
 constexpr const char* kNivelComInstrucoes = "Porto";
@@ -45,7 +45,7 @@ constexpr const char* kCenaMenu = "Menu";
 
 }  // namespace
 
-GameManager* GameManager::gmInstance = nullptr;
+platform::WeakRef<GameManager> GameManager::gmInstance;
 platform::WeakRef<Item> GameManager::itemInstanciado;
 bool GameManager::jogoEmPausa = false;
 platform::Event<GameManager&> GameManager::PartidaPreparada;
@@ -59,7 +59,7 @@ platform::Event<GameManager&, bool> GameManager::PausaAlternada;
 platform::Event<bool, bool> GameManager::OpcoesDaPausaAlteradas;
 platform::Event<> GameManager::SaidaIniciada;
 const bool GameManager::resetRegistered = platform::ApplicationRun::OnNewRun([] {
-    gmInstance = nullptr;
+    gmInstance.Reset();
     itemInstanciado.Reset();
     jogoEmPausa = false;
     PartidaPreparada.Clear();
@@ -77,7 +77,7 @@ const bool GameManager::resetRegistered = platform::ApplicationRun::OnNewRun([] 
 // --- Class-wide
 
 GameManager* GameManager::GetInstance() {
-    return gmInstance;
+    return gmInstance.Get();
 }
 
 bool GameManager::JogoEmPausa() {
@@ -99,7 +99,7 @@ int GameManager::EstrelasDaPontuacao(int pontos) {
 // --- Life of the controller
 
 void GameManager::OnCreate() {
-    gmInstance = this;
+    gmInstance.Reset(this);
     conquistasManager = &ConquistasManager::GetInstance();
     placaresManager = &PlacaresManager::GetInstance();
     if (prefabHUD) engine().Instantiate(prefabHUD, platform::Vec3{0.0f}, platform::Vec3{0.0f});
@@ -130,7 +130,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (gmInstance == this) gmInstance = nullptr;
+    if (gmInstance.Get() == this) gmInstance.Reset();
 }
 
 void GameManager::OnApplicationPause(bool paused) {

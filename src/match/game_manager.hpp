@@ -153,7 +153,7 @@ class GameManager : public platform::Component {
     void OnApplicationPause(bool paused) override;
 
   private:
-    static GameManager* gmInstance;
+    static platform::WeakRef<GameManager> gmInstance;
     static platform::WeakRef<Item> itemInstanciado;
     static bool jogoEmPausa;
     static const bool resetRegistered;

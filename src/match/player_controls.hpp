@@ -20,7 +20,7 @@ class GameManager;
 // opens the gate of the answered side.
 class PlayerControls : public platform::Component {
   public:
-    // True when a button answers the opposite side; set from inverterControles at creation.
+    // True when a button answers the opposite side: the reverse of inverterControles, set at creation.
     static bool controlesInvertidos;
 
     platform::Animator* cancelaDireitaAnim = nullptr;

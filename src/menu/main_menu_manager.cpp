@@ -35,21 +35,22 @@ constexpr std::string_view kHorizontal = "Horizontal";
 
 }  // namespace
 
-const bool MainMenuManager::resetRegistered_ = platform::ApplicationRun::OnNewRun([] {
+platform::WeakRef<MainMenuManager> MainMenuManager::instance;
+const bool MainMenuManager::resetRegistered = platform::ApplicationRun::OnNewRun([] {
     jaVerificouData = false;
     temPresente = false;
     diaVerificado_.clear();
-    instance_ = nullptr;
+    instance.Reset();
 });
 
 MainMenuManager* MainMenuManager::GetInstance() {
-    return instance_;
+    return instance.Get();
 }
 
 // --- Lifecycle
 
 void MainMenuManager::OnCreate() {
-    instance_ = this;
+    instance.Reset(this);
     custoNovoNivel = custoInicialNivel;
     playerStatus = &gameObject().AddComponent<PlayerStatusMenu>();
     telaAtiva = TelaMenu::PRINCIPAL;
@@ -109,7 +110,7 @@ void MainMenuManager::OnDestroy() {
         DesinscreverAguardouSocial();
         hud->imagemFundo = nullptr;
     }
-    if (instance_ == this) instance_ = nullptr;
+    if (instance.Get() == this) instance.Reset();
 }
 
 void MainMenuManager::Update() {

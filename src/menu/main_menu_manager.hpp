@@ -232,8 +232,8 @@ class MainMenuManager : public platform::Component {
     // Today's key as the run's time check found it: a gift left waiting is collected in a later
     // menu visit, whose own dataAtual starts from here.
     static inline std::string diaVerificado_;
-    static inline MainMenuManager* instance_ = nullptr;
-    static const bool resetRegistered_;
+    static platform::WeakRef<MainMenuManager> instance;
+    static const bool resetRegistered;
 };
 
 using TelaMenu = MainMenuManager::TelaMenu;

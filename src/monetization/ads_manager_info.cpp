@@ -33,18 +33,19 @@ std::optional<platform::Json> ParseHostMessage(const std::string& mes) {
 
 }  // namespace
 
-const bool AdsManagerInfo::resetRegistered_ = platform::ApplicationRun::OnNewRun([] { instance_ = nullptr; });
+platform::WeakRef<AdsManagerInfo> AdsManagerInfo::instance;
+const bool AdsManagerInfo::resetRegistered = platform::ApplicationRun::OnNewRun([] { instance.Reset(); });
 
 AdsManagerInfo* AdsManagerInfo::GetInstance() {
-    return instance_;
+    return instance.Get();
 }
 
 void AdsManagerInfo::SetInstance(AdsManagerInfo* bridge) {
-    instance_ = bridge;
+    instance.Reset(bridge);
 }
 
 void AdsManagerInfo::OnCreate() {
-    instance_ = this;
+    instance.Reset(this);
     gameObject().DontDestroyOnLoad();
     if (!isOpen) return;
     jo = engine().GetServices().host;
@@ -58,8 +59,8 @@ void AdsManagerInfo::OnCreate() {
 void AdsManagerInfo::OnDestroy() {
     // Leaves the host with no listener of ours only if it is still ours: a newer bridge may have
     // registered its own.
-    if (instance_ == this) {
-        instance_ = nullptr;
+    if (instance.Get() == this) {
+        instance.Reset();
         if (jo) jo->SetListener(nullptr);
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/weak_ref.hpp"
 #include "platform/services/host_activity.hpp"
 
 namespace tolvane {
@@ -55,8 +56,8 @@ class AdsManagerInfo : public platform::Component {
     void EnviarComando(Acao onSuccessful, const Dicionario& dic);
     void ExecutarPendente();
 
-    static inline AdsManagerInfo* instance_ = nullptr;
-    static const bool resetRegistered_;
+    static platform::WeakRef<AdsManagerInfo> instance;
+    static const bool resetRegistered;
     std::shared_ptr<ExActivityListener> listener_;
 };
 

@@ -12,8 +12,9 @@ constexpr const char* kChaveRemoveuAds = "RmvAds";
 
 }  // namespace
 
-const bool AnunciosHelper::resetRegistered_ = platform::ApplicationRun::OnNewRun([] {
-    instance_ = nullptr;
+platform::WeakRef<AnunciosHelper> AnunciosHelper::instance;
+const bool AnunciosHelper::resetRegistered = platform::ApplicationRun::OnNewRun([] {
+    instance.Reset();
     amazonHelper.reset();
     removeuAds = false;
     poucaMemoria = false;
@@ -29,7 +30,7 @@ const bool AnunciosHelper::resetRegistered_ = platform::ApplicationRun::OnNewRun
 });
 
 AnunciosHelper* AnunciosHelper::GetInstance() {
-    return instance_;
+    return instance.Get();
 }
 
 bool AnunciosHelper::RemoveuAds() {
@@ -98,7 +99,7 @@ void AnunciosHelper::OnLowMemory() {
 }
 
 void AnunciosHelper::OnCreate() {
-    instance_ = this;
+    instance.Reset(this);
     platform::Services& services = engine().GetServices();
     if (services.prefs && services.prefs->GetInt(kChaveRemoveuAds) == 1) removeuAds = true;
     if (!removeuAds) amazonHelper = std::make_unique<AmazonAdsHelper>();
@@ -127,7 +128,7 @@ void AnunciosHelper::Update() {
 void AnunciosHelper::OnDestroy() {
     if (const auto& device = engine().GetServices().device) device->RemoveLowMemoryHandler(lowMemory_);
     lowMemory_ = {};
-    if (instance_ == this) instance_ = nullptr;
+    if (instance.Get() == this) instance.Reset();
 }
 
 platform::Sequence AnunciosHelper::FecharAnuncioDepois() {

@@ -7,6 +7,7 @@
 #include "monetization/resultado_rewarded.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
+#include "platform/core/weak_ref.hpp"
 
 namespace tolvane {
 
@@ -83,8 +84,8 @@ class AnunciosHelper : public platform::Component {
     platform::Sequence RetornarRewarded();
     float Agora() const;
 
-    static inline AnunciosHelper* instance_ = nullptr;
-    static const bool resetRegistered_;
+    static platform::WeakRef<AnunciosHelper> instance;
+    static const bool resetRegistered;
     platform::Subscription lowMemory_;
 };
 

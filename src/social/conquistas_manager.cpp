@@ -78,12 +78,11 @@ std::optional<Conquista> LerConquista(const platform::XmlReader& reader, std::si
 
 }  // namespace
 
-std::unique_ptr<ConquistasManager> ConquistasManager::instance_;
-const bool ConquistasManager::resetRegistered_ =
-    platform::ApplicationRun::OnNewRun([] { instance_.reset(); });
+std::unique_ptr<ConquistasManager> ConquistasManager::instance;
+const bool ConquistasManager::resetRegistered = platform::ApplicationRun::OnNewRun([] { instance.reset(); });
 
 ConquistasManager& ConquistasManager::GetInstance() {
-    if (!instance_) {
+    if (!instance) {
         platform::Engine* engine = platform::Engine::Current();
         const platform::Resources* resources = nullptr;
         const platform::GameConfig* config = nullptr;
@@ -91,9 +90,9 @@ ConquistasManager& ConquistasManager::GetInstance() {
             resources = engine->GetServices().resources.get();
             config = engine->GetServices().config.get();
         }
-        instance_ = std::make_unique<ConquistasManager>(resources, config);
+        instance = std::make_unique<ConquistasManager>(resources, config);
     }
-    return *instance_;
+    return *instance;
 }
 
 ConquistasManager::ConquistasManager(const platform::Resources* resources,

@@ -46,8 +46,8 @@ class ConquistasManager {
     void SincronizarConquistas(const std::string& idSocial);
 
   private:
-    static std::unique_ptr<ConquistasManager> instance_;
-    static const bool resetRegistered_;
+    static std::unique_ptr<ConquistasManager> instance;
+    static const bool resetRegistered;
 
     void Carregar(const platform::Resources* resources, const platform::GameConfig* config);
 

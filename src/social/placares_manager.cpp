@@ -33,16 +33,16 @@ platform::GameServices* ServicosDeJogo() {
 
 }  // namespace
 
-std::unique_ptr<PlacaresManager> PlacaresManager::instance_;
-const bool PlacaresManager::resetRegistered_ = platform::ApplicationRun::OnNewRun([] { instance_.reset(); });
+std::unique_ptr<PlacaresManager> PlacaresManager::instance;
+const bool PlacaresManager::resetRegistered = platform::ApplicationRun::OnNewRun([] { instance.reset(); });
 
 PlacaresManager& PlacaresManager::GetInstance() {
-    if (!instance_) {
+    if (!instance) {
         platform::Engine* engine = platform::Engine::Current();
-        instance_ = std::make_unique<PlacaresManager>(engine != nullptr ? engine->GetServices().config.get()
-                                                                        : nullptr);
+        instance = std::make_unique<PlacaresManager>(engine != nullptr ? engine->GetServices().config.get()
+                                                                       : nullptr);
     }
-    return *instance_;
+    return *instance;
 }
 
 PlacaresManager::PlacaresManager(const platform::GameConfig* config) {

@@ -40,8 +40,8 @@ class PlacaresManager {
     void SincronizarPlacar(const std::string& codigoSocial, std::int64_t pontos);
 
   private:
-    static std::unique_ptr<PlacaresManager> instance_;
-    static const bool resetRegistered_;
+    static std::unique_ptr<PlacaresManager> instance;
+    static const bool resetRegistered;
 
     std::function<void(bool)> aoReportar_;  // made on first report, shared by all
 };

@@ -204,5 +204,38 @@ TEST(CommandLine, ReadsTheBotsDelayMissChanceAndReplay) {
     }
 }
 
+// The flag table drives both the parsing and --help, so every flag is read and listed alike.
+TEST(CommandLine, EveryFlagOfTheTableIsListedInTheHelpAndAsksForItsValues) {
+    const std::string usage = UsageText();
+    for (const CommandLineFlag& flag : CommandLineFlags()) {
+        std::string label(flag.name);
+        if (!flag.argument.empty()) label += " " + std::string(flag.argument);
+        EXPECT_NE(usage.find("\n  " + label + (label.size() < 19 ? " " : "\n")), std::string::npos) << label;
+        if (flag.values == 0) continue;
+        // Short of its values: refused, and never read as a switch.
+        std::vector<std::string> args{std::string(flag.name)};
+        for (int given = 0; given < flag.values; ++given) {
+            const std::string error = ParseCommandLine(args).error;
+            EXPECT_NE(error.find(flag.name), std::string::npos)
+                << label << " with " << given << " values: " << error;
+            args.push_back("1");
+        }
+    }
+    // The help aligns every description in one column and wraps the longer lines under it.
+    EXPECT_NE(usage.find("  --seed N            seed the shared random generator\n"), std::string::npos);
+    EXPECT_NE(usage.find("  --screenshot-every S DIR\n                      write a PNG"), std::string::npos);
+    EXPECT_NE(usage.find("in a window\n                      the game otherwise"), std::string::npos);
+}
+
+TEST(CommandLine, AfterACommandOnlyHelpAndTheDataFolderAreFlags) {
+    auto prefs = ParseCommandLine({"prefs", "get", "--seed", "-h", "--data-dir", "d", "--fly"});
+    ASSERT_EQ(prefs.error, "");
+    EXPECT_EQ(prefs.options.commandArgs, (std::vector<std::string>{"get", "--seed", "--fly"}));
+    EXPECT_TRUE(prefs.options.help);
+    EXPECT_EQ(prefs.options.dataDir, "d");
+    EXPECT_FALSE(prefs.options.seed);
+    EXPECT_EQ(ParseCommandLine({"services", "list", "--data-dir"}).error, "--data-dir needs a value");
+}
+
 }  // namespace
 }  // namespace app

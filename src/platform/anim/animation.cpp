@@ -28,10 +28,6 @@ std::shared_ptr<const AnimationClip> Animation::Find(std::string_view name) cons
     return nullptr;
 }
 
-const AnimationClip* Animation::GetClip(std::string_view name) const {
-    return Find(name).get();
-}
-
 bool Animation::Play() {
     if (!clip) return false;
     if (playing_ != clip) StartClip(clip);

@@ -22,8 +22,6 @@ class Animation final : public Component {
     // A clip with the name of one already held replaces it.
     void AddClip(std::shared_ptr<const AnimationClip> added);
     void AddClip(AnimationClip added) { AddClip(std::make_shared<const AnimationClip>(std::move(added))); }
-    // Among the added clips and the default clip; null when unknown.
-    const AnimationClip* GetClip(std::string_view name) const;
 
     // Plays the default clip; false when there is none.
     bool Play();

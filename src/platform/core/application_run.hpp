@@ -7,7 +7,7 @@ namespace platform {
 // Class-wide state of the game (single instances, run-long flags) belongs to the class that owns
 // it; each such class registers how to put it back, and every new engine starts a new run, so a
 // test or a restart never sees the last run's leftovers.
-//   const bool registered = ApplicationRun::OnNewRun([] { instance_ = nullptr; });
+//   const bool Scoreboard::resetRegistered = ApplicationRun::OnNewRun([] { instance.Reset(); });
 class ApplicationRun {
   public:
     // Returns true, so it can initialise a static at namespace scope.

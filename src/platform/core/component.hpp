@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/object.hpp"
 #include "platform/core/sequence.hpp"
 
@@ -17,6 +19,29 @@ class Transform;
 // then woken, so OnCreate already sees the values the builder set.
 class Component : public Object {
   public:
+    // Where a component is in its life; the engine alone moves it on. Enabled() is apart from it:
+    // that is the game's wish, which the engine follows when the object is shown.
+    //
+    //   Attached --wake--> Asleep --object shown: OnCreate--> Created
+    //   Created --OnEnable--> Enabled --Start--> Started <--OnEnable/OnDisable--> Disabled
+    //   Enabled --OnDisable--> DisabledBeforeStart --OnEnable--> Enabled
+    //   DisabledBeforeStart --start pass--> Created (the next OnEnable queues it again)
+    //   any --Destroy--> one of the Destroying states --end of frame--> (OnDestroy) Destroyed, freed
+    // The states from DestroyingLive on come last, in that order: IsDestroyRequested counts on it.
+    enum class Life : std::uint8_t {
+        Attached,             // made inside a builder batch still open: no hook has run
+        Asleep,               // woken on a hidden object: OnCreate waits for it to show
+        Created,              // OnCreate ran; disabled or hidden, not waiting for Start
+        Enabled,              // OnEnable ran; Start comes in the next start pass
+        DisabledBeforeStart,  // enabled, then disabled before its Start came
+        Started,              // Start ran and it is live: it gets the per-frame calls
+        Disabled,             // started once, now disabled or hidden
+        DestroyingLive,       // Destroy asked while live: OnDisable, then OnDestroy at the frame's end
+        DestroyingCreated,    // Destroy asked after OnCreate while not live: OnDestroy at the frame's end
+        DestroyingUnborn,     // Destroy asked before OnCreate: it goes without a hook
+        Destroyed,            // OnDestroy ran; freed before the frame ends
+    };
+
     Component() = default;
     ~Component() override = default;
 
@@ -28,7 +53,8 @@ class Component : public Object {
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     // Destroy was asked for; the component goes at the end of the frame.
-    bool IsDestroyRequested() const { return destroyRequested_; }
+    bool IsDestroyRequested() const { return life_ >= Life::DestroyingLive; }
+    Life LifeState() const { return life_; }
 
     template <typename T>
     T* GetComponent() const;
@@ -61,16 +87,18 @@ class Component : public Object {
     friend class Engine;
     friend class GameObject;
 
-    bool Ticks() const { return started_ && live_ && !destroyRequested_; }
+    bool Ticks() const { return life_ == Life::Started; }
+    // Between OnEnable and OnDisable.
+    bool IsLive() const {
+        return life_ == Life::Enabled || life_ == Life::Started || life_ == Life::DestroyingLive;
+    }
+    bool WasCreated() const {
+        return life_ != Life::Attached && life_ != Life::Asleep && life_ != Life::DestroyingUnborn;
+    }
 
     GameObject* owner_ = nullptr;
+    Life life_ = Life::Attached;
     bool enabled_ = true;
-    bool woken_ = false;    // the builder batch that made it has finished
-    bool created_ = false;  // OnCreate ran
-    bool live_ = false;     // between OnEnable and OnDisable
-    bool started_ = false;
-    bool queuedForStart_ = false;
-    bool destroyRequested_ = false;
     bool hasSequences_ = false;
     bool skipsUpdate_ = false;
     bool skipsFixedUpdate_ = false;

@@ -13,6 +13,8 @@
 namespace platform {
 namespace {
 
+using Life = Component::Life;
+
 // Fixed steps one frame may run; past it the simulation slows instead of spiralling.
 // 20 covers the longest frame time allows (a third of a second) at the default 0.02 s step.
 constexpr int kMaxFixedStepsPerFrame = 20;
@@ -35,7 +37,7 @@ class Engine::BuildBatch {
         std::vector<Component*> waking;
         waking.swap(engine_.pendingWake_);
         for (Component* component : waking) {
-            if (!component->destroyRequested_) engine_.Wake(*component);
+            if (!component->IsDestroyRequested()) engine_.Wake(*component);
         }
     }
 
@@ -79,31 +81,55 @@ void Engine::AddComponent(Component& component) {
 }
 
 void Engine::Wake(Component& component) {
-    component.woken_ = true;
+    component.life_ = Life::Asleep;
     if (!component.gameObject().ActiveInHierarchy()) return;
     Create(component);
-    if (component.enabled_ && component.gameObject().ActiveInHierarchy() && !component.live_)
+    if (component.enabled_ && component.gameObject().ActiveInHierarchy() && !component.IsLive())
         Enable(component);
 }
 
 void Engine::Create(Component& component) {
-    if (component.created_) return;
-    component.created_ = true;
+    if (component.life_ != Life::Asleep) return;
+    component.life_ = Life::Created;
     component.OnCreate();
 }
 
 void Engine::Enable(Component& component) {
-    component.live_ = true;
-    // Queued when first live, so hidden objects cost the start pass nothing.
-    if (!component.started_ && !component.queuedForStart_) {
-        component.queuedForStart_ = true;
-        pendingStart_.push_back(&component);
+    switch (component.life_) {
+        case Life::Created:
+            // Queued when first live, so hidden objects cost the start pass nothing.
+            pendingStart_.push_back(&component);
+            component.life_ = Life::Enabled;
+            break;
+        case Life::DisabledBeforeStart:  // still queued
+            component.life_ = Life::Enabled;
+            break;
+        case Life::Disabled:
+            component.life_ = Life::Started;
+            break;
+        case Life::DestroyingCreated:  // its OnCreate asked for its own destruction
+            component.life_ = Life::DestroyingLive;
+            break;
+        default:
+            return;
     }
     component.OnEnable();
 }
 
 void Engine::Disable(Component& component) {
-    component.live_ = false;
+    switch (component.life_) {
+        case Life::Enabled:
+            component.life_ = Life::DisabledBeforeStart;
+            break;
+        case Life::Started:
+            component.life_ = Life::Disabled;
+            break;
+        case Life::DestroyingLive:
+            component.life_ = Life::DestroyingCreated;
+            break;
+        default:
+            return;
+    }
     component.OnDisable();
 }
 
@@ -112,24 +138,24 @@ void Engine::ActiveChanged(GameObject& object) {
     // Index loop: a hook may add components to this object.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
-        if (!component.woken_ || component.destroyRequested_) continue;
+        if (component.life_ == Life::Attached || component.IsDestroyRequested()) continue;
         if (active) {
             Create(component);
-            if (component.enabled_ && object.ActiveInHierarchy() && !component.live_) Enable(component);
+            if (component.enabled_ && object.ActiveInHierarchy() && !component.IsLive()) Enable(component);
         } else {
-            if (component.live_) Disable(component);
+            if (component.IsLive()) Disable(component);
             component.StopAllSequences();
         }
     }
 }
 
 void Engine::ComponentEnabledChanged(Component& component) {
-    if (!component.woken_ || component.destroyRequested_) return;
+    if (component.life_ == Life::Attached || component.IsDestroyRequested()) return;
     if (!component.gameObject().ActiveInHierarchy()) return;
     if (component.enabled_) {
         Create(component);
-        if (!component.live_) Enable(component);
-    } else if (component.live_) {
+        if (!component.IsLive()) Enable(component);
+    } else if (component.IsLive()) {
         Disable(component);
     }
 }
@@ -192,10 +218,10 @@ void Engine::RunStarts() {
         Component* component = pendingStart_[i];
         pendingStart_[i] = nullptr;
         if (component == nullptr) continue;
-        component->queuedForStart_ = false;
         // Disabled or hidden since it was queued: the next enable queues it again.
-        if (component->destroyRequested_ || component->started_ || !component->live_) continue;
-        component->started_ = true;
+        if (component->life_ == Life::DisabledBeforeStart) component->life_ = Life::Created;
+        if (component->life_ != Life::Enabled) continue;
+        component->life_ = Life::Started;
         component->Start();
     }
     std::erase(pendingStart_, nullptr);
@@ -231,14 +257,14 @@ void Engine::RenderCameras() {
         if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) continue;
         auto& hooks = camera->gameObject().components_;
         for (std::size_t i = 0; i < hooks.size(); ++i) {
-            if (hooks[i]->live_) hooks[i]->OnBeforeCull();
+            if (hooks[i]->IsLive()) hooks[i]->OnBeforeCull();
         }
         for (std::size_t i = 0; i < hooks.size(); ++i) {
-            if (hooks[i]->live_) hooks[i]->OnBeforeRender();
+            if (hooks[i]->IsLive()) hooks[i]->OnBeforeRender();
         }
         if (backend_ != nullptr) backend_->RenderCamera(*this, *camera);
         for (std::size_t i = 0; i < hooks.size(); ++i) {
-            if (hooks[i]->live_) hooks[i]->OnAfterRender();
+            if (hooks[i]->IsLive()) hooks[i]->OnAfterRender();
         }
     }
     if (backend_ != nullptr) {
@@ -252,7 +278,7 @@ void Engine::SetApplicationPaused(bool paused) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components_[i];
-        if (component->live_ && !component->destroyRequested_) component->OnApplicationPause(paused);
+        if (component->IsLive() && !component->IsDestroyRequested()) component->OnApplicationPause(paused);
     }
 }
 
@@ -271,15 +297,35 @@ void Engine::Destroy(GameObject& object) {
     CollectSubtree(object, subtree);
     for (GameObject* member : subtree) {
         member->destroyRequested_ = true;
-        for (auto& component : member->components_) component->destroyRequested_ = true;
+        for (auto& component : member->components_) RequestDestroy(*component);
     }
     destroyObjects_.emplace_back(object);
 }
 
 void Engine::Destroy(Component& component) {
-    if (component.destroyRequested_) return;
-    component.destroyRequested_ = true;
+    if (component.IsDestroyRequested()) return;
+    RequestDestroy(component);
     destroyComponents_.emplace_back(component);
+}
+
+void Engine::RequestDestroy(Component& component) {
+    switch (component.life_) {
+        case Life::Attached:
+        case Life::Asleep:
+            component.life_ = Life::DestroyingUnborn;
+            break;
+        case Life::Created:
+        case Life::DisabledBeforeStart:
+        case Life::Disabled:
+            component.life_ = Life::DestroyingCreated;
+            break;
+        case Life::Enabled:
+        case Life::Started:
+            component.life_ = Life::DestroyingLive;
+            break;
+        default:
+            break;  // already on its way out
+    }
 }
 
 void Engine::ProcessDestroys() {
@@ -311,10 +357,12 @@ void Engine::ProcessDestroys() {
         dying.erase(std::unique(dying.begin(), dying.end()), dying.end());
 
         for (Component* component : dying) {
-            if (component->live_) Disable(*component);
+            if (component->IsLive()) Disable(*component);
         }
         for (Component* component : dying) {
-            if (component->created_) component->OnDestroy();
+            if (!component->WasCreated() || component->life_ == Life::Destroyed) continue;
+            component->life_ = Life::Destroyed;
+            component->OnDestroy();
         }
         for (Component* component : dying) {
             if (component->hasSequences_) sequences_.StopAllOf(component);
@@ -460,16 +508,6 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
             return object.get();
     }
     return nullptr;
-}
-
-std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
-    std::vector<GameObject*> found;
-    for (const auto& object : objects_) {
-        if (object->ActiveInHierarchy() && !object->destroyRequested_ && object->Tag() == tag) {
-            found.push_back(object.get());
-        }
-    }
-    return found;
 }
 
 std::vector<GameObject*> Engine::RootObjects() const {

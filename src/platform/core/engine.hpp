@@ -75,7 +75,6 @@ class Engine {
 
     // --- The frame
     void SetBackend(Backend* backend) { backend_ = backend; }
-    Backend* GetBackend() const { return backend_; }
     void Step(float unscaledFrameTime);
     // A modal screen over the game (a services view, an advert) sees the frame's keys and gamepad first; the
     // game then sees none of them this frame. Pointer presses still go to the UI, where the modal's
@@ -118,7 +117,6 @@ class Engine {
     // Active objects only, as a player would see them.
     GameObject* FindObject(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
-    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     // Any object, active or not, for scripts and tests reaching named widgets.
     GameObject* FindObjectIncludingInactive(std::string_view name) const;
     // Enabled components on active objects, or every component on request.
@@ -168,6 +166,7 @@ class Engine {
     void Create(Component& component);
     void Enable(Component& component);
     void Disable(Component& component);
+    void RequestDestroy(Component& component);
     void ActiveChanged(GameObject& object);
     void ComponentEnabledChanged(Component& component);
 
@@ -225,7 +224,7 @@ class Engine {
 template <typename T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
     for (Component* component : components_) {
-        if (component->destroyRequested_) continue;
+        if (component->IsDestroyRequested()) continue;
         if (!includeInactive && !component->IsActiveAndEnabled()) continue;
         if (auto* found = dynamic_cast<T*>(component)) return found;
     }
@@ -243,7 +242,7 @@ template <typename T>
 void Engine::FindObjectsOfType(std::vector<T*>& found, bool includeInactive) const {
     found.clear();
     for (Component* component : components_) {
-        if (component->destroyRequested_) continue;
+        if (component->IsDestroyRequested()) continue;
         if (!includeInactive && !component->IsActiveAndEnabled()) continue;
         if (auto* match = dynamic_cast<T*>(component)) found.push_back(match);
     }

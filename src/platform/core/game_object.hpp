@@ -93,7 +93,7 @@ template <typename T>
 T* GameObject::GetComponent() const {
     for (const auto& component : components_) {
         if (auto* found = dynamic_cast<T*>(component.get());
-            found != nullptr && !component->destroyRequested_) {
+            found != nullptr && !component->IsDestroyRequested()) {
             return found;
         }
     }
@@ -116,7 +116,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     if (!includeInactive && !activeInHierarchy_) return result;
     for (const auto& component : components_) {
         if (auto* found = dynamic_cast<T*>(component.get());
-            found != nullptr && !component->destroyRequested_) {
+            found != nullptr && !component->IsDestroyRequested()) {
             result.push_back(found);
         }
     }

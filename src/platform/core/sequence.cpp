@@ -196,12 +196,6 @@ void SequenceRunner::StopAllOf(const void* owner) {
     if (depth_ == 0) Compact();
 }
 
-void SequenceRunner::StopAll() {
-    for (auto& entry : entries_) entry.dead = true;
-    hasDead_ = !entries_.empty();
-    if (depth_ == 0) Compact();
-}
-
 bool SequenceRunner::IsRunning(SequenceId id) const {
     return std::any_of(entries_.begin(), entries_.end(),
                        [id](const Entry& e) { return e.id == id && !e.dead; });

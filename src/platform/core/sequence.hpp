@@ -1,5 +1,28 @@
 #pragma once
 
+// Timed sequences: behaviour that waits, written as one routine instead of a state machine.
+//
+// Who owns one: the component that starts it (Component::StartSequence). The engine's
+// SequenceRunner holds the coroutine frame and knows the component only as a key.
+// When it runs: at once when started, up to its first wait; after that the engine resumes it in
+// the frame step its wait names (see Engine): step 6 for WaitForNextFrame, WaitForSeconds and
+// WaitUntil, step 9 for WaitForEndOfFrame. It never runs on another thread.
+// When it stops: when its body returns; when its component calls StopSequence or
+// StopAllSequences; when the component's object is hidden (showing it again does not bring the
+// sequence back); when the component or its object is destroyed (at the end of that frame).
+// Disabling the component alone does not stop its sequences.
+// An exception thrown inside ends that sequence with a log line.
+//
+//   class Blinker : public Component {
+//       void Start() override { StartSequence(Blink()); }
+//       Sequence Blink() {
+//           for (;;) {
+//               Toggle();  // now, then every half second of game time
+//               co_await WaitForSeconds{0.5f};
+//           }
+//       }
+//   };
+
 #include <coroutine>
 #include <cstdint>
 #include <utility>
@@ -23,7 +46,6 @@ struct SequenceWait {
 };
 
 // A timed sequence: a coroutine that a component starts and the engine resumes between frames.
-//   Sequence Blink() { for (;;) { Toggle(); co_await WaitForSeconds{0.5f}; } }
 class [[nodiscard]] Sequence {
   public:
     struct promise_type {
@@ -113,7 +135,6 @@ class SequenceRunner {
     SequenceId Start(Sequence sequence, const void* owner);
     void Stop(SequenceId id);
     void StopAllOf(const void* owner);
-    void StopAll();
     bool IsRunning(SequenceId id) const;
     std::size_t Count() const;
 

@@ -42,9 +42,6 @@ class Transform {
     Vec3 Up() const { return Rotation() * kUp; }
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = kUp);
     void Translate(const Vec3& worldOffset) { SetPosition(Position() + worldOffset); }
-    void Rotate(const Vec3& localEulerDegrees) {
-        SetLocalRotation(localRotation_ * EulerToQuat(localEulerDegrees));
-    }
 
     Mat4 LocalMatrix() const;
     Mat4 LocalToWorldMatrix() const;
@@ -56,10 +53,6 @@ class Transform {
     // Refuses (returns false) a parent that is this transform or one of its descendants.
     bool SetParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& Children() const { return children_; }
-    std::size_t ChildCount() const { return children_.size(); }
-    Transform* Child(std::size_t index) const {
-        return index < children_.size() ? children_[index] : nullptr;
-    }
     // A direct child by name; "a/b" walks down the path.
     Transform* Find(std::string_view path) const;
     Transform& Root();

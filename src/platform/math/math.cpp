@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace platform {
 namespace {
@@ -39,11 +38,6 @@ Color Lerp(const Color& a, const Color& b, float t) {
 }
 Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, float t) {
     return a + (b - a) * t;
-}
-
-float InverseLerp(float a, float b, float value) {
-    if (std::fabs(b - a) < kEpsilon) return 0.0f;
-    return Clamp01((value - a) / (b - a));
 }
 
 float Distance(const Vec3& a, const Vec3& b) {
@@ -100,10 +94,6 @@ Vec3 QuatToEuler(const Quat& rotation) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-Quat AngleAxis(float degrees, const Vec3& axis) {
-    return glm::angleAxis(glm::radians(degrees), Normalize(axis));
-}
-
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
     const Vec3 f = Normalize(forward);
     if (glm::length(f) < 0.5f) return Quat{1.0f, 0.0f, 0.0f, 0.0f};
@@ -133,11 +123,6 @@ Quat Lerp(const Quat& a, const Quat& b, float t) {
 float Angle(const Quat& a, const Quat& b) {
     const float dot = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
     return glm::degrees(2.0f * std::acos(dot));
-}
-
-bool Approximately(float a, float b) {
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                                       std::numeric_limits<float>::epsilon() * 8.0f);
 }
 
 }  // namespace platform

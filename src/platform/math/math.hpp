@@ -34,7 +34,6 @@ float Lerp(float a, float b, float t);
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
 Color Lerp(const Color& a, const Color& b, float t);
 Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, float t);
-float InverseLerp(float a, float b, float value);
 
 float Distance(const Vec3& a, const Vec3& b);
 // The zero vector (or one too short to have a direction) normalises to zero instead of NaN.
@@ -49,7 +48,6 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 Quat EulerToQuat(const Vec3& degrees);
 // Angles in [0, 360).
 Vec3 QuatToEuler(const Quat& rotation);
-Quat AngleAxis(float degrees, const Vec3& axis);
 // The rotation that turns kForward to `forward` with `up` kept as close to up as it can be.
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
 // Spherical interpolation along the shorter arc, t clamped to 0..1.
@@ -58,7 +56,5 @@ Quat Slerp(const Quat& a, const Quat& b, float t);
 Quat Lerp(const Quat& a, const Quat& b, float t);
 // Angle in degrees between two rotations.
 float Angle(const Quat& a, const Quat& b);
-
-bool Approximately(float a, float b);
 
 }  // namespace platform

@@ -11,9 +11,6 @@ class Graphic : public Component {
   public:
     Color color = colors::kWhite;
     bool raycastTarget = true;
-
-    // Drawn this frame: active, enabled and under a canvas whose canvases are all enabled.
-    bool IsShown() const;
 };
 
 }  // namespace platform

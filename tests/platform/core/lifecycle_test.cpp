@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,68 @@ TEST_F(LifecycleTest, StartRunsOnceHoweverOftenTheObjectIsHiddenAndShown) {
     const auto calls = Take();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "x:start"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "x:update"), 2);
+}
+
+// The named state follows the hooks: each step of a component's life, and what it has been told.
+TEST_F(LifecycleTest, TheLifeStateNamesWhatTheHooksHaveDone) {
+    using Life = Component::Life;
+    Recorder* r = nullptr;
+    engine.Build([&] {
+        r = &Make("x");
+        EXPECT_EQ(r->LifeState(), Life::Attached);
+        r->gameObject().SetActive(false);
+    });
+    EXPECT_EQ(r->LifeState(), Life::Asleep);
+    r->gameObject().SetActive(true);
+    EXPECT_EQ(r->LifeState(), Life::Enabled);
+    // Disabled and enabled again before the start pass: it still starts once, in that pass.
+    r->SetEnabled(false);
+    EXPECT_EQ(r->LifeState(), Life::DisabledBeforeStart);
+    r->SetEnabled(true);
+    EXPECT_EQ(r->LifeState(), Life::Enabled);
+    engine.Step(kFrame);
+    EXPECT_EQ(r->LifeState(), Life::Started);
+    r->gameObject().SetActive(false);
+    EXPECT_EQ(r->LifeState(), Life::Disabled);
+    r->gameObject().SetActive(true);
+    EXPECT_EQ(r->LifeState(), Life::Started);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"x:create", "x:enable", "x:disable", "x:enable", "x:start",
+                                                "x:fixed", "x:update", "x:late", "x:disable", "x:enable"}));
+
+    // Disabled when the start pass comes: it leaves the queue, and the next enable queues it again.
+    Recorder& late = Make("y");
+    late.SetEnabled(false);
+    engine.Step(kFrame);
+    EXPECT_EQ(late.LifeState(), Life::Created);
+    late.SetEnabled(true);
+    engine.Step(kFrame);
+    EXPECT_EQ(late.LifeState(), Life::Started);
+
+    engine.Destroy(*r);
+    EXPECT_EQ(r->LifeState(), Life::DestroyingLive);
+    EXPECT_TRUE(r->IsDestroyRequested());
+    late.SetEnabled(false);
+    engine.Destroy(late);
+    EXPECT_EQ(late.LifeState(), Life::DestroyingCreated);
+    Take();
+    engine.Step(kFrame);
+    // Every OnDisable comes before any OnDestroy; among the dying the order is not fixed.
+    auto calls = Take();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], "x:disable");
+    std::sort(calls.begin() + 1, calls.end());
+    EXPECT_EQ(calls, (std::vector<std::string>{"x:disable", "x:destroy", "y:destroy"}));
+}
+
+TEST_F(LifecycleTest, AComponentDestroyedBeforeItWokeGetsNoHook) {
+    Recorder* r = nullptr;
+    engine.Build([&] {
+        r = &Make("x");
+        engine.Destroy(*r);
+        EXPECT_EQ(r->LifeState(), Component::Life::DestroyingUnborn);
+    });
+    engine.Step(kFrame);
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {

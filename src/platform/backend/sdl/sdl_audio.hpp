@@ -40,7 +40,6 @@ class SdlAudio {
     bool HasDevice() const { return driver_ != "dummy"; }
     std::string_view Driver() const { return driver_; }
     int ChannelsPlaying() const;
-    std::size_t CachedClips() const { return chunks_.size(); }
 
   private:
     struct ChunkFree {
