@@ -20,6 +20,10 @@ class Random {
     // Uniform in [0, 1].
     float Value();
 
+    // A generator of its own for `stream`, seeded from this one's present state without drawing
+    // from it: what the new one is used for never shifts this one's sequence.
+    Random Derive(std::uint64_t stream) const;
+
   private:
     std::uint64_t state_[4]{};
 };
