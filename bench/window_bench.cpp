@@ -4,12 +4,13 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/tolvane_window_bench [--scene NAME]
 //       [--from SCENE] [--seconds S] [--time-passes] [--no-kept-shadows] [--shadows 0|1]
-//       [--screenshot FRAME PATH]...
+//       [--antialiasing SAMPLES] [--screenshot FRAME PATH]...
 //
 // The level is loaded from --from: "Menu" (the default, after half a second of it) as a player
 // comes to it, or "Empty", straight after start-up with nothing cached yet.
 // --time-passes makes every pass wait for the GL and prints where the frame goes (the frame itself
-// is slower then). --shadows sets the shadow level each frame, to see what the shadows cost.
+// is slower then). --shadows sets the shadow level each frame, to see what the shadows cost;
+// --antialiasing the samples per pixel of the 3D (0: none; the game uses 4 outside economy mode).
 // --no-kept-shadows draws every shadow caster every frame, none kept from the frame before.
 // --screenshot writes the FRAMEth played frame as a PNG: frames are stepped by a fixed time from a
 // fixed seed, so the same frame of two builds can be compared.
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
     double seconds = 20.0;
     bool timePasses = false;
     bool keptShadows = true;
-    int shadows = -1;  // the game's own choice
+    int shadows = -1;       // the game's own choice
+    int antiAliasing = -1;  // the game's own choice
     std::vector<std::pair<std::size_t, std::string>> screenshots;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
@@ -82,6 +84,8 @@ int main(int argc, char** argv) {
             keptShadows = false;
         } else if (std::strcmp(argv[i], "--shadows") == 0 && i + 1 < argc) {
             shadows = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--antialiasing") == 0 && i + 1 < argc) {
+            antiAliasing = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 2 < argc) {
             const auto frame = static_cast<std::size_t>(std::atol(argv[i + 1]));
             screenshots.emplace_back(frame, argv[i + 2]);
@@ -89,7 +93,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: %s [--scene NAME] [--from SCENE] [--seconds S] [--time-passes] "
-                         "[--no-kept-shadows] [--shadows 0|1] "
+                         "[--no-kept-shadows] [--shadows 0|1] [--antialiasing SAMPLES] "
                          "[--screenshot FRAME PATH]...\n",
                          argv[0]);
             return 2;
@@ -140,6 +144,7 @@ int main(int argc, char** argv) {
     Clock::time_point last = playStart;
     while (Milliseconds(Clock::now() - playStart) < seconds * 1000.0) {
         if (shadows >= 0) engine.GetRenderSettings().shadowQuality = shadows;
+        if (antiAliasing >= 0) engine.GetRenderSettings().antiAliasing = antiAliasing;
         for (const auto& [frame, path] : screenshots) {
             if (frame == frames.size()) window.RequestScreenshot(path);
         }

@@ -5,6 +5,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/services/curl_http_client.hpp"
 #include "platform/services/desktop_device.hpp"
+#include "platform/services/file_data_folder_lock.hpp"
 #include "platform/services/game_config.hpp"
 #include "platform/services/local_game_services.hpp"
 #include "platform/services/simulated_host_activity.hpp"
@@ -69,6 +70,10 @@ platform::GameServicesCatalog GameServicesCatalogOf(const tolvane::ConquistasMan
         catalog.leaderboards.push_back({placar.codigoGoogleGames, placar.nomeNivel});
     }
     return catalog;
+}
+
+std::unique_ptr<platform::DataFolderLock> LockDesktopDataFolder(const std::filesystem::path& dataDir) {
+    return platform::FileDataFolderLock::Take(dataDir);
 }
 
 std::unique_ptr<platform::Services> MakeDesktopServices(const std::filesystem::path& dataDir,

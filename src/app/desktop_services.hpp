@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/settings.hpp"
+#include "platform/services/data_folder_lock.hpp"
 #include "platform/services/local_game_services.hpp"
 #include "platform/services/services.hpp"
 
@@ -21,6 +22,9 @@ namespace app {
 // achievements (the game's own definitions) and the boards, under the codes the game reports to.
 platform::GameServicesCatalog GameServicesCatalogOf(const tolvane::ConquistasManager& achievements,
                                                     const platform::GameConfig& config);
+
+// The desktop's lock on a data folder, held while the returned object lives.
+std::unique_ptr<platform::DataFolderLock> LockDesktopDataFolder(const std::filesystem::path& dataDir);
 
 // The services a desktop player's game uses, wired from the settings in force; the game services
 // come once the engine runs (AttachLocalGameServices).

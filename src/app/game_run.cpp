@@ -67,15 +67,25 @@ void RunHeadless(RunLoop& loop, const std::string& scene) {
     engine.SetBackend(nullptr);
 }
 
-void FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot) {
+// The run's exit code: 0, or kLastSaveFailed when the last save (this final flush included) did
+// not reach the disk.
+int FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot) {
     if (bot) {
         platform::Log::Write("Bot: " + std::to_string(bot->Taps()) + " taps, " +
                              std::to_string(bot->WrongTaps()) + " wrong, " +
                              std::to_string(bot->MatchesEnded()) + " matches ended");
     }
-    if (engine.GetServices().prefs) engine.GetServices().prefs->Flush();
+    platform::PreferenceStore* prefs = engine.GetServices().prefs.get();
+    if (prefs != nullptr) prefs->Flush();
     platform::Log::Write("Stopped after " + std::to_string(engine.GetTime().FrameCount()) +
                          " frames in scene " + engine.ActiveSceneName());
+    if (prefs != nullptr && !prefs->Status().lastSaveFailure.empty()) {
+        platform::Log::Write("tolvane: the last save failed (" + prefs->Status().lastSaveFailure +
+                             "); progress since the last save that worked was not kept; exit code " +
+                             std::to_string(kLastSaveFailed));
+        return kLastSaveFailed;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -134,6 +144,15 @@ int RunGame(const Options& options, const WindowRunner& window) {
     }
     const std::filesystem::path dataDir = ChooseDataDir({}, config.Get("data_dir"));
 
+    // Before the store opens: a second game must not even read a record the first one may rewrite.
+    const std::unique_ptr<platform::DataFolderLock> folderLock = LockDesktopDataFolder(dataDir);
+    if (folderLock->HeldElsewhere()) {
+        std::cerr << "tolvane: " << folderLock->Problem()
+                  << "; close it first, or choose another folder with --data-dir\n";
+        return kFolderInUse;
+    }
+    if (!folderLock->Held()) platform::Log::Write("data folder: " + folderLock->Problem() + "; playing on");
+
     platform::Engine engine(MakeDesktopServices(dataDir, config));
     AttachLocalGameServices(engine, dataDir, config);
     if (options.seed) engine.GetRandom().Seed(*options.seed);
@@ -156,13 +175,11 @@ int RunGame(const Options& options, const WindowRunner& window) {
     if (!options.headless && window) {
         const int code = window(loop, scene, config);
         // A window that never opened ran no frame: nothing to report or save.
-        if (code == 0) FinishRun(engine, bot);
-        return code;
+        return code == 0 ? FinishRun(engine, bot) : code;
     }
     if (!options.headless) platform::Log::Write("This build has no window backend; running headless");
     RunHeadless(loop, scene);
-    FinishRun(engine, bot);
-    return 0;
+    return FinishRun(engine, bot);
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "app/desktop_services.hpp"
 #include "platform/services/sqlite_preference_store.hpp"
 
 namespace app {
@@ -14,6 +15,33 @@ bool ParseInt(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc{} && ptr == end;
+}
+
+// What list and get print.
+int Show(const platform::PreferenceStore& store, const std::vector<std::string>& args, std::ostream& out,
+         std::ostream& err) {
+    if (args[0] == "list") {
+        for (const std::string& key : store.Keys()) {
+            if (store.TypeOf(key) == platform::PreferenceType::Int) {
+                out << key << "\tint\t" << store.GetInt(key) << '\n';
+            } else {
+                out << key << "\tstring\t" << store.GetString(key) << '\n';
+            }
+        }
+        return 0;
+    }
+    const std::string& key = args[1];
+    const auto type = store.TypeOf(key);
+    if (!type) {
+        err << "no preference named '" << key << "'\n";
+        return 1;
+    }
+    if (*type == platform::PreferenceType::Int) {
+        out << store.GetInt(key) << '\n';
+    } else {
+        out << store.GetString(key) << '\n';
+    }
+    return 0;
 }
 
 }  // namespace
@@ -39,31 +67,29 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
         return kUsageError;
     }
 
-    auto store = platform::SqlitePreferenceStore::Open(PreferencesFile(dataDir));
-    if (verb == "list") {
-        for (const std::string& key : store->Keys()) {
-            if (store->TypeOf(key) == platform::PreferenceType::Int) {
-                out << key << "\tint\t" << store->GetInt(key) << '\n';
-            } else {
-                out << key << "\tstring\t" << store->GetString(key) << '\n';
-            }
-        }
-        return 0;
-    }
-    const std::string& key = args[1];
-    if (verb == "get") {
-        const auto type = store->TypeOf(key);
-        if (!type) {
-            err << "no preference named '" << key << "'\n";
+    const std::filesystem::path file = PreferencesFile(dataDir);
+    if (verb == "list" || verb == "get") {
+        // Looking changes nothing: no folder is made, nothing is moved aside, and a running game
+        // is no obstacle.
+        auto store = platform::SqlitePreferenceStore::OpenForReading(file);
+        if (!store->Loaded()) {
+            err << "cannot read " << file.string() << ": " << store->Status().savingOff << '\n';
             return 1;
         }
-        if (*type == platform::PreferenceType::Int) {
-            out << store->GetInt(key) << '\n';
-        } else {
-            out << store->GetString(key) << '\n';
-        }
-        return 0;
+        return Show(*store, args, out, err);
     }
+    // A running game keeps its own copy of the store and would write over this change.
+    const auto lock = LockDesktopDataFolder(dataDir);
+    if (!lock->Held()) {
+        err << "tolvane: " << lock->Problem() << "; " << verb << " waits until it has ended\n";
+        return 1;
+    }
+    auto store = platform::SqlitePreferenceStore::Open(file);
+    if (!store->Status().savingOff.empty()) {
+        err << "the preference store cannot be changed now: " << store->Status().savingOff << '\n';
+        return 1;
+    }
+    const std::string& key = args[1];
     if (verb == "delete") {
         store->DeleteKey(key);
     } else if (verb == "set-int") {
@@ -72,7 +98,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
         store->SetString(key, args[2]);
     }
     if (!store->Flush()) {
-        err << "the preference store could not be written\n";
+        err << "the preference store could not be written: " << store->Status().lastSaveFailure << '\n';
         return 1;
     }
     return 0;

@@ -32,5 +32,9 @@ void StartBot(RunLoop& loop, BackendControls& controls);
 bool DeviceQuit(platform::Engine& engine);
 
 inline constexpr int kStartError = 2;
+// Another game holds the data folder; this one stopped before its first frame.
+inline constexpr int kFolderInUse = 3;
+// The run ended with its last save failed: what changed since the last save that worked is lost.
+inline constexpr int kLastSaveFailed = 4;
 
 }  // namespace app

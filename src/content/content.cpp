@@ -5,6 +5,7 @@
 #include "content/menu_pictures.hpp"
 #include "content/menu_scene.hpp"
 #include "content/pictures.hpp"
+#include "content/save_notice.hpp"
 #include "content/ui_audio_helper_template.hpp"
 #include "platform/core/engine.hpp"
 
@@ -18,6 +19,7 @@ void RegisterContent(platform::Engine& engine) {
     RegisterMatchHud(engine);
     RegisterLevels(engine);
     RegisterMenuScenes(engine);
+    WatchSaving(engine);
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/match_hud.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "content/ui_layout.hpp"
@@ -278,6 +279,13 @@ void BuildHud(GameObject& root) {
     BuildPauseButton(root, hud);
     BuildRevive(root, hud);
     BuildFinalScreen(root, hud);
+
+    // The HUD's texts stand over the level itself, light scenery and snow included: a dark rim
+    // keeps them readable on every level, day and night. Captions of buttons sit on the button.
+    for (platform::Text* text : root.GetComponentsInChildren<platform::Text>(true)) {
+        if (text->gameObject().GetComponentInParent<platform::Button>() != nullptr) continue;
+        text->outlineWidth = std::max(3.0f, text->fontSize * 0.05f);
+    }
 
     // The wipe goes last so that it covers everything; it is shown when the scene starts.
     auto& fade = UI::CreateImage(root, "fade", {}, platform::colors::kBlack);

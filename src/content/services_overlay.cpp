@@ -11,8 +11,6 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/button.hpp"
-#include "platform/ui/canvas.hpp"
-#include "platform/ui/canvas_scaler.hpp"
 #include "platform/ui/image.hpp"
 
 namespace content {
@@ -44,19 +42,6 @@ constexpr std::size_t kLinhasNumaColuna = 10;
 constexpr Color kFundoConquistada{0.25f, 0.78f, 0.35f, 0.3f};
 constexpr Color kFundoBloqueada{1.0f, 1.0f, 1.0f, 0.06f};
 constexpr Color kTextoBloqueado{0.62f, 0.66f, 0.74f, 1.0f};
-
-// A canvas of its own over the scene, laid out like the menu's screens; it survives scene loads
-// until it is closed.
-GameObject& OverlayCanvas(platform::Engine& engine, std::string name, int sortingOrder) {
-    GameObject& root = engine.CreateObject(std::move(name));
-    root.AddComponent<platform::RectTransform>().FillParent();
-    root.AddComponent<platform::Canvas>().sortingOrder = sortingOrder;
-    auto& scaler = root.AddComponent<platform::CanvasScaler>();
-    scaler.referenceResolution = Vec2{1280.0f, 720.0f};
-    scaler.matchWidthOrHeight = 1.0f;
-    root.DontDestroyOnLoad();
-    return root;
-}
 
 void BuildRow(GameObject& area, std::size_t index, const platform::ServicesViewRow& row, Vec2 at, Vec2 size) {
     const Color fundo = row.achieved ? kFundoConquistada : kFundoBloqueada;

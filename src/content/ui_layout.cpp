@@ -2,6 +2,8 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_scaler.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/toggle.hpp"
 #include "platform/ui/ui_factory.hpp"
@@ -12,6 +14,17 @@ using platform::Color;
 using platform::GameObject;
 using platform::Vec2;
 using UI = platform::UiFactory;
+
+GameObject& OverlayCanvas(platform::Engine& engine, std::string name, int sortingOrder) {
+    GameObject& root = engine.CreateObject(std::move(name));
+    root.AddComponent<platform::RectTransform>().FillParent();
+    root.AddComponent<platform::Canvas>().sortingOrder = sortingOrder;
+    auto& scaler = root.AddComponent<platform::CanvasScaler>();
+    scaler.referenceResolution = Vec2{1280.0f, 720.0f};
+    scaler.matchWidthOrHeight = 1.0f;
+    root.DontDestroyOnLoad();
+    return root;
+}
 
 GameObject& Group(GameObject& parent, std::string name) {
     GameObject& object = parent.engine().CreateObject(std::move(name), &parent.transform());

@@ -28,6 +28,10 @@ W& Placed(W& widget, platform::Vec2 anchor, platform::Vec2 offset, platform::Vec
     return widget;
 }
 
+// A canvas of its own over the scene, laid out like the menu's screens; it survives scene loads
+// until it is destroyed.
+platform::GameObject& OverlayCanvas(platform::Engine& engine, std::string name, int sortingOrder);
+
 // An empty object that groups widgets and covers its parent.
 platform::GameObject& Group(platform::GameObject& parent, std::string name);
 // An empty object at a point of its parent.

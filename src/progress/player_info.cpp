@@ -21,6 +21,22 @@ platform::PreferenceStore* Preferencias() {
     return engine != nullptr ? engine->GetServices().prefs.get() : nullptr;
 }
 
+// Keeps `texto` aside in a slot of its own, so that one damaged record never replaces the copy of
+// another; a text kept already (the same record read again before a save) is not kept twice.
+std::string GuardarDanificado(platform::PreferenceStore& prefs, const std::string& texto) {
+    const std::string base(ChavesDePreferencia::SaveDanificado);
+    for (int n = 1;; ++n) {
+        const std::string chave = n == 1 ? base : base + "." + std::to_string(n);
+        if (!prefs.HasKey(chave)) {
+            prefs.SetString(chave, texto);
+            return chave;
+        }
+        if (prefs.TypeOf(chave) == platform::PreferenceType::String && prefs.GetString(chave) == texto) {
+            return chave;
+        }
+    }
+}
+
 }  // namespace
 
 std::deque<NivelInfo> PlayerInfo::NiveisIniciais() {
@@ -56,10 +72,13 @@ void PlayerInfo::Carregar() {
 
     if (leitura.danificado) {
         // The next save rewrites "Save" from what could be read; the original text stays here.
-        prefs->SetString(ChavesDePreferencia::SaveDanificado, texto);
+        const std::string chave = GuardarDanificado(*prefs, texto);
         platform::Log::Write("PlayerInfo: the saved record was damaged (" + leitura.problema +
-                             "); read what could be read, kept the text under \"" +
-                             std::string(ChavesDePreferencia::SaveDanificado) + "\"");
+                             "); read what could be read, kept the text under \"" + chave + "\"");
+    } else if (!leitura.estranho.empty()) {
+        const std::string chave = GuardarDanificado(*prefs, texto);
+        platform::Log::Write("PlayerInfo: the saved record holds " + leitura.estranho +
+                             "; read it as it is, kept the text under \"" + chave + "\"");
     }
 }
 

@@ -71,7 +71,8 @@ class PlayerInfo {
   private:
     // The levels of a first run: "Shopping", unlocked.
     static std::deque<NivelInfo> NiveisIniciais();
-    // Reads "Save" when present; a text that cannot be read whole is kept under "Save.damaged".
+    // Reads "Save" when present; a text that cannot be read whole, or that holds what the game
+    // never writes, is kept under "Save.damaged" (or the next free "Save.damaged.N").
     void Carregar();
 
     static std::unique_ptr<PlayerInfo> instance;

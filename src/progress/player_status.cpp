@@ -49,6 +49,8 @@ void PlayerStatus::SetUltimoDiaJogado(std::optional<std::string> vl) {
 
 void PlayerStatus::SetupModoEconomico(bool vl) {
     modoEconomico = vl;
+    // Smooth 3D edges cost the GPU a picture several times the screen's size: economy mode saves it.
+    engine().GetRenderSettings().antiAliasing = vl ? 0 : kAmostrasSuavizacao;
 }
 
 void PlayerStatus::AddMoedas(int vl, bool animar) {

@@ -49,6 +49,8 @@ class PlayerStatus : public platform::Component {
     // Also writes the record's gift day (not saved).
     void SetUltimoDiaJogado(std::optional<std::string> vl);
 
+    // Also smooths the 3D edges outside economy mode, with this many samples per pixel.
+    static constexpr int kAmostrasSuavizacao = 4;
     virtual void SetupModoEconomico(bool vl);
 
     // None of these saves.

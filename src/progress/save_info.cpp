@@ -184,7 +184,8 @@ std::string PlayerInfo::SaveInfo::ToJson() const {
 PlayerInfo::SaveInfo::Leitura PlayerInfo::SaveInfo::FromJson(std::string_view texto) {
     Leitura leitura{.registro = SaveInfo(0, 0, PlayerInfo::NiveisIniciais(), PlayerOptions(), std::nullopt),
                     .danificado = false,
-                    .problema = {}};
+                    .problema = {},
+                    .estranho = {}};
     SaveInfo& registro = leitura.registro;
 
     const std::optional<Json> documento = platform::ParseJson(texto);
@@ -216,6 +217,13 @@ PlayerInfo::SaveInfo::Leitura PlayerInfo::SaveInfo::FromJson(std::string_view te
     }
     leitura.danificado = leitor.danificado;
     leitura.problema = std::move(leitor.problema);
+    if (documento && documento->is_object()) {
+        if (registro.m < 0) {
+            leitura.estranho = "negative coins";
+        } else if (platform::HasDuplicateKeys(texto)) {
+            leitura.estranho = "a member named twice";
+        }
+    }
     return leitura;
 }
 

@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/services/sqlite_preference_store.hpp"
 #include "progress/player_info.hpp"
+#include "progress/save_info.hpp"
 #include "progress_test_support.hpp"
+#include "support/raw_database.hpp"
 #include "support/test_support.hpp"
 
 namespace tolvane {
@@ -153,6 +157,9 @@ std::vector<DamagedCase> Cases() {
                   R"([{"nome":"Shopping","estrelas":2,"recorde":212,"desbloqueado":true,"noite":true},)"
                   R"({"nome":"Porto","estrelas":1,"recorde":120,"desbloqueado":true}])"),
          Lido()},
+        // Read as they are, but kept: the game never writes these, so the text may not be what it seems.
+        {"coins named twice", R"({"m":5,)" + whole.substr(1), Lido()},
+        {"negative coins", Registro("-40"), Lido([](Esperado& e) { e.moedas = -40; })},
         {"members missing",
          R"({"m":75,"nj":[{"nome":"Natal","estrelas":3,"recorde":310,"desbloqueado":true}]})",
          Lido([](Esperado& e) {
@@ -209,6 +216,81 @@ TEST(DamagedRecord, ARecordStoredAsANumberIsKeptAsText) {
     EXPECT_EQ(PlayerInfo::GetInstance().GetNiveisDesbloqueados().size(), 1u);
     EXPECT_EQ(run.prefs->GetString("Save.damaged"), "17");
     EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(DamagedRecord, EachDamagedTextIsKeptInASlotOfItsOwnAndOnlyOnce) {
+    const std::string primeiro = Registro(R"("350")");
+    const std::string segundo = Registro("350", "true");
+    RecordRun run(SystemLanguage::Portuguese, segundo.c_str());
+    run.prefs->SetString("Save.damaged", primeiro);
+    platform::test_support::LogCapture log;
+    PlayerInfo::GetInstance();
+    EXPECT_EQ(run.prefs->GetString("Save.damaged"), primeiro);
+    EXPECT_EQ(run.prefs->GetString("Save.damaged.2"), segundo);
+    EXPECT_THAT(log.Lines().at(0), ::testing::HasSubstr("Save.damaged.2"));
+
+    // The same damaged record read again, before any save rewrote it, is not kept twice.
+    RecordRun again(SystemLanguage::Portuguese, segundo.c_str());
+    again.prefs->SetString("Save.damaged", primeiro);
+    again.prefs->SetString("Save.damaged.2", segundo);
+    PlayerInfo::GetInstance();
+    EXPECT_FALSE(again.prefs->HasKey("Save.damaged.3"));
+}
+
+// "Save" stored as something other than text, in a real store: its bytes are kept aside and the
+// next save writes a whole record beside them.
+TEST(DamagedRecord, ARecordOfTheWrongTypeInTheFileIsKeptAside) {
+    const struct {
+        const char* name;
+        const char* sql;
+        std::string kept;
+    } casos[] = {
+        {"a blob", "x'7B226D223A3335307D00FF'", std::string("{\"m\":350}\0\xff", 11)},
+        {"a 64-bit integer", "99999999999", "99999999999"},
+        {"a real", "350.5", "350.5"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.name);
+        platform::test_support::TempFolder folder;
+        const auto file = folder / "prefs.sqlite";
+        {
+            auto store = platform::SqlitePreferenceStore::Open(file);
+            store->SetInt("RmvAds", 1);
+            ASSERT_TRUE(store->Flush());
+            const std::string sql = std::string("INSERT INTO preferences VALUES ('Save', ") + caso.sql + ")";
+            EXPECT_TRUE(platform::test_support::RawDatabase(file).Exec(sql.c_str()));
+        }
+        platform::test_support::LogCapture log;
+        {
+            auto services = std::make_unique<platform::Services>(platform::MakeTestServices());
+            services->prefs = platform::SqlitePreferenceStore::Open(file);
+            platform::Engine engine(std::move(services));
+            PlayerInfo& registro = PlayerInfo::GetInstance();
+            registro.SetMoedas(12);
+            registro.Salvar();
+        }
+        auto disk = platform::SqlitePreferenceStore::Open(file);
+        EXPECT_EQ(disk->GetString("Save.damaged"), caso.kept);
+        EXPECT_THAT(disk->GetString("Save"), ::testing::StartsWith(R"({"m":12,)"));
+        EXPECT_EQ(disk->GetInt("RmvAds"), 1);
+    }
+}
+
+TEST(DamagedRecord, ARecordOfManyLevelsReadsWholeAndInOrder) {
+    constexpr int kNiveis = 20000;
+    std::string nj;
+    for (int i = 0; i < kNiveis; ++i) {
+        nj += (i == 0 ? "" : ",");
+        nj += R"({"nome":"N)" + std::to_string(i) + R"(","estrelas":1,"recorde":)" + std::to_string(i) +
+              R"(,"desbloqueado":true})";
+    }
+    const std::string texto = Registro("350", "3", "[" + nj + "]");
+    const auto leitura = PlayerInfo::SaveInfo::FromJson(texto);
+    EXPECT_FALSE(leitura.danificado) << leitura.problema;
+    ASSERT_EQ(leitura.registro.nj.size(), static_cast<std::size_t>(kNiveis));
+    EXPECT_EQ(leitura.registro.nj.front(), (NivelInfo{"N0", 1, 0, true}));
+    EXPECT_EQ(leitura.registro.nj.back(), (NivelInfo{"N19999", 1, 19999, true}));
+    EXPECT_EQ(leitura.registro.ToJson(), texto);
 }
 
 }  // namespace

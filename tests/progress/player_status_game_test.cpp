@@ -190,6 +190,7 @@ TEST(MatchPlayerState, TheMenusFrameRateStaysInForceInTheLevel) {
     run.engine->LoadSceneImmediately("Shopping");
     run.engine->Step(kFrame);
     EXPECT_EQ(run.engine->GetTime().TargetFrameRate(), 30);
+    EXPECT_EQ(run.engine->GetRenderSettings().antiAliasing, 0) << "economy mode holds in the level";
     EXPECT_EQ(run.engine->GetAudio().ListenerVolume(), 0.0f)
         << "the level sets the volume from the options too";
     ASSERT_NE(PlayerStatus::GetInstance(), nullptr);

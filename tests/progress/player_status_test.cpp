@@ -83,7 +83,7 @@ struct StartOptionsCase {
     int frameRate;
 };
 
-TEST(ScenePlayerState, SetsTheMasterVolumeAndTheMenusFrameRateFromTheOptions) {
+TEST(ScenePlayerState, SetsTheMasterVolumeTheMenusFrameRateAndEdgeSmoothingFromTheOptions) {
     const StartOptionsCase cases[] = {
         {true, false, 1.0f, 60}, {false, false, 0.0f, 60}, {true, true, 1.0f, 30}, {false, true, 0.0f, 30}};
     for (const StartOptionsCase& c : cases) {
@@ -96,9 +96,12 @@ TEST(ScenePlayerState, SetsTheMasterVolumeAndTheMenusFrameRateFromTheOptions) {
             [&] { status = &run.engine->CreateObject("Menu").AddComponent<PlayerStatusMenu>(); });
         EXPECT_EQ(run.engine->GetAudio().ListenerVolume(), c.volume);
         EXPECT_EQ(run.engine->GetTime().TargetFrameRate(), c.frameRate);
+        // Economy mode also gives up the smoothing of 3D edges.
+        EXPECT_EQ(run.engine->GetRenderSettings().antiAliasing, c.modoEconomico ? 0 : 4);
 
         status->SetupModoEconomico(!c.modoEconomico);
         EXPECT_EQ(run.engine->GetTime().TargetFrameRate(), c.modoEconomico ? 60 : 30);
+        EXPECT_EQ(run.engine->GetRenderSettings().antiAliasing, c.modoEconomico ? 4 : 0);
         EXPECT_EQ(status->modoEconomico, !c.modoEconomico);
     }
 }

@@ -122,7 +122,10 @@ TEST_F(WindowSmokeTest, ALevelDrawsItsSceneAndHudAndThePausePanelDimsIt) {
 }
 
 TEST_F(WindowSmokeTest, AGameControllerPlaysThroughTheStick) {
-    const std::string log = Play("--scene Porto --seed 3 --bot 0.3,0.05", "0.2 gamepad connect\n8 quit\n");
+    // Fixed steps: on a loaded machine a window frame can take long enough that the bot, which
+    // waits in game time, would not get through a match before the quit.
+    const std::string log =
+        Play("--scene Porto --seed 3 --frame-time 0.0166667 --bot 0.3,0.05", "0.2 gamepad connect\n8 quit\n");
     const std::string marker = "Bot: match 1 ended with score ";
     const std::size_t at = log.find(marker);
     ASSERT_NE(at, std::string::npos) << log;

@@ -19,4 +19,8 @@ std::string ToCompactJson(const Json& value);
 // documents nested more than 512 levels deep.
 std::optional<Json> ParseJson(std::string_view text);
 
+// True when some object in the text names a key twice (parsing keeps only the last). Only for a
+// text that ParseJson accepts.
+bool HasDuplicateKeys(std::string_view text);
+
 }  // namespace platform

@@ -40,6 +40,11 @@ void PreferenceStore::Store(std::string_view key, PreferenceValue value) {
     values_.insert_or_assign(std::string(key), std::move(value));
 }
 
+void PreferenceStore::NoteSaveFailed(std::string reason) {
+    status_.lastSaveFailure = reason.empty() ? std::string("unknown error") : std::move(reason);
+    ++status_.failedSaves;
+}
+
 std::optional<PreferenceType> PreferenceStore::TypeOf(std::string_view key) const {
     const PreferenceValue* value = Find(key);
     if (value == nullptr) return std::nullopt;

@@ -15,6 +15,17 @@ enum class PreferenceType { Int, String };
 
 using PreferenceValue = std::variant<int, std::string>;
 
+// How saving stands, for the game to tell the player. A store never stops the game: it reports.
+struct PreferenceStoreStatus {
+    // Empty while saves can reach the disk. Otherwise why nothing is saved for the rest of this run
+    // (the file could not be read, so writing could overwrite a record the game never saw).
+    std::string savingOff;
+    // Why the last flush failed; empty once one works again.
+    std::string lastSaveFailure;
+    // Flushes that failed so far; a watcher sees each new failure by this changing.
+    int failedSaves = 0;
+};
+
 // The player's saved settings and progress as small key-value pairs. A key holds either an int or a
 // string; setting one kind replaces the other. Changes are visible at once but reach the disk only
 // through Flush. Main thread only.
@@ -40,6 +51,8 @@ class PreferenceStore {
     // All keys, sorted.
     std::vector<std::string> Keys() const;
 
+    const PreferenceStoreStatus& Status() const { return status_; }
+
   protected:
     using Values = std::map<std::string, PreferenceValue, std::less<>>;
 
@@ -47,8 +60,16 @@ class PreferenceStore {
     // Stores write through here; one that persists also records the change for its next flush.
     virtual void Store(std::string_view key, PreferenceValue value);
 
+    // Flush implementations report each outcome here.
+    void NoteSaved() { status_.lastSaveFailure.clear(); }
+    void NoteSaveFailed(std::string reason);
+    void TurnSavingOff(std::string reason) { status_.savingOff = std::move(reason); }
+
     // What the game sees now, flushed or not.
     Values values_;
+
+  private:
+    PreferenceStoreStatus status_;
 };
 
 }  // namespace platform

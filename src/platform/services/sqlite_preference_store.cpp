@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 // TEXT. The column has no declared type on purpose: no affinity, so a string such as "12" stays a
 // string instead of being turned into a number.
 constexpr int kSchemaVersion = 1;
-// Another copy of the game may hold the file for a moment; wait briefly rather than fail at once.
-constexpr int kBusyMilliseconds = 200;
 
 enum class Result { Ready, Damaged, Failed };
 
@@ -40,28 +38,23 @@ Statement Prepare(sqlite3* db, const char* sql, int& rc) {
     return Statement(raw);
 }
 
-// Errors that mean the file itself is bad (not a database, corrupt, unreadable) rather than the
-// moment being bad (locked by another process, out of memory).
+// Only a file that is not a database, or a malformed one, is damaged. Everything else (refused,
+// an I/O error, too many open files, a path too long, busy) is the moment or the machine, and the
+// file may well hold the player's whole record.
 bool MeansDamaged(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-        case SQLITE_PERM:
-        case SQLITE_FORMAT:
-            return true;
-        default:
-            return false;
-    }
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool Present(const fs::path& file) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(file, ec));
 }
 
 Outcome FromError(sqlite3* db, int rc, const fs::path& file) {
     std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    std::error_code ec;
     // With nothing at the path there is nothing to move aside (for example, an unwritable folder).
-    const bool present = fs::exists(fs::symlink_status(file, ec));
-    return {MeansDamaged(rc) && present ? Result::Damaged : Result::Failed, std::move(reason)};
+    return {MeansDamaged(rc) && Present(file) ? Result::Damaged : Result::Failed, std::move(reason)};
 }
 
 bool Exec(sqlite3* db, const char* sql) {
@@ -91,6 +84,7 @@ Outcome LoadValues(sqlite3* db, const fs::path& file, Values& values) {
     Statement select = Prepare(db, "SELECT key, value FROM preferences", rc);
     if (rc != SQLITE_OK) return FromError(db, rc, file);
     int skipped = 0;
+    int asText = 0;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
@@ -100,23 +94,30 @@ Outcome LoadValues(sqlite3* db, const fs::path& file, Values& values) {
         const int type = sqlite3_column_type(row, 1);
         if (type == SQLITE_INTEGER) {
             const sqlite3_int64 number = sqlite3_column_int64(row, 1);
-            if (number < INT_MIN || number > INT_MAX) {
-                ++skipped;
+            if (number >= INT_MIN && number <= INT_MAX) {
+                values.insert_or_assign(Column(row, 0), static_cast<int>(number));
                 continue;
             }
-            values.insert_or_assign(Column(row, 0), static_cast<int>(number));
         } else if (type == SQLITE_TEXT) {
             values.insert_or_assign(Column(row, 0), Column(row, 1));
-        } else {
-            ++skipped;
+            continue;
         }
+        // A kind the store does not hold (a blob, a real, a 64-bit number) reads as its text, so
+        // whoever reads the key sees that something is there and can keep it, instead of taking
+        // the key for absent and writing over it.
+        values.insert_or_assign(Column(row, 0), Column(row, 1));
+        ++asText;
     }
     if (rc != SQLITE_DONE) {
         values.clear();
         return FromError(db, rc, file);
     }
     if (skipped > 0) {
-        Log::Write("prefs: skipped " + std::to_string(skipped) + " entries of an unknown kind in " +
+        Log::Write("prefs: skipped " + std::to_string(skipped) + " entries with a key that is not text in " +
+                   file.string());
+    }
+    if (asText > 0) {
+        Log::Write("prefs: read " + std::to_string(asText) + " values of another kind as text in " +
                    file.string());
     }
     return {};
@@ -137,10 +138,56 @@ void SqlitePreferenceStore::CloseDatabase::operator()(sqlite3* db) const {
     sqlite3_close(db);
 }
 
-std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& file) {
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& file,
+                                                                   std::chrono::milliseconds busyTimeout) {
     auto store = std::make_unique<SqlitePreferenceStore>(OpenKey{}, file);
+    store->busyTimeout_ = busyTimeout;
     store->Connect(true);
     return store;
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenForReading(
+    const std::filesystem::path& file) {
+    auto store = std::make_unique<SqlitePreferenceStore>(OpenKey{}, file);
+    store->readOnly_ = true;
+    store->TurnSavingOff("opened for reading only");
+    store->ConnectForReading();
+    store->db_.reset();
+    return store;
+}
+
+bool SqlitePreferenceStore::ConnectForReading() {
+    if (!Present(file_)) {
+        loaded_ = true;
+        return true;
+    }
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    db_.reset(raw);
+    auto fail = [&](std::string reason) {
+        TurnSavingOff(std::move(reason));
+        return false;
+    };
+    if (rc != SQLITE_OK) return fail(FromError(db_.get(), rc, file_).reason);
+    sqlite3* db = db_.get();
+    sqlite3_busy_timeout(db, static_cast<int>(busyTimeout_.count()));
+    int version = 0;
+    int objects = 0;
+    if (!QueryInt(db, "PRAGMA user_version", version, rc) ||
+        !QueryInt(db, "SELECT count(*) FROM sqlite_master", objects, rc)) {
+        return fail(FromError(db, rc, file_).reason);
+    }
+    if (version == 0 && objects == 0) {
+        loaded_ = true;
+        return true;
+    }
+    if (version != kSchemaVersion) return fail("unexpected schema version " + std::to_string(version));
+    Values loaded;
+    if (Outcome outcome = LoadValues(db, file_, loaded); outcome.result != Result::Ready)
+        return fail(outcome.reason);
+    values_ = std::move(loaded);
+    loaded_ = true;
+    return true;
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(OpenKey, std::filesystem::path file) : file_(std::move(file)) {}
@@ -151,17 +198,20 @@ bool SqlitePreferenceStore::Connect(bool load) {
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
     if (ec) {
-        Log::Write("prefs: cannot create the folder " + file_.parent_path().string() + ": " + ec.message() +
+        openProblem_ = "cannot create the folder " + file_.parent_path().string() + ": " + ec.message();
+        Log::Write("prefs: " + openProblem_ +
                    "; keeping preferences in memory and trying again at the next save");
         return false;
     }
+    // A file that is there holds a record until it is shown to be damaged.
+    bool holdsARecord = Present(file_);
     auto attempt = [&](bool loadValues) -> Outcome {
         sqlite3* raw = nullptr;
         int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         db_.reset(raw);  // SQLite hands out a handle even when opening fails; it still needs closing.
         if (rc != SQLITE_OK) return FromError(db_.get(), rc, file_);
         sqlite3* db = db_.get();
-        sqlite3_busy_timeout(db, kBusyMilliseconds);
+        sqlite3_busy_timeout(db, static_cast<int>(busyTimeout_.count()));
 
         // Reads every page, so a garbage or truncated file shows up now and not at a later save.
         Statement check = Prepare(db, "PRAGMA quick_check", rc);
@@ -216,20 +266,33 @@ bool SqlitePreferenceStore::Connect(bool load) {
     Outcome outcome = attempt(load);
     if (outcome.result == Result::Damaged) {
         db_.reset();
-        MoveAside(outcome.reason);
-        if (fs::exists(fs::symlink_status(file_, ec))) return false;  // never write into a damaged file
+        if (!MoveAside(outcome.reason)) {
+            // Never write into a damaged file: it is all that is left of the record.
+            TurnSavingOff(file_.string() + " is damaged and could not be moved aside");
+            return false;
+        }
+        holdsARecord = false;
         outcome = attempt(false);
     }
     if (outcome.result != Result::Ready) {
         db_.reset();
-        Log::Write("prefs: cannot open " + file_.string() + ": " + outcome.reason +
+        if (holdsARecord) {
+            // Unread is not empty: a save now would write a new player's record over the real one.
+            TurnSavingOff("cannot read " + file_.string() + ": " + outcome.reason);
+            Log::Write("prefs: cannot read " + file_.string() + ": " + outcome.reason +
+                       "; left it where it is, and nothing is saved in this run");
+            return false;
+        }
+        openProblem_ = "cannot open " + file_.string() + ": " + outcome.reason;
+        Log::Write("prefs: " + openProblem_ +
                    "; keeping preferences in memory and trying again at the next save");
         return false;
     }
+    if (load) loaded_ = true;
     return true;
 }
 
-void SqlitePreferenceStore::MoveAside(const std::string& reason) {
+bool SqlitePreferenceStore::MoveAside(const std::string& reason) {
     const std::string base = file_.string() + ".damaged-" + UtcStamp();
     fs::path target = base;
     std::error_code ec;
@@ -240,7 +303,7 @@ void SqlitePreferenceStore::MoveAside(const std::string& reason) {
         Log::Write("prefs: " + file_.string() + " is damaged (" + reason +
                    ") and could not be moved aside to " + target.string() + ": " + ec.message() +
                    "; preferences stay in memory only");
-        return;
+        return false;
     }
     // SQLite plays a hot journal back whenever it can read the file, but one beside a file it could
     // not open is still there. It belongs to the damaged file: moved along, it cannot be played back
@@ -257,6 +320,7 @@ void SqlitePreferenceStore::MoveAside(const std::string& reason) {
     }
     Log::Write("prefs: " + file_.string() + " was damaged (" + reason + "); moved it aside to " +
                target.string() + sidecarNote + " and started with empty preferences");
+    return true;
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
@@ -279,7 +343,18 @@ void SqlitePreferenceStore::DeleteAll() {
 
 bool SqlitePreferenceStore::Flush() {
     if (changes_.empty() && !clearStored_) return true;
-    if (!db_ && !Connect(false)) return false;
+    if (!Status().savingOff.empty()) {
+        if (!readOnly_) {
+            Log::Write("prefs: not saving " + file_.string() + ": " + Status().savingOff +
+                       "; the changes stay in memory for this run only");
+        }
+        NoteSaveFailed(Status().savingOff);
+        return false;
+    }
+    if (!db_ && !Connect(false)) {
+        NoteSaveFailed(Status().savingOff.empty() ? openProblem_ : Status().savingOff);
+        return false;
+    }
     sqlite3* db = db_.get();
 
     auto write = [&]() -> bool {
@@ -315,10 +390,12 @@ bool SqlitePreferenceStore::Flush() {
         if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
         Log::Write("prefs: could not save " + file_.string() + ": " + reason +
                    "; keeping the changes in memory for the next save");
+        NoteSaveFailed(reason);
         return false;
     }
     changes_.clear();
     clearStored_ = false;
+    NoteSaved();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,10 +21,19 @@ class SqlitePreferenceStore final : public PreferenceStore {
     };
 
   public:
-    // Never fails: a missing folder is created, a damaged file is moved aside (kept for recovery)
-    // and the store starts empty. If the file cannot be opened at all the store works in memory
-    // and each Flush tries to open it again.
-    static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file);
+    // How long to wait for another connection (a `prefs get`, a backup) to let go of the file.
+    static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
+
+    // Never fails: a missing folder is created. Only a file that is not a database or is malformed
+    // is damaged: it is moved aside (kept for recovery) and the store starts empty. A file that is
+    // there but cannot be read (busy, refused, an I/O error) stays where it is and saving is off
+    // for the run (Status().savingOff says why), so nothing the game never saw is overwritten. A
+    // file that cannot be created works in memory and each Flush tries again.
+    static std::unique_ptr<SqlitePreferenceStore> Open(
+        const std::filesystem::path& file, std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
+    // For looking only: creates no folder or file, moves nothing aside and never writes. An
+    // absent file reads as an empty store; Loaded() is false when the file could not be read.
+    static std::unique_ptr<SqlitePreferenceStore> OpenForReading(const std::filesystem::path& file);
 
     SqlitePreferenceStore(OpenKey, std::filesystem::path file);
     ~SqlitePreferenceStore() override;
@@ -35,6 +45,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
     bool Flush() override;
 
     const std::filesystem::path& File() const { return file_; }
+    // The file's values were read (or there was no file to read).
+    bool Loaded() const { return loaded_; }
 
   protected:
     void Store(std::string_view key, PreferenceValue value) override;
@@ -46,9 +58,15 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
     // Opens the file (moving a damaged one aside first) and, when asked, loads its values.
     bool Connect(bool load);
-    void MoveAside(const std::string& reason);
+    bool ConnectForReading();
+    bool MoveAside(const std::string& reason);
 
     std::filesystem::path file_;
+    std::chrono::milliseconds busyTimeout_ = kDefaultBusyTimeout;
+    bool readOnly_ = false;
+    bool loaded_ = false;
+    // Why the last Connect failed, for the status of the save that needed it.
+    std::string openProblem_;
     std::unique_ptr<sqlite3, CloseDatabase> db_;
     // Changes not yet written: a value to store, or nullopt for a deleted key.
     std::map<std::string, std::optional<PreferenceValue>, std::less<>> changes_;

@@ -1,5 +1,6 @@
 #include "platform/ui/rect_transform.hpp"
 
+#include <cmath>
 #include <utility>
 
 #include "platform/core/game_object.hpp"
@@ -9,12 +10,28 @@ namespace platform {
 namespace {
 
 // Maps a point of one object's local space into canvas units: canvas = offset + scale * local.
+// This is the upright frame, with the rotations left out.
 struct Frame {
     Vec2 offset{0.0f};
     Vec2 scale{1.0f};
 
     Vec2 Apply(Vec2 local) const { return offset + scale * local; }
 };
+
+// The same with rotations: canvas = offset + linear * local.
+struct TurnedFrame {
+    Vec2 offset{0.0f};
+    glm::mat2 linear{1.0f};
+
+    Vec2 Apply(Vec2 local) const { return offset + linear * local; }
+};
+
+// A rotation seen on the canvas's plane: what it does to x and y (a turn about z, or the
+// foreshortening of a turn about x or y).
+glm::mat2 OnPlane(const Quat& rotation) {
+    const glm::mat3 m = glm::mat3_cast(rotation);
+    return glm::mat2(Vec2{m[0]}, Vec2{m[1]});
+}
 
 struct Layout {
     Vec2 anchorMin{0.0f};
@@ -42,9 +59,10 @@ Rect Mapped(const Frame& frame, const Rect& local) {
 
 // Walks from just below the canvas down to `object`, each step placing a child inside its parent's
 // rectangle (recursion instead of a list, so hit tests every frame allocate nothing).
-void LayOut(const GameObject& object, const GameObject& canvas, Frame& frame, Rect& local) {
+void LayOut(const GameObject& object, const GameObject& canvas, Frame& frame, TurnedFrame& turned,
+            Rect& local) {
     if (&object == &canvas) return;
-    LayOut(object.transform().Parent()->gameObject(), canvas, frame, local);
+    LayOut(object.transform().Parent()->gameObject(), canvas, frame, turned, local);
     const Layout layout = LayoutOf(object);
     const Vec2 parentSize = local.Size();
     const Vec2 anchorLow = local.min + layout.anchorMin * parentSize;
@@ -55,6 +73,9 @@ void LayOut(const GameObject& object, const GameObject& canvas, Frame& frame, Re
     const Vec3 scale = object.transform().LocalScale();
     frame.offset = frame.Apply(pivotAt);
     frame.scale *= Vec2{scale.x, scale.y};
+    turned.offset = turned.Apply(pivotAt);
+    turned.linear = turned.linear * OnPlane(object.transform().LocalRotation()) *
+                    glm::mat2(Vec2{scale.x, 0.0f}, Vec2{0.0f, scale.y});
     local = Rect{-size * layout.pivot, size * (Vec2{1.0f} - layout.pivot)};
 }
 
@@ -84,8 +105,9 @@ std::optional<ScreenRect> ComputeScreenRect(const GameObject& object, const Scre
 
     const float scaleFactor = canvas->ScaleFactor(screen);
     Frame frame;
+    TurnedFrame turned;
     Rect local{Vec2{0.0f}, canvas->Size(screen)};  // the parent's rectangle in the parent's space
-    LayOut(object, canvas->gameObject(), frame, local);
+    LayOut(object, canvas->gameObject(), frame, turned, local);
 
     ScreenRect result;
     result.scaleFactor = scaleFactor;
@@ -94,7 +116,36 @@ std::optional<ScreenRect> ComputeScreenRect(const GameObject& object, const Scre
     const float height = static_cast<float>(screen.height);
     result.windowPixels = Rect{Vec2{result.pixels.min.x, height - result.pixels.max.y},
                                Vec2{result.pixels.max.x, height - result.pixels.min.y}};
+    const Vec2 size = local.Size();
+    result.drawn.origin = turned.Apply(local.min) * scaleFactor;
+    result.drawn.axisX = turned.linear * Vec2{size.x, 0.0f} * scaleFactor;
+    result.drawn.axisY = turned.linear * Vec2{0.0f, size.y} * scaleFactor;
+    result.screenHeight = height;
     return result;
+}
+
+bool ScreenRect::Upright() const {
+    return drawn.axisX.y == 0.0f && drawn.axisY.x == 0.0f && drawn.axisX.x >= 0.0f && drawn.axisY.y >= 0.0f;
+}
+
+Vec2 ScreenRect::Drawn(Vec2 pixel) const {
+    const Vec2 size = pixels.Size();
+    const Vec2 t{size.x != 0.0f ? (pixel.x - pixels.min.x) / size.x : 0.0f,
+                 size.y != 0.0f ? (pixel.y - pixels.min.y) / size.y : 0.0f};
+    return drawn.origin + t.x * drawn.axisX + t.y * drawn.axisY;
+}
+
+bool ScreenRect::HitsWindowPoint(Vec2 windowPoint) const {
+    // Not turned: the upright rectangle is exactly what is drawn (mirrored or not), and its test
+    // keeps shared edges exact.
+    if (drawn.axisX.y == 0.0f && drawn.axisY.x == 0.0f) return windowPixels.Contains(windowPoint);
+    const Vec2 size = pixels.Size();
+    if (size.x <= 0.0f || size.y <= 0.0f) return false;  // inside out: empty
+    const glm::mat2 axes{drawn.axisX, drawn.axisY};
+    if (std::abs(glm::determinant(axes)) < 1e-6f) return false;
+    const Vec2 pixel{windowPoint.x, screenHeight - windowPoint.y};
+    const Vec2 t = glm::inverse(axes) * (pixel - drawn.origin);
+    return t.x >= 0.0f && t.x < 1.0f && t.y >= 0.0f && t.y < 1.0f;
 }
 
 }  // namespace platform

@@ -27,6 +27,10 @@ class Text final : public Graphic {
     TextAlignment alignment = TextAlignment::UpperLeft;
     // A font name or a path inside the assets; empty uses the game's default font.
     std::string font;
+    // A rim this wide (canvas units; 0: none) around every glyph, in outlineColor, drawn under the
+    // text: it keeps light text readable over light scenery. The text's alpha fades it too.
+    float outlineWidth = 0.0f;
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.85f};
 };
 
 }  // namespace platform

@@ -39,7 +39,7 @@ Graphic* TopmostHit(const GameObject& object, const Screen& screen, Vec2 windowP
     Graphic* graphic = ShownGraphic(object);
     if (graphic == nullptr || !graphic->raycastTarget) return nullptr;
     const std::optional<ScreenRect> rect = ComputeScreenRect(object, screen);
-    return rect && rect->windowPixels.Contains(windowPoint) ? graphic : nullptr;
+    return rect && rect->HitsWindowPoint(windowPoint) ? graphic : nullptr;
 }
 
 }  // namespace

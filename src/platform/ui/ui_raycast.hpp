@@ -19,7 +19,8 @@ std::vector<Graphic*> GraphicsInDrawOrder(const Engine& engine);
 void GraphicsInDrawOrder(const Engine& engine, std::vector<Graphic*>& graphics,
                          std::vector<Canvas*>& canvases);
 
-// The topmost shown raycast target containing the window pixel, or null. Rotation is ignored.
+// The topmost shown raycast target containing the window pixel, or null; turned and mirrored
+// widgets are hit where they are drawn.
 Graphic* RaycastGraphic(const Engine& engine, const Screen& screen, Vec2 windowPoint);
 // The same with the caller's scratch vector for the canvases, for hit tests made every frame.
 Graphic* RaycastGraphic(const Engine& engine, const Screen& screen, Vec2 windowPoint,

@@ -50,6 +50,24 @@ TEST(Json, NestingIsAcceptedUpToTheLimit) {
     ASSERT_TRUE(deepest.has_value());
     EXPECT_EQ(ToCompactJson(*deepest), nested(512));
     EXPECT_FALSE(ParseJson(nested(513)).has_value());
+    // Brackets inside strings are text, not nesting.
+    EXPECT_TRUE(ParseJson("[\"" + std::string(600, '[') + "\\\"\"]").has_value());
+    EXPECT_FALSE(ParseJson("[\"\\\"\"," + nested(512) + "]").has_value());
+}
+
+TEST(Json, DuplicateKeysAreFoundInAnyObjectButNotAcrossObjects) {
+    const struct {
+        const char* text;
+        bool duplicate;
+    } cases[] = {
+        {R"({"m":1,"m":2})", true},
+        {R"({"nj":[{"nome":"a","nome":"b"}]})", true},
+        {R"({"o":{"a":1},"o":{"a":1}})", true},
+        {R"({"a":{"k":1},"b":{"k":1},"k":[{"k":2}]})", false},
+        {R"([{"k":1},{"k":1}])", false},
+        {R"({"m\u0041":1,"mA":2})", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HasDuplicateKeys(c.text), c.duplicate) << c.text;
 }
 
 }  // namespace

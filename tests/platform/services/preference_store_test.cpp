@@ -1,16 +1,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/services/doubles/memory_preference_store.hpp"
 #include "platform/services/sqlite_preference_store.hpp"
+#include "support/raw_database.hpp"
 #include "support/test_support.hpp"
 
 namespace platform {
@@ -18,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::LogCapture;
+using test_support::RawDatabase;
 using test_support::ReadFile;
 using test_support::TempFolder;
 using test_support::WriteFile;
@@ -112,22 +118,26 @@ TEST(PrefsMemory, ReopenedHoldsOnlyWhatAFlushWrote) {
     EXPECT_EQ(store.FlushCount(), 3);
 }
 
-// A second connection to the same file, as another process would have.
-class RawDatabase {
-  public:
-    explicit RawDatabase(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
-    ~RawDatabase() { sqlite3_close(db_); }
-    RawDatabase(const RawDatabase&) = delete;
-    RawDatabase& operator=(const RawDatabase&) = delete;
-    bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
-
 class PrefsSqlite : public ::testing::Test {
   protected:
-    std::unique_ptr<SqlitePreferenceStore> Open() { return SqlitePreferenceStore::Open(file); }
+    // A short wait for a busy file, so the tests that make it busy do not wait seconds.
+    static constexpr std::chrono::milliseconds kShortWait{100};
+
+    std::unique_ptr<SqlitePreferenceStore> Open() { return SqlitePreferenceStore::Open(file, kShortWait); }
+    void SaveCoins(int coins) {
+        auto store = Open();
+        store->SetInt("coins", coins);
+        store->SetString("Save", "the whole record");
+        ASSERT_TRUE(store->Flush());
+    }
+    // What another process would find in the file now.
+    void ExpectTheRecordAsItWas(int coins) {
+        auto store = Open();
+        EXPECT_TRUE(store->Status().savingOff.empty()) << store->Status().savingOff;
+        EXPECT_EQ(store->GetInt("coins"), coins);
+        EXPECT_EQ(store->GetString("Save"), "the whole record");
+        EXPECT_THAT(DamagedCopies(), IsEmpty());
+    }
     std::vector<fs::path> DamagedCopies() const {
         std::vector<fs::path> copies;
         for (const auto& entry : fs::directory_iterator(file.parent_path())) {
@@ -251,15 +261,26 @@ TEST_F(PrefsSqlite, WhenTheFolderCannotBeMadeTheStoreWorksInMemoryAndFlushRetrie
     EXPECT_EQ(Open()->GetInt("coins"), 9);
 }
 
-// Another process holds the file while the store opens, so nothing is loaded; a delete made then
-// must still reach the file once it can be written, or the key comes back at the next start.
-TEST_F(PrefsSqlite, ADeleteMadeWhileTheFileWasOutOfReachReachesItAtTheNextFlush) {
-    {
-        auto store = Open();
-        store->SetInt("match-in-progress", 1);
-        store->SetInt("coins", 5);
-        ASSERT_TRUE(store->Flush());
-    }
+// Another process holds the file for a second while the game starts (a backup, `prefs get` at
+// the wrong moment): the store waits for it and reads the whole record.
+TEST_F(PrefsSqlite, AFileBusyForASecondAtTheStartIsWaitedForAndReadWhole) {
+    SaveCoins(184);
+    RawDatabase other(file);
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        other.Exec("COMMIT");
+    });
+    auto store = SqlitePreferenceStore::Open(file);
+    release.join();
+    EXPECT_EQ(store->GetInt("coins"), 184);
+    EXPECT_TRUE(store->Status().savingOff.empty()) << store->Status().savingOff;
+}
+
+// Still busy after the wait: the store is not empty, it is unread. Nothing is saved over it for
+// the rest of the run, a delete included, and the status says why.
+TEST_F(PrefsSqlite, AFileStillBusyAfterTheWaitIsNeverWrittenOver) {
+    SaveCoins(184);
     std::unique_ptr<SqlitePreferenceStore> store;
     {
         RawDatabase other(file);
@@ -267,14 +288,146 @@ TEST_F(PrefsSqlite, ADeleteMadeWhileTheFileWasOutOfReachReachesItAtTheNextFlush)
         store = Open();
         ASSERT_TRUE(other.Exec("COMMIT"));
     }
-    ASSERT_EQ(log.Lines().size(), 1u);  // could not open: working in memory
-    EXPECT_FALSE(store->HasKey("match-in-progress"));
+    EXPECT_FALSE(store->HasKey("coins"));
+    EXPECT_THAT(store->Status().savingOff, HasSubstr("locked"));
+    EXPECT_THAT(store->Status().savingOff, HasSubstr(file.string()));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0], HasSubstr("nothing is saved"));
 
-    store->DeleteKey("match-in-progress");
-    EXPECT_TRUE(store->Flush());
-    auto reopened = Open();
-    EXPECT_FALSE(reopened->HasKey("match-in-progress"));
-    EXPECT_EQ(reopened->GetInt("coins"), 5);
+    store->SetString("Save", "a new player's record");
+    store->SetInt("coins", 0);
+    store->DeleteKey("coins");
+    EXPECT_FALSE(store->Flush());
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(store->Status().failedSaves, 2);
+    EXPECT_FALSE(store->Status().lastSaveFailure.empty());
+    ExpectTheRecordAsItWas(184);
+}
+
+// The sanitizers probe memory through a pipe: without a spare descriptor they report faults that
+// are not there, so the open-file limit is tried only without them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A condition of the machine that is not damage, made real for the length of one open.
+struct NotDamage {
+    const char* name;
+    // Makes the condition; returns what undoes it, or nothing when this machine cannot make it.
+    std::function<std::function<void()>(const fs::path& file)> make;
+    const char* named;  // what the reason names
+};
+
+void PrintTo(const NotDamage& condition, std::ostream* out) {
+    *out << condition.name;
+}
+
+class PrefsSqliteNotDamaged : public PrefsSqlite, public ::testing::WithParamInterface<NotDamage> {};
+
+TEST_P(PrefsSqliteNotDamaged, LeavesTheFileWhereItIsNamesTheErrorAndSavesNothing) {
+    SaveCoins(184);
+    log.Clear();
+    std::unique_ptr<SqlitePreferenceStore> store;
+    {
+        const std::function<void()> undo = GetParam().make(file);
+        if (!undo) GTEST_SKIP() << "this machine cannot make the condition";
+        store = Open();
+        undo();
+    }
+    EXPECT_THAT(store->Status().savingOff, HasSubstr(GetParam().named));
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_THAT(log.Lines()[0], HasSubstr(GetParam().named));
+    store->SetInt("coins", 0);
+    EXPECT_FALSE(store->Flush());
+    ExpectTheRecordAsItWas(184);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PrefsSqliteNotDamaged,
+    ::testing::Values(NotDamage{"TooManyOpenFiles",
+                                [](const fs::path&) -> std::function<void()> {
+                                    if (kSanitized) return {};
+                                    rlimit before{};
+                                    getrlimit(RLIMIT_NOFILE, &before);
+                                    rlimit low = before;
+                                    low.rlim_cur = 64;
+                                    if (setrlimit(RLIMIT_NOFILE, &low) != 0) return {};
+                                    auto spare = std::make_shared<std::vector<int>>();
+                                    for (int fd; (fd = dup(STDERR_FILENO)) >= 0;) spare->push_back(fd);
+                                    return [spare, before] {
+                                        for (const int fd : *spare) close(fd);
+                                        setrlimit(RLIMIT_NOFILE, &before);
+                                    };
+                                },
+                                "unable to open"},
+                      NotDamage{"PermissionRefused",
+                                [](const fs::path& file) -> std::function<void()> {
+                                    if (geteuid() == 0) return {};  // the superuser reads any file
+                                    fs::permissions(file, fs::perms::none);
+                                    return [file] {
+                                        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+                                    };
+                                },
+                                "unable to open"}),
+    [](const ::testing::TestParamInfo<NotDamage>& info) { return std::string(info.param.name); });
+
+// A folder where the file should be is not a damaged database: it is left alone.
+TEST_F(PrefsSqlite, AFolderAtTheFilesPlaceIsLeftAlone) {
+    fs::create_directories(file / "kept");
+    auto store = Open();
+    EXPECT_FALSE(store->Status().savingOff.empty());
+    store->SetInt("coins", 1);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_TRUE(fs::is_directory(file / "kept"));
+    EXPECT_THAT(DamagedCopies(), IsEmpty());
+}
+
+// Values of a kind the store does not hold read as their text, so nobody takes the key for absent.
+TEST_F(PrefsSqlite, ValuesOfAnotherKindReadAsTheirText) {
+    {
+        auto store = Open();
+        store->SetInt("made", 1);
+        ASSERT_TRUE(store->Flush());
+    }
+    {
+        RawDatabase other(file);
+        ASSERT_TRUE(
+            other.Exec("INSERT INTO preferences VALUES ('blob', x'7B226D223A357D00FF'), "
+                       "('real', 2.5), ('wide', 99999999999)"));
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetString("blob"), std::string("{\"m\":5}\0\xff", 9));
+    EXPECT_EQ(store->GetString("real"), "2.5");
+    EXPECT_EQ(store->GetString("wide"), "99999999999");
+    EXPECT_EQ(store->GetInt("made"), 1);
+}
+
+// Looking creates nothing and moves nothing: no folder for an absent store, a damaged file left
+// where it is, and a store in use readable.
+TEST_F(PrefsSqlite, OpeningForReadingChangesNothing) {
+    auto absent = SqlitePreferenceStore::OpenForReading(file);
+    EXPECT_TRUE(absent->Loaded());
+    EXPECT_THAT(absent->Keys(), IsEmpty());
+    EXPECT_FALSE(fs::exists(file.parent_path()));
+
+    SaveCoins(184);
+    auto running = Open();
+    auto looked = SqlitePreferenceStore::OpenForReading(file);
+    EXPECT_TRUE(looked->Loaded());
+    EXPECT_EQ(looked->GetInt("coins"), 184);
+    looked->SetInt("coins", 1);
+    EXPECT_FALSE(looked->Flush());
+    EXPECT_EQ(Open()->GetInt("coins"), 184);
+    running.reset();
+
+    WriteFile(file, "not a database at all, and long enough to be read as one: " + std::string(200, 'x'));
+    auto damaged = SqlitePreferenceStore::OpenForReading(file);
+    EXPECT_FALSE(damaged->Loaded());
+    EXPECT_THAT(damaged->Status().savingOff, HasSubstr("not a database"));
+    EXPECT_THAT(DamagedCopies(), IsEmpty());
+    EXPECT_TRUE(fs::exists(file));
 }
 
 TEST_F(PrefsSqlite, AnEmptyFileIsANewStoreNotADamagedOne) {

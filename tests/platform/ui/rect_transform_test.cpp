@@ -112,6 +112,53 @@ TEST_F(UiRectTransform, ParentsPlaceAndScaleTheirChildren) {
     ExpectRect(Compute(panel).canvasUnits, {10, 20}, {1270, 700}, "mirrored panel");
 }
 
+// Window points (y down) of a 1280x720 screen at scale 1.
+bool Hits(const ScreenRect& rect, Vec2 windowPoint) {
+    return rect.HitsWindowPoint(windowPoint);
+}
+
+TEST_F(UiRectTransform, TurnedAndMirroredWidgetsAreDrawnAndHitWhereTheyAre) {
+    // A 200x40 bar whose pivot is its left end, at the screen's centre.
+    RectTransform& bar = Make("Bar");
+    bar.pivot = Vec2{0.0f, 0.5f};
+    bar.sizeDelta = Vec2{200, 40};
+    const ScreenRect upright = Compute(bar);
+    EXPECT_TRUE(upright.Upright());
+    EXPECT_TRUE(Hits(upright, Vec2{780, 360}));
+    EXPECT_FALSE(Hits(upright, Vec2{640, 260}));
+
+    // Turned a quarter anticlockwise about its pivot, it stands up from the centre.
+    bar.transform().SetLocalEulerAngles(Vec3{0, 0, 90});
+    const ScreenRect turned = Compute(bar);
+    EXPECT_FALSE(turned.Upright());
+    ExpectRect(turned.canvasUnits, {640, 340}, {840, 380}, "the upright rectangle stays as laid out");
+    const Vec2 end = turned.Drawn(Vec2{840, 360});  // the far end of the bar
+    EXPECT_NEAR(end.x, 640.0f, 1e-3f);
+    EXPECT_NEAR(end.y, 560.0f, 1e-3f);
+    EXPECT_TRUE(Hits(turned, Vec2{640, 260})) << "above the centre, where it is drawn";
+    EXPECT_FALSE(Hits(turned, Vec2{780, 360})) << "where it would be upright";
+
+    // A turned parent carries its children round with it.
+    RectTransform& tip = Make("Tip", &bar.gameObject());
+    tip.anchorMin = tip.anchorMax = Vec2{1.0f, 0.5f};
+    tip.sizeDelta = Vec2{20, 20};
+    const Vec2 tipCentre = Compute(tip).Drawn(Compute(tip).pixels.Center());
+    EXPECT_NEAR(tipCentre.x, 640.0f, 1e-3f);
+    EXPECT_NEAR(tipCentre.y, 560.0f, 1e-3f);
+    EXPECT_TRUE(Hits(Compute(tip), Vec2{640, 160}));
+
+    // Mirrored, the bar's left end is drawn on the right of its pivot's mirror image: it
+    // reaches left from the centre, and its own left edge is drawn at the far end.
+    bar.transform().SetLocalEulerAngles(Vec3{0});
+    bar.transform().SetLocalScale(Vec3{-1, 1, 1});
+    const ScreenRect mirrored = Compute(bar);
+    EXPECT_FALSE(mirrored.Upright());
+    ExpectRect(mirrored.canvasUnits, {440, 340}, {640, 380}, "mirrored about its pivot");
+    EXPECT_NEAR(mirrored.Drawn(Vec2{440, 360}).x, 640.0f, 1e-3f) << "the picture's left column";
+    EXPECT_TRUE(Hits(mirrored, Vec2{500, 360}));
+    EXPECT_FALSE(Hits(mirrored, Vec2{700, 360}));
+}
+
 TEST_F(UiRectTransform, ObjectsWithoutLayoutOrCanvas) {
     ExpectRect(ComputeScreenRect(canvas, Screen{2560, 1440}).value().canvasUnits, {0, 0}, {1280, 720},
                "the canvas covers the screen");
@@ -145,6 +192,8 @@ TEST_F(UiRectTransform, ANegativeSizeIsEmpty) {
     const ScreenRect placed = Compute(rect);
     EXPECT_FALSE(placed.windowPixels.Contains(Vec2{640, 360}));
     EXPECT_FALSE(placed.windowPixels.Contains(placed.windowPixels.Center()));
+    rect.transform().SetLocalEulerAngles(Vec3{0, 0, 30});
+    EXPECT_FALSE(Compute(rect).HitsWindowPoint(Vec2{640, 360})) << "turned, it stays empty";
 }
 
 }  // namespace

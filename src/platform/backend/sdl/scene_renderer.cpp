@@ -19,6 +19,9 @@ namespace platform {
 namespace {
 
 constexpr float kShadowDistance = 60.0f;
+// How far, in shadow-map texels, a receiver's lookup point moves off its surface (half of it
+// facing the light, all of it where the light grazes).
+constexpr float kShadowNormalOffsetTexels = 2.5f;
 constexpr float kFlagLit = 1.0f;
 constexpr float kFlagReceivesShadows = 2.0f;
 
@@ -36,6 +39,8 @@ layout(location = 9) in vec4 aTextureTransform;
 layout(location = 10) in vec4 aEmission;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform vec3 uLightDirection;
+uniform float uShadowNormalOffset;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
@@ -48,7 +53,12 @@ void main() {
     vUv = aUv * aTextureTransform.xy + aTextureTransform.zw;
     vColor = aColor * aTint;
     vEmission = aEmission;
-    vShadowPosition = uLightViewProjection * world;
+    // The shadow map is looked up from a point pushed off the surface along its normal, the more
+    // the more the surface turns from the light: a surface never shades itself (no acne on walls
+    // the light grazes), and edges stay where they are.
+    vec3 n = normalize(vNormal);
+    float grazing = 1.0 - clamp(dot(n, uLightDirection), 0.0, 1.0);
+    vShadowPosition = uLightViewProjection * vec4(world.xyz + n * (uShadowNormalOffset * (0.5 + grazing)), 1.0);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -81,8 +91,14 @@ void main() {
         if (flags > 1.5 && diffuse > 0.0) {
             vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
             if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-                float bias = 0.0008 + 0.0015 * (1.0 - diffuse);
-                lightAmount = texture(uShadowMap, vec3(p.xy, p.z - bias));
+                // Four filtered lookups half a texel apart: each compares four texels and blends
+                // them, so the edge is a soft ramp three texels wide instead of a staircase.
+                float z = p.z - 0.0004;
+                float h = 0.5 / float(SHADOW_MAP_SIZE);
+                lightAmount = 0.25 * (texture(uShadowMap, vec3(p.x - h, p.y - h, z)) +
+                                      texture(uShadowMap, vec3(p.x + h, p.y - h, z)) +
+                                      texture(uShadowMap, vec3(p.x - h, p.y + h, z)) +
+                                      texture(uShadowMap, vec3(p.x + h, p.y + h, z)));
             }
         }
 #endif
@@ -123,9 +139,9 @@ bool MakeShadowMap(const GlApi& gl, GLuint& texture, GLuint& framebuffer) {
     gl.BindTexture(GL_TEXTURE_2D, texture);
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                   nullptr);
-    // Nearest: one comparison per pixel, the hard-edged shadows quality 1 stands for.
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Linear: a lookup compares the four nearest texels and blends the results (soft edges).
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -168,14 +184,16 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(std::string& error) {
     for (int shadowed = 0; shadowed < 2; ++shadowed) {
         LitProgram& lit = lit_[shadowed];
-        const std::string fragment =
-            std::string("#define SHADOWS ") + (shadowed ? "1" : "0") + "\n" + kLitFragment;
+        const std::string fragment = std::string("#define SHADOWS ") + (shadowed ? "1" : "0") +
+                                     "\n#define SHADOW_MAP_SIZE " + std::to_string(kShadowMapSize) + "\n" +
+                                     kLitFragment;
         if (!lit.program.Build(gl_, kLitVertex, fragment.c_str(), error)) return false;
         lit.viewProjection = lit.program.Uniform("uViewProjection");
         lit.lightViewProjection = lit.program.Uniform("uLightViewProjection");
         lit.lightDirection = lit.program.Uniform("uLightDirection");
         lit.lightColor = lit.program.Uniform("uLightColor");
         lit.ambient = lit.program.Uniform("uAmbient");
+        lit.shadowNormalOffset = lit.program.Uniform("uShadowNormalOffset");
         gl_.UseProgram(lit.program.Id());
         gl_.Uniform1i(lit.program.Uniform("uTexture"), 0);
         if (shadowed) gl_.Uniform1i(lit.program.Uniform("uShadowMap"), 1);
@@ -261,7 +279,8 @@ ViewportPixels CameraViewport(const Camera& camera, int width, int height) {
     return area;
 }
 
-void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height, FrameStats& stats) {
+void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height, GLuint target,
+                           FrameStats& stats) {
     const RenderSettings& settings = engine.GetRenderSettings();
     const Mat4 view = camera.ViewMatrix();
     const Mat4 viewProjection = camera.ProjectionMatrix() * view;
@@ -300,7 +319,7 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
         shadowCache_.Forget();
     }
 
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, target);
     const ViewportPixels area = CameraViewport(camera, width, height);
     gl_.Viewport(area.x, area.y, area.width, area.height);
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -329,7 +348,13 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     const LitProgram& lit = lit_[shadows ? 1 : 0];
     gl_.UseProgram(lit.program.Id());
     gl_.UniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    if (shadows) gl_.UniformMatrix4fv(lit.lightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
+    if (shadows) {
+        gl_.UniformMatrix4fv(lit.lightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
+        // A texel of the map in world units: the light's box is 2 / |row 0| wide.
+        const Vec3 row0{lightViewProjection[0][0], lightViewProjection[1][0], lightViewProjection[2][0]};
+        const float texel = 2.0f / (std::max(glm::length(row0), 1e-6f) * static_cast<float>(kShadowMapSize));
+        gl_.Uniform1f(lit.shadowNormalOffset, texel * kShadowNormalOffsetTexels);
+    }
     const Vec3 toLight = light != nullptr ? -light->transform().Forward() : Vec3{0.0f, 1.0f, 0.0f};
     const Vec3 lightColor = light != nullptr ? Vec3{light->color} * light->intensity : Vec3{0.0f};
     gl_.Uniform3f(lit.lightDirection, toLight.x, toLight.y, toLight.z);

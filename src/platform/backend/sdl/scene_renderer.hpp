@@ -48,8 +48,8 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
 
-    // Draws into the default framebuffer's `width` x `height` pixels.
-    void Render(Engine& engine, Camera& camera, int width, int height, FrameStats& stats);
+    // Draws into `target`'s `width` x `height` pixels (0: the window's framebuffer).
+    void Render(Engine& engine, Camera& camera, int width, int height, GLuint target, FrameStats& stats);
     // The shadow pass waits for the GL and its time goes into FrameStats::shadowMs.
     void SetTimePasses(bool on) { timePasses_ = on; }
     // Off: every caster is drawn into the shadow map every frame (for comparing).
@@ -95,6 +95,7 @@ class SceneRenderer {
         GLint lightDirection = -1;
         GLint lightColor = -1;
         GLint ambient = -1;
+        GLint shadowNormalOffset = -1;
     };
     LitProgram lit_[2];  // without and with the shadow lookup
     GlProgram depth_;

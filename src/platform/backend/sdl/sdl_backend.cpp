@@ -9,6 +9,7 @@
 #include "platform/backend/sdl/frame_limiter.hpp"
 #include "platform/backend/sdl/gl_api.hpp"
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
+#include "platform/backend/sdl/multisample_target.hpp"
 #include "platform/backend/sdl/scene_renderer.hpp"
 #include "platform/backend/sdl/screenshot.hpp"
 #include "platform/backend/sdl/sdl_audio.hpp"
@@ -75,6 +76,7 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     if (!backend->texts_) return {nullptr, error};
     backend->scene_ = SceneRenderer::Create(*backend->gl_, *backend->cache_, error);
     if (!backend->scene_) return {nullptr, error};
+    backend->multisample_ = std::make_unique<MultisampleTarget>(*backend->gl_);
     backend->timePasses_ = options.timePasses;
     backend->scene_->SetTimePasses(options.timePasses);
     backend->scene_->SetKeepStillShadows(options.keepStillShadows);
@@ -105,6 +107,7 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
 SdlBackend::~SdlBackend() {
     // GL objects go while their context lives, then the context, then SDL itself.
     ui_.reset();
+    multisample_.reset();
     scene_.reset();
     texts_.reset();
     cache_.reset();
@@ -239,25 +242,40 @@ void SdlBackend::PollInput(Engine& engine) {
     if (EventSystem* events = EventSystem::Current(engine)) events->pointerPosition = input_->Hover();
 }
 
-void SdlBackend::ClearOnce() {
+void SdlBackend::BeginFrame(Engine& engine, const Camera* camera) {
     if (frameStarted_) return;
     frameStarted_ = true;
-    gl_->BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl_->Viewport(0, 0, window_->DrawableWidth(), window_->DrawableHeight());
+    const int width = window_->DrawableWidth();
+    const int height = window_->DrawableHeight();
+    // Without a camera there is no 3D to smooth: the UI goes straight onto the window's framebuffer.
+    const int samples = camera != nullptr ? engine.GetRenderSettings().antiAliasing : 0;
+    sceneTarget_ = multisample_->Prepare(width, height, samples);
+    sceneResolved_ = sceneTarget_ == 0;
+    // A first camera that clears draws over the whole drawable anyway.
+    if (camera != nullptr && camera->clearColor) return;
+    gl_->BindFramebuffer(GL_FRAMEBUFFER, sceneTarget_);
+    gl_->Viewport(0, 0, width, height);
     gl_->ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_->DepthMask(GL_TRUE);
     gl_->ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl_->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void SdlBackend::ResolveScene() {
+    if (sceneResolved_) return;
+    sceneResolved_ = true;
+    multisample_->Resolve();
+}
+
 void SdlBackend::RenderCamera(Engine& engine, Camera& camera) {
-    // A first camera that clears draws over the whole drawable anyway.
-    if (camera.clearColor) frameStarted_ = true;
-    ClearOnce();
+    BeginFrame(engine, &camera);
     if (timePasses_) gl_->Finish();
     const auto started = std::chrono::steady_clock::now();
     const double shadowBefore = stats_.shadowMs;
-    scene_->Render(engine, camera, window_->DrawableWidth(), window_->DrawableHeight(), stats_);
+    // A camera after the UI was drawn (none does today) would draw over it, as on the window's
+    // framebuffer; drawing it into the resolved target would lose it.
+    const unsigned int target = sceneResolved_ ? 0 : sceneTarget_;
+    scene_->Render(engine, camera, window_->DrawableWidth(), window_->DrawableHeight(), target, stats_);
     ++stats_.cameras;
     if (timePasses_) {
         gl_->Finish();
@@ -266,7 +284,8 @@ void SdlBackend::RenderCamera(Engine& engine, Camera& camera) {
 }
 
 void SdlBackend::RenderUi(Engine& engine) {
-    ClearOnce();
+    BeginFrame(engine, nullptr);
+    ResolveScene();
     if (timePasses_) gl_->Finish();
     const auto started = std::chrono::steady_clock::now();
     ui_->Render(engine, window_->DrawableWidth(), window_->DrawableHeight(), input_->SteeringByKeys(),
@@ -278,7 +297,8 @@ void SdlBackend::RenderUi(Engine& engine) {
 }
 
 void SdlBackend::Present(Engine& engine) {
-    ClearOnce();
+    BeginFrame(engine, nullptr);
+    ResolveScene();
     if (timePasses_) gl_->Finish();
     const auto started = std::chrono::steady_clock::now();
     frame_ = engine.GetTime().FrameCount();

@@ -19,6 +19,7 @@
 // Present() waits so frames keep to engine.GetTime().TargetFrameRate() (0 or less: unlimited);
 // NextFrameTime() is the measured time of the frame just shown, the value to step the engine by.
 // Each frame the backend sets the engine's Screen to the drawable's size and every camera's aspect.
+// The cameras draw with RenderSettings::antiAliasing samples a pixel (the UI over them without).
 // UI images find their picture by name: RegisterPicture, or a SetPictureSource lookup. Scripts can
 // inject input (PressKey, PointerPress, ConnectGamepad...) and RequestScreenshot as on the headless
 // backend; LastFrameStats() tells what the last frame drew.
@@ -48,6 +49,7 @@ class FrameClock;
 class FrameLimiter;
 class GlApi;
 class GpuResourceCache;
+class MultisampleTarget;
 class SceneRenderer;
 class SdlAudio;
 class SdlInput;
@@ -185,7 +187,11 @@ class SdlBackend final : public Backend {
   private:
     SdlBackend();
     std::shared_ptr<Texture> FindPicture(std::string_view name);
-    void ClearOnce();
+    // The first draw of a frame picks where the 3D goes (the multisampled target when the render
+    // settings ask for smoothing and a camera draws) and clears it unless that camera clears.
+    void BeginFrame(Engine& engine, const Camera* camera);
+    // The 3D picture reaches the window's framebuffer once, before anything is drawn over it.
+    void ResolveScene();
 
     static bool alive_;  // SDL is process-wide: one backend at a time
 
@@ -194,6 +200,7 @@ class SdlBackend final : public Backend {
     std::unique_ptr<GpuResourceCache> cache_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<MultisampleTarget> multisample_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlInput> input_;
@@ -210,7 +217,9 @@ class SdlBackend final : public Backend {
     FrameStats stats_;
     FrameStats lastStats_;
     bool quitRequested_ = false;
-    bool frameStarted_ = false;  // the whole drawable was cleared for this frame
+    bool frameStarted_ = false;     // the whole drawable was cleared for this frame
+    unsigned int sceneTarget_ = 0;  // this frame's framebuffer for the 3D (a GL name)
+    bool sceneResolved_ = true;
     bool assetsRootSet_ = false;
     bool timePasses_ = false;
     float dpi_ = 96.0f;

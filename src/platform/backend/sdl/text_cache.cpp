@@ -8,18 +8,20 @@ namespace platform {
 namespace {
 
 constexpr int kMaxPixelSize = 512;
+constexpr int kMaxOutline = 32;
 
 std::uint64_t Mix(std::uint64_t seed, std::uint64_t value) {
     return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
 std::uint64_t KeyOf(std::string_view text, std::string_view font, int pixelSize, int wrapWidth,
-                    TextAlignment alignment) {
+                    TextAlignment alignment, int outline) {
     std::uint64_t key = std::hash<std::string_view>{}(text);
     key = Mix(key, std::hash<std::string_view>{}(font));
     key = Mix(key, static_cast<std::uint64_t>(pixelSize));
     key = Mix(key, static_cast<std::uint64_t>(wrapWidth));
-    return Mix(key, static_cast<std::uint64_t>(alignment));
+    key = Mix(key, static_cast<std::uint64_t>(alignment));
+    return Mix(key, static_cast<std::uint64_t>(outline));
 }
 
 int WrappedAlign(TextAlignment alignment) {
@@ -92,15 +94,17 @@ TTF_Font* TextCache::FontFor(std::string_view name) {
 }
 
 const TextImage* TextCache::Get(const std::string& text, std::string_view font, int pixelSize, int wrapWidth,
-                                TextAlignment alignment, std::uint64_t frame) {
+                                TextAlignment alignment, std::uint64_t frame, int outline) {
     if (text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     wrapWidth = std::max(wrapWidth, 0);
-    const std::uint64_t key = KeyOf(text, font, pixelSize, wrapWidth, alignment);
+    outline = std::clamp(outline, 0, kMaxOutline);
+    const std::uint64_t key = KeyOf(text, font, pixelSize, wrapWidth, alignment, outline);
     auto [it, added] = entries_.try_emplace(key);
     Entry& entry = it->second;
     const bool same = !added && entry.text == text && entry.font == font && entry.pixelSize == pixelSize &&
-                      entry.wrapWidth == wrapWidth && entry.alignment == alignment;
+                      entry.wrapWidth == wrapWidth && entry.alignment == alignment &&
+                      entry.outline == outline;
     if (!same) {
         // New, or another string with the same key: this one takes the slot.
         entry.text = text;
@@ -108,6 +112,7 @@ const TextImage* TextCache::Get(const std::string& text, std::string_view font, 
         entry.pixelSize = pixelSize;
         entry.wrapWidth = wrapWidth;
         entry.alignment = alignment;
+        entry.outline = outline;
         Draw(entry);
     }
     entry.lastUse = frame;
@@ -119,8 +124,11 @@ void TextCache::Draw(Entry& entry) {
     TTF_Font* font = FontFor(entry.font);
     TTF_SetFontSize(font, entry.pixelSize);
     TTF_SetFontWrappedAlign(font, WrappedAlign(entry.alignment));
+    // The font is shared by every string: its outline is set for this one only.
+    TTF_SetFontOutline(font, entry.outline);
     SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(
         font, entry.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(entry.wrapWidth));
+    TTF_SetFontOutline(font, 0);
     if (drawn == nullptr) {
         Log::Write(std::string("Text: a string could not be drawn: ") + TTF_GetError());
         return;

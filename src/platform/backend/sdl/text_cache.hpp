@@ -45,9 +45,10 @@ class TextCache {
     void SetAssetsRoot(std::filesystem::path root) { assetsRoot_ = std::move(root); }
 
     // The string drawn at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line breaks).
-    // Null for an empty string or one the font cannot draw.
+    // With `outline` pixels, every glyph grown by that much all round: the shape of the text's rim,
+    // which is that much larger on each side. Null for an empty string or one the font cannot draw.
     const TextImage* Get(const std::string& text, std::string_view font, int pixelSize, int wrapWidth,
-                         TextAlignment alignment, std::uint64_t frame);
+                         TextAlignment alignment, std::uint64_t frame, int outline = 0);
     // Drops strings idle for kIdleFrames (every string with `all`).
     void Evict(std::uint64_t frame, bool all);
     std::size_t Count() const { return entries_.size(); }
@@ -59,6 +60,7 @@ class TextCache {
         int pixelSize = 0;
         int wrapWidth = 0;
         TextAlignment alignment = TextAlignment::UpperLeft;
+        int outline = 0;
         std::uint64_t lastUse = 0;
         TextImage image;
         bool drawable = false;

@@ -230,7 +230,7 @@ void UiRenderer::AddImage(const Image& image, const ScreenRect& rect, const Colo
     shape.amount = image.FillAmount();
     fill_.clear();
     AppendFill(shape, fill_);
-    Append(cache_.Get(picture, frame), fill_.data(), fill_.size(), color);
+    Append(cache_.Get(picture, frame), fill_.data(), fill_.size(), color, rect);
 }
 
 void UiRenderer::AddText(const Text& text, const ScreenRect& rect, const Color& color, std::uint64_t frame) {
@@ -250,7 +250,22 @@ void UiRenderer::AddText(const Text& text, const ScreenRect& rect, const Color& 
     if (row == 2) y = area.min.y;
     // Whole pixels keep the glyphs crisp.
     const Vec2 low{std::round(x), std::round(y)};
-    AddQuad(image->texture, low, low + size, Vec2{0.0f, 1.0f}, Vec2{1.0f, 0.0f}, color);
+    if (text.outlineWidth > 0.0f) {
+        const int outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * rect.scaleFactor)));
+        const TextImage* rim =
+            texts_.Get(text.text, text.font, pixelSize, wrapWidth, text.alignment, frame, outline);
+        if (rim != nullptr) {
+            // The rim's image is the text's grown on every side: centred on it, it lines up.
+            const Vec2 rimSize{static_cast<float>(rim->width), static_cast<float>(rim->height)};
+            const Vec2 rimLow =
+                low - Vec2{std::round((rimSize.x - size.x) * 0.5f), std::round((rimSize.y - size.y) * 0.5f)};
+            Color rimColor = text.outlineColor;
+            rimColor.a *= color.a;
+            AddQuad(rim->texture, rimLow, rimLow + rimSize, Vec2{0.0f, 1.0f}, Vec2{1.0f, 0.0f}, rimColor,
+                    rect);
+        }
+    }
+    AddQuad(image->texture, low, low + size, Vec2{0.0f, 1.0f}, Vec2{1.0f, 0.0f}, color, rect);
 }
 
 void UiRenderer::AddSelection(Engine& engine) {
@@ -266,29 +281,36 @@ void UiRenderer::AddSelection(Engine& engine) {
     const float w = kSelectionWidth;
     const GLuint white = cache_.White();
     AddQuad(white, Vec2{low.x - w, low.y - w}, Vec2{high.x + w, low.y}, Vec2{0.0f}, Vec2{1.0f},
-            kSelectionFrame);
+            kSelectionFrame, *rect);
     AddQuad(white, Vec2{low.x - w, high.y}, Vec2{high.x + w, high.y + w}, Vec2{0.0f}, Vec2{1.0f},
-            kSelectionFrame);
-    AddQuad(white, Vec2{low.x - w, low.y}, Vec2{low.x, high.y}, Vec2{0.0f}, Vec2{1.0f}, kSelectionFrame);
-    AddQuad(white, Vec2{high.x, low.y}, Vec2{high.x + w, high.y}, Vec2{0.0f}, Vec2{1.0f}, kSelectionFrame);
+            kSelectionFrame, *rect);
+    AddQuad(white, Vec2{low.x - w, low.y}, Vec2{low.x, high.y}, Vec2{0.0f}, Vec2{1.0f}, kSelectionFrame,
+            *rect);
+    AddQuad(white, Vec2{high.x, low.y}, Vec2{high.x + w, high.y}, Vec2{0.0f}, Vec2{1.0f}, kSelectionFrame,
+            *rect);
 }
 
-void UiRenderer::AddQuad(GLuint texture, Vec2 low, Vec2 high, Vec2 uvLow, Vec2 uvHigh, const Color& color) {
+void UiRenderer::AddQuad(GLuint texture, Vec2 low, Vec2 high, Vec2 uvLow, Vec2 uvHigh, const Color& color,
+                         const ScreenRect& rect) {
     const UiVertex a{low, uvLow};
     const UiVertex b{Vec2{high.x, low.y}, Vec2{uvHigh.x, uvLow.y}};
     const UiVertex c{high, uvHigh};
     const UiVertex d{Vec2{low.x, high.y}, Vec2{uvLow.x, uvHigh.y}};
     const UiVertex quad[6] = {a, b, c, a, c, d};
-    Append(texture, quad, 6, color);
+    Append(texture, quad, 6, color, rect);
 }
 
-void UiRenderer::Append(GLuint texture, const UiVertex* vertices, std::size_t count, const Color& color) {
+void UiRenderer::Append(GLuint texture, const UiVertex* vertices, std::size_t count, const Color& color,
+                        const ScreenRect& rect) {
     if (count == 0) return;
     if (batches_.empty() || batches_.back().texture != texture) {
         batches_.push_back(Batch{texture, static_cast<GLint>(vertices_.size()), 0});
     }
-    for (std::size_t i = 0; i < count; ++i)
-        vertices_.push_back(Vertex{vertices[i].position, vertices[i].uv, color});
+    const bool upright = rect.Upright();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vec2 at = upright ? vertices[i].position : rect.Drawn(vertices[i].position);
+        vertices_.push_back(Vertex{at, vertices[i].uv, color});
+    }
     batches_.back().count += static_cast<GLsizei>(count);
 }
 

@@ -28,9 +28,9 @@ struct FrameStats;
 struct ScreenRect;
 
 // Draws the UI over the cameras' picture: every shown graphic of every enabled canvas, bottom first,
-// images (tinted, with their fills), text, the tints of buttons and checkboxes for their state, and
-// a frame around the selected widget while the player steers with keys or a pad. Everything goes
-// into one vertex buffer per frame, drawn in as few calls as the textures allow.
+// images (tinted, with their fills, turned and mirrored as their transforms say), text, the tints of buttons
+// and checkboxes for their state, and a frame around the selected widget while the player steers with keys or
+// a pad. Everything goes into one vertex buffer per frame, drawn in as few calls as the textures allow.
 class UiRenderer {
   public:
     using PictureLookup = std::function<std::shared_ptr<Texture>(std::string_view name)>;
@@ -66,8 +66,12 @@ class UiRenderer {
     void AddImage(const Image& image, const ScreenRect& rect, const Color& color, std::uint64_t frame);
     void AddText(const Text& text, const ScreenRect& rect, const Color& color, std::uint64_t frame);
     void AddSelection(Engine& engine);
-    void AddQuad(GLuint texture, Vec2 low, Vec2 high, Vec2 uvLow, Vec2 uvHigh, const Color& color);
-    void Append(GLuint texture, const UiVertex* vertices, std::size_t count, const Color& color);
+    // Vertices are given in the widget's upright pixels and drawn where `rect` says the widget
+    // really is: turned and mirrored.
+    void AddQuad(GLuint texture, Vec2 low, Vec2 high, Vec2 uvLow, Vec2 uvHigh, const Color& color,
+                 const ScreenRect& rect);
+    void Append(GLuint texture, const UiVertex* vertices, std::size_t count, const Color& color,
+                const ScreenRect& rect);
 
     const GlApi& gl_;
     GpuResourceCache& cache_;

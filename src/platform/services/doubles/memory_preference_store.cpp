@@ -6,12 +6,19 @@ namespace platform {
 
 bool MemoryPreferenceStore::Flush() {
     ++flushCount_;
+    if (!Status().savingOff.empty()) {
+        Log::Write("prefs: not saving the memory store: " + Status().savingOff);
+        NoteSaveFailed(Status().savingOff);
+        return false;
+    }
     if (flushFails_) {
         Log::Write(
             "prefs: could not save the memory store (told to fail); keeping changes for the next save");
+        NoteSaveFailed("told to fail");
         return false;
     }
     flushed_ = values_;
+    NoteSaved();
     return true;
 }
 

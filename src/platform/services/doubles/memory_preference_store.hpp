@@ -17,6 +17,8 @@ class MemoryPreferenceStore final : public PreferenceStore {
 
     // Makes every later Flush fail (as a full disk would) until cleared.
     void SetFlushFails(bool fails) { flushFails_ = fails; }
+    // As a store whose file could not be read at open: nothing is saved for the rest of the run.
+    void SetSavingOff(std::string reason) { TurnSavingOff(std::move(reason)); }
     int FlushCount() const { return flushCount_; }
     std::unique_ptr<MemoryPreferenceStore> Reopened() const;
 

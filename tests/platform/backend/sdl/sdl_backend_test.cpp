@@ -126,6 +126,11 @@ TEST_F(SdlBackendTest, TheSameShadersDrawOnOpenGlEs) {
     const FramePixels frame = Capture();
     EXPECT_TRUE(PixelIs(frame, 160, 90, Rgb{0, 0, 255}));
     EXPECT_TRUE(PixelIs(frame, 130, 90, Rgb{255, 0, 0}));  // lit red
+    // Multisampled and resolved the same way.
+    engine->GetRenderSettings().antiAliasing = 4;
+    const FramePixels smooth = Capture();
+    EXPECT_TRUE(PixelIs(smooth, 160, 90, Rgb{0, 0, 255}));
+    EXPECT_TRUE(PixelIs(smooth, 130, 90, Rgb{255, 0, 0}));
 }
 
 }  // namespace

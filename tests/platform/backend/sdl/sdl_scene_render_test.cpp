@@ -6,6 +6,7 @@
 
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/render/texture.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_factory.hpp"
@@ -149,6 +150,85 @@ TEST_F(SdlSceneRenderTest, ACasterShadesTheGroundOnlyWithShadowsOn) {
     const FramePixels off = Capture();
     EXPECT_LT(At(on, x, y).r + 100, At(on, farX, y).r) << "no shadow under the box";
     EXPECT_TRUE(PixelIs(off, x, y, At(off, farX, y), 2)) << "a shadow with shadows off";
+}
+
+TEST_F(SdlSceneRenderTest, ShadowEdgesAreSoftAndAWallTheLightGrazesDoesNotShadeItself) {
+    GameObject* sun = nullptr;
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 6.0f, -6.0f}, Vec3{0.0f});
+        sun = &AddSun(*engine, Vec3{90.0f, 0.0f, 0.0f}).gameObject();
+        AddShape(*engine, MeshFactory::Plane(20.0f, 20.0f), Vec3{0.0f}, colors::kWhite);
+        AddShape(*engine, MeshFactory::Box(Vec3{2.0f}), Vec3{0.0f, 2.5f, 0.0f}, colors::kWhite);
+    });
+    engine->GetRenderSettings().shadowQuality = 1;
+    // Across the shadow's edge, the ground goes from lit to shaded through greys.
+    const FramePixels straight = Capture();
+    const int y = 100;
+    int low = 255;
+    int high = 0;
+    int between = 0;
+    for (int x = 0; x < straight.width; ++x) {
+        const int r = At(straight, x, y).r;
+        low = std::min(low, r);
+        high = std::max(high, r);
+    }
+    for (int x = 0; x < straight.width; ++x) {
+        const int r = At(straight, x, y).r;
+        between += r > low + 10 && r < high - 10 ? 1 : 0;
+    }
+    ASSERT_GT(high - low, 100) << "the box casts a shadow";
+    EXPECT_GE(between, 4) << "each edge of the shadow ramps over more than a pixel";
+
+    // Light skimming the ground: lit ground is all one shade, none of it dotted by its own shadow.
+    sun->transform().SetEulerAngles(Vec3{4.0f, 90.0f, 0.0f});
+    const FramePixels grazing = Capture();
+    engine->GetRenderSettings().shadowQuality = 0;
+    const FramePixels unshadowed = Capture();
+    int acne = 0;
+    for (int yy = 120; yy < grazing.height; ++yy) {
+        for (int x = 0; x < grazing.width; ++x) {
+            acne += At(unshadowed, x, yy).r - At(grazing, x, yy).r > 8 ? 1 : 0;
+        }
+    }
+    // The box's long shadow falls across part of this; acne would dot all of it.
+    EXPECT_LT(acne, grazing.width * (grazing.height - 120) / 4);
+}
+
+TEST_F(SdlSceneRenderTest, MultisamplingSmoothsTheEdgesOfTheThreeDAndLeavesTheUiSharp) {
+    GameObject* box = nullptr;
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 0.0f, -5.0f}, Vec3{0.0f});
+        box =
+            &AddShape(*engine, MeshFactory::Box(Vec3{2.0f}), Vec3{0.0f}, colors::kWhite, false).gameObject();
+        Image& bar = UiFactory::CreateImage(UiFactory::CreateCanvas(*engine, "Canvas", Vec2{320.0f, 180.0f}),
+                                            "Bar", {}, colors::kWhite);
+        bar.GetComponent<RectTransform>()->sizeDelta = Vec2{40.0f, 20.0f};
+        bar.GetComponent<RectTransform>()->anchoredPosition = Vec2{120.0f, 60.0f};
+        bar.transform().SetLocalEulerAngles(Vec3{0.0f, 0.0f, 30.0f});
+    });
+    box->transform().SetEulerAngles(Vec3{0.0f, 0.0f, 30.0f});  // slanted edges
+    // Pixels neither black nor white: the edges' blend. The box is left of x = 220, the UI bar
+    // right of it.
+    const auto blended = [](const FramePixels& frame, int x0, int x1) {
+        int count = 0;
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const int r = At(frame, x, y).r;
+                count += r > 30 && r < 225 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    engine->GetRenderSettings().antiAliasing = 0;
+    const FramePixels hard = Capture();
+    engine->GetRenderSettings().antiAliasing = 4;
+    const FramePixels smooth = Capture();
+    EXPECT_EQ(blended(hard, 0, 220), 0);
+    EXPECT_GT(blended(smooth, 0, 220), 100);
+    EXPECT_EQ(blended(smooth, 220, 320), blended(hard, 220, 320)) << "the UI is drawn over it as before";
+    // Back to none, in the same window: the economy mode's switch at run time.
+    engine->GetRenderSettings().antiAliasing = 0;
+    EXPECT_EQ(blended(Capture(), 0, 220), 0);
 }
 
 TEST_F(SdlSceneRenderTest, InvertedCullingShowsBackFacesInsteadOfFrontFaces) {

@@ -103,6 +103,37 @@ TEST_F(SdlUiRenderTest, ImagesDrawTheirPictureTintedAndUnknownPicturesAsPlainRec
     EXPECT_EQ(missingLines, 1);
 }
 
+TEST_F(SdlUiRenderTest, NegativeScalesMirrorPicturesAndRotationsTurnThem) {
+    // Red on the left half, blue on the right: which way it faces shows.
+    auto picture = std::make_shared<Texture>(2, 1, "Halves");
+    picture->SetFilter(FilterMode::Point);
+    picture->SetPixel(0, 0, Color32{255, 0, 0, 255});
+    picture->SetPixel(1, 0, Color32{0, 0, 255, 255});
+    backend->RegisterPicture("Halves", picture);
+    Image* left = nullptr;
+    Image* right = nullptr;
+    Image* turned = nullptr;
+    engine->Build([&] {
+        left = &Bar(Vec2{40.0f, 20.0f}, Vec2{-100.0f, 0.0f}, colors::kWhite);
+        right = &Bar(Vec2{40.0f, 20.0f}, Vec2{-40.0f, 0.0f}, colors::kWhite);
+        turned = &Bar(Vec2{60.0f, 10.0f}, Vec2{60.0f, 0.0f}, colors::kWhite);
+        left->picture = right->picture = turned->picture = "Halves";
+    });
+    left->transform().SetLocalScale(Vec3{-1.0f, 1.0f, 1.0f});
+    turned->transform().SetLocalEulerAngles(Vec3{0.0f, 0.0f, 90.0f});
+    const FramePixels frame = Capture();
+    // The left one (x 40..80) is the right one (x 100..140) turned round.
+    EXPECT_TRUE(PixelIs(frame, 50, 90, Rgb{0, 0, 255}));
+    EXPECT_TRUE(PixelIs(frame, 70, 90, Rgb{255, 0, 0}));
+    EXPECT_TRUE(PixelIs(frame, 110, 90, Rgb{255, 0, 0}));
+    EXPECT_TRUE(PixelIs(frame, 130, 90, Rgb{0, 0, 255}));
+    // Turned a quarter anticlockwise about its centre (220, 90): it stands 60 high and 10 wide,
+    // its left half now at the bottom.
+    EXPECT_TRUE(PixelIs(frame, 220, 110, Rgb{255, 0, 0}));
+    EXPECT_TRUE(PixelIs(frame, 220, 70, Rgb{0, 0, 255}));
+    EXPECT_TRUE(PixelIs(frame, 240, 90, Rgb{0, 0, 0})) << "nothing where it lay before it turned";
+}
+
 TEST_F(SdlUiRenderTest, ButtonsTintTheirBackgroundForTheirState) {
     Button* normal = nullptr;
     Button* disabled = nullptr;
@@ -150,6 +181,38 @@ TEST_F(SdlUiRenderTest, TextSitsWhereItsAlignmentPutsIt) {
     EXPECT_EQ(CountWhere(frame, 160, 320, white), 0);
     EXPECT_GT(CountWhere(frame, 160, 320, [](Rgb p) { return p.r > 128 && p.g < 40; }), 50);
     EXPECT_EQ(backend->LastFrameStats().cachedTexts, strings);
+}
+
+TEST_F(SdlUiRenderTest, AnOutlineRimsWhiteTextOnWhiteInItsColourAndFadesWithTheText) {
+    Text* text = nullptr;
+    engine->Build([&] {
+        Bar(Vec2{320.0f, 180.0f}, Vec2{0.0f}, colors::kWhite);
+        text = &UiFactory::CreateText(Canvas(), "Label", "Tolvane", 40.0f, TextAlignment::MiddleCenter);
+        text->GetComponent<RectTransform>()->FillParent();
+    });
+    const auto dark = [](Rgb p) { return p.r < 60 && p.g < 60 && p.b < 60; };
+    const auto red = [](Rgb p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+    EXPECT_EQ(CountWhere(Capture(), 0, 320, dark), 0) << "white on white, without a rim";
+
+    text->outlineWidth = 3.0f;
+    FramePixels frame = Capture();
+    const int rim = CountWhere(frame, 0, 320, dark);
+    EXPECT_GT(rim, 300);
+    // The rim goes round the glyphs: white glyph cores are left inside it.
+    int coresInsideRim = 0;
+    for (int y = 1; y < frame.height - 1; ++y) {
+        for (int x = 1; x < frame.width - 1; ++x) {
+            const Rgb p = At(frame, x, y);
+            if (p.r < 250 || p.g < 250) continue;
+            coresInsideRim += dark(At(frame, x - 3, y)) || dark(At(frame, x + 3, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(coresInsideRim, 50);
+
+    text->outlineColor = Color{1.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_GT(CountWhere(Capture(), 0, 320, red), rim / 2) << "drawn in its own colour";
+    text->color.a = 0.0f;
+    EXPECT_EQ(CountWhere(Capture(), 0, 320, red), 0) << "a text faded out takes its rim with it";
 }
 
 TEST_F(SdlUiRenderTest, TextFontsComeFromInsideTheAssetsOnly) {
