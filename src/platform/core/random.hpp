@@ -4,8 +4,9 @@
 
 namespace platform {
 
-// The engine's one shared generator (xoshiro256**). The mapping from bits to ranges is our own,
-// so a seed gives the same sequence on every standard library.
+// A seedable generator (xoshiro256**): the engine holds the shared one and the scenery's. The
+// mapping from bits to ranges is our own, so a seed gives the same sequence on every standard
+// library.
 class Random {
   public:
     explicit Random(std::uint64_t seed = 0x70C0FFEEull) { Seed(seed); }
