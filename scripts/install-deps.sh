@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, with apt, exactly the Debian packages that building, testing and playing Tolvane need.
+# Installs, with apt, exactly the Debian packages that building, testing and playing Tolvane need, and
+# with npm the browser tests' driver from its lock file.
 # Safe to run again: it installs only what is missing and says what that is.
 set -euo pipefail
 
@@ -18,7 +19,15 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing (scripts/fuzz.sh): clang 14 with libFuzzer and the sanitizers' runtimes
   clang libclang-rt-14-dev
+  # the browser build (preset "web"): Emscripten, whose optimiser needs acorn
+  emscripten node-acorn
+  # the browser tests (tests/web): headless Chromium, driven from Node.js
+  chromium
 )
+# Node.js may come from elsewhere than Debian (then its npm with it); only a missing one is installed.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,13 +37,23 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: everything needed is installed"
-  exit 0
+  echo "install-deps: every Debian package needed is installed"
+else
+  echo "install-deps: installing ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "install-deps: installing ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The browser tests' driver (playwright-core, nothing else) exactly as its lock file says, again only
+# when the lock file changed. It drives the Chromium above: it must never fetch a browser of its own.
+web_tests="$(dirname "$0")/../tests/web"
+stamp="$web_tests/node_modules/.tolvane-installed-lock"
+if ! cmp -s "$web_tests/package-lock.json" "$stamp"; then
+  echo "install-deps: installing the browser tests' driver (npm ci in tests/web)"
+  (cd "$web_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 \
+    npm ci --no-audit --no-fund --loglevel=error)
+  cp "$web_tests/package-lock.json" "$stamp"
+fi

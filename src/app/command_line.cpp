@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/settings.hpp"
+#include "platform/core/number_text.hpp"
 
 namespace app {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    const auto [ptr, ec] = platform::FromChars(text.data(), end, out);
     return ec == std::errc{} && ptr == end;
 }
 

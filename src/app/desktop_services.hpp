@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/services_settings.hpp"
 #include "app/settings.hpp"
 #include "platform/services/data_folder_lock.hpp"
 #include "platform/services/local_game_services.hpp"
@@ -17,11 +18,6 @@ class ConquistasManager;
 }
 
 namespace app {
-
-// What the local game services know of the game, as a game network's console would: the
-// achievements (the game's own definitions) and the boards, under the codes the game reports to.
-platform::GameServicesCatalog GameServicesCatalogOf(const tolvane::ConquistasManager& achievements,
-                                                    const platform::GameConfig& config);
 
 // The desktop's lock on a data folder, held while the returned object lives.
 std::unique_ptr<platform::DataFolderLock> LockDesktopDataFolder(const std::filesystem::path& dataDir);

@@ -14,7 +14,6 @@
 #include "app/run_loop.hpp"
 #include "app/script_player.hpp"
 #include "app/settings.hpp"
-#include "content/content.hpp"
 #include "menu/main_menu_manager.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
@@ -23,16 +22,6 @@
 
 namespace app {
 namespace {
-
-std::string ChooseScene(const std::string& requested) {
-    return requested.empty() ? std::string(kBootScene) : requested;
-}
-
-std::string KnownScenes(const platform::Engine& engine) {
-    std::string names;
-    for (const std::string& name : engine.SceneNames()) names += (names.empty() ? "" : ", ") + name;
-    return names;
-}
 
 void RunHeadless(RunLoop& loop, const std::string& scene) {
     platform::Engine& engine = loop.engine;
@@ -67,56 +56,7 @@ void RunHeadless(RunLoop& loop, const std::string& scene) {
     engine.SetBackend(nullptr);
 }
 
-// The run's exit code: 0, or kLastSaveFailed when the last save (this final flush included) did
-// not reach the disk.
-int FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot) {
-    if (bot) {
-        platform::Log::Write("Bot: " + std::to_string(bot->Taps()) + " taps, " +
-                             std::to_string(bot->WrongTaps()) + " wrong, " +
-                             std::to_string(bot->MatchesEnded()) + " matches ended");
-    }
-    platform::PreferenceStore* prefs = engine.GetServices().prefs.get();
-    if (prefs != nullptr) prefs->Flush();
-    platform::Log::Write("Stopped after " + std::to_string(engine.GetTime().FrameCount()) +
-                         " frames in scene " + engine.ActiveSceneName());
-    if (prefs != nullptr && !prefs->Status().lastSaveFailure.empty()) {
-        platform::Log::Write("tolvane: the last save failed (" + prefs->Status().lastSaveFailure +
-                             "); progress since the last save that worked was not kept; exit code " +
-                             std::to_string(kLastSaveFailed));
-        return kLastSaveFailed;
-    }
-    return 0;
-}
-
 }  // namespace
-
-std::variant<Settings, std::string> SettingsInForce(const Options& options) {
-    Settings settings(SettingTable(platform::Resources(platform::DefaultAssetsRoot())));
-    if (auto error = LoadSettings(options.settingsFile, settings)) return *error;
-    for (const auto& [key, value] : options.settingOverrides) {
-        if (auto error = settings.Set(key, value, "--set")) return *error;
-    }
-    if (!options.dataDir.empty()) settings.Set("data_dir", options.dataDir, "--data-dir");
-    if (!options.timeServiceUrl.empty()) {
-        settings.Set(tolvane::MainMenuManager::kChaveUrlServicoHora, options.timeServiceUrl,
-                     "--time-service");
-    }
-    return settings;
-}
-
-void StartBot(RunLoop& loop, BackendControls& controls) {
-    if (!loop.options.botDelay) return;
-    loop.bot.emplace(loop.engine, BotPlayer::Options{.delay = *loop.options.botDelay,
-                                                     .miss = loop.options.botMiss,
-                                                     .replay = loop.options.botReplay,
-                                                     .seed = loop.options.seed.value_or(1),
-                                                     .pad = &controls,
-                                                     .target = loop.options.botTarget});
-}
-
-bool DeviceQuit(platform::Engine& engine) {
-    return engine.GetServices().device && engine.GetServices().device->QuitRequested();
-}
 
 int RunGame(const Options& options, const WindowRunner& window) {
     if (!options.logFile.empty() && !platform::Log::SetFile(options.logFile)) {
@@ -155,18 +95,12 @@ int RunGame(const Options& options, const WindowRunner& window) {
 
     platform::Engine engine(MakeDesktopServices(dataDir, config));
     AttachLocalGameServices(engine, dataDir, config);
-    if (options.seed) engine.GetRandom().Seed(*options.seed);
-    // A chosen frame time is honoured in full, however long.
-    if (options.frameTime > engine.GetTime().MaximumDeltaTime())
-        engine.GetTime().SetMaximumDeltaTime(options.frameTime);
-    engine.RegisterScene(kEmptyScene, [](platform::Engine&) {});
-    content::RegisterContent(engine);
+    PrepareEngine(engine, options);
     ShowDesktopServicesInGame(engine);
 
     const std::string scene = ChooseScene(options.scene);
-    if (!engine.HasScene(scene)) {
-        std::cerr << "tolvane: no scene named '" << scene << "'; known scenes: " << KnownScenes(engine)
-                  << '\n';
+    if (auto problem = SceneProblem(engine, scene)) {
+        std::cerr << "tolvane: " << *problem << '\n';
         return kStartError;
     }
 

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "app/command_line.hpp"
 #include "app/settings.hpp"
+
+namespace platform {
+class Engine;
+}
 
 namespace app {
 
@@ -22,6 +27,12 @@ int RunGame(const Options& options, const WindowRunner& window = {});
 // The settings the options put in force: the defaults, then the settings file, then `--set`,
 // `--data-dir` and `--time-service`; or the first error, naming its file or flag and key.
 std::variant<Settings, std::string> SettingsInForce(const Options& options);
+
+// The engine made ready for a run: the seed and frame time the options ask for, the game's scenes.
+void PrepareEngine(platform::Engine& engine, const Options& options);
+// The scene the options start in; why it cannot be played, if it cannot.
+std::string ChooseScene(const std::string& requested);
+std::optional<std::string> SceneProblem(const platform::Engine& engine, const std::string& scene);
 
 // The scene a run starts in unless --scene names another.
 inline constexpr const char* kBootScene = "Splash";

@@ -30,6 +30,10 @@ class BackendControls;
 void StartBot(RunLoop& loop, BackendControls& controls);
 // The game asked to quit (the back key on the menu, the window's close button).
 bool DeviceQuit(platform::Engine& engine);
+// The end of a run: the bot's tally, the preference store flushed, where the game stopped. The
+// run's exit code: 0, or kLastSaveFailed when the last save (this final flush included) did not
+// reach the disk.
+int FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot);
 
 inline constexpr int kStartError = 2;
 // Another game holds the data folder; this one stopped before its first frame.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/bounded_file.hpp"
+#include "platform/core/number_text.hpp"
 #include "platform/input/input.hpp"
 
 namespace app {
@@ -37,7 +38,7 @@ std::string RestAfterWords(const std::string& line, int skip) {
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    const auto [ptr, ec] = platform::FromChars(text.data(), end, out);
     return ec == std::errc{} && ptr == end && std::isfinite(static_cast<double>(out));
 }
 

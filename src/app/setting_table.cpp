@@ -13,6 +13,13 @@ namespace {
 using K = SettingKind;
 using tolvane::MainMenuManager;
 
+// The browser asks the page's own server, wherever the page is served from.
+#if defined(TOLVANE_WEB_BUILD)
+constexpr std::string_view kTimeServiceDefault = "/time.php";
+#else
+constexpr std::string_view kTimeServiceDefault = MainMenuManager::kUrlServicoHoraPadrao;
+#endif
+
 std::vector<SettingDefinition> ProgramSettings() {
     return {
         {"data_dir", "", K::Text,
@@ -26,13 +33,18 @@ std::vector<SettingDefinition> ProgramSettings() {
         {"font_file", "", K::Text,
          "a TrueType font for the window's texts; empty: a system font with Chinese glyphs"},
         {"window_size", "1280x720", K::WindowSize, "the window's size, WIDTHxHEIGHT"},
+        {"frame_limit",
+         "on",
+         K::Choice,
+         "off: frames as fast as they can be drawn instead of the game's 60 (30 in economy mode) per "
+         "second, for measuring",
+         {"on", "off"}},
     };
 }
 
 std::vector<SettingDefinition> ServiceSettings() {
     return {
-        {std::string(MainMenuManager::kChaveUrlServicoHora),
-         std::string(MainMenuManager::kUrlServicoHoraPadrao), K::Text,
+        {std::string(MainMenuManager::kChaveUrlServicoHora), std::string(kTimeServiceDefault), K::Text,
          "the time service the daily gift asks for today's date (--time-service)"},
         {"game_services.sign_in",
          "succeed",

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/bounded_file.hpp"
+#include "platform/core/number_text.hpp"
 #include "platform/services/data_folder.hpp"
 #include "platform/services/json.hpp"
 
@@ -15,7 +16,7 @@ constexpr double kMaxSeconds = 600.0;
 std::optional<double> ParseSeconds(const std::string& text) {
     double value = 0.0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    const auto [ptr, ec] = platform::FromChars(text.data(), end, value);
     if (ec != std::errc{} || ptr != end || !std::isfinite(value) || value < 0.0 || value > kMaxSeconds) {
         return std::nullopt;
     }
@@ -25,7 +26,7 @@ std::optional<double> ParseSeconds(const std::string& text) {
 
 std::string ShortestForm(double value) {
     char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto [end, ec] = platform::ToChars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
 }
 
@@ -38,7 +39,7 @@ struct Size {
 bool ParseDimension(std::string_view text, int low, int high, int& value) {
     if (text.empty() || text.front() < '0' || text.front() > '9') return false;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    const auto [ptr, ec] = platform::FromChars(text.data(), end, value);
     return ec == std::errc{} && ptr == end && value >= low && value <= high;
 }
 

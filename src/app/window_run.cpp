@@ -22,6 +22,7 @@ int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config)
     windowOptions.fontFile = config.Get("font_file");
     windowOptions.width = config.WindowWidth();
     windowOptions.height = config.WindowHeight();
+    windowOptions.frameLimit = config.Get("frame_limit") != "off";
     auto created = platform::SdlBackend::Create(windowOptions);
     if (!created.backend) {
         std::cerr << "tolvane: cannot open the game's window: " << created.error

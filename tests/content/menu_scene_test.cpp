@@ -325,6 +325,31 @@ TEST_F(MenuSceneTest, EveryButtonIsClickedByACase) {
 
 // The shop of the first visit survives with its panel; the next visit's copy goes, and the menu's
 // shop button still opens and closes the one that stayed.
+// The stick moves the carousel both ways, and the selection stays on the carousel's button: keys
+// and pads must not carry it sideways off to the top bar while the stick is the carousel's.
+TEST_F(MenuSceneTest, AGamepadsStickMovesTheCarouselBothWaysWithTheSelectionOnIt) {
+    backend.ConnectGamepad("Gamepad");
+    Steps(1);
+    MainMenuManager& menu = OpenMenu();
+    const auto selected = [this] {
+        const platform::EventSystem* events = platform::EventSystem::Current(engine);
+        const platform::GameObject* object =
+            events != nullptr ? events->CurrentSelectedGameObject() : nullptr;
+        return object != nullptr ? object->Name() : std::string();
+    };
+    ASSERT_EQ(selected(), "btConfirmar");
+    for (int round = 0; round < 2; ++round) {
+        backend.SetHorizontalAxis(1.0f);
+        Steps(3);
+        EXPECT_EQ(menu.indiceSelecao, 1);
+        EXPECT_TRUE(selected() == "btDesbloquear" || selected() == "btSelecaoProxy") << selected();
+        backend.SetHorizontalAxis(-1.0f);
+        Steps(3);
+        EXPECT_EQ(menu.indiceSelecao, 0);
+        EXPECT_EQ(selected(), "btConfirmar");
+    }
+}
+
 TEST_F(MenuSceneTest, ASecondVisitKeepsTheFirstShopAndItsPanel) {
     OpenMenu();
     tolvane::LojaManager* first = tolvane::LojaManager::GetInstance();

@@ -10,9 +10,11 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/test_support.hpp"
@@ -103,6 +105,29 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--verbose"}, "--verbose"}, RefusedCase{{"--port=80"}, "--port=80"},
         RefusedCase{{"8080"}, "8080"}));
 
+TEST(TimeServiceArguments, TakeTheStaticFolderAndTheFaultsOfTheTimeAnswer) {
+    const ParsedArguments plain = ParseArguments({});
+    ASSERT_TRUE(plain.options);
+    EXPECT_EQ(plain.options->staticDir, "");
+    EXPECT_EQ(plain.options->slowMs, 0);
+    EXPECT_FALSE(plain.options->down);
+
+    const ParsedArguments all = ParseArguments({"--static", "build/web", "--slow", "60000", "--down"});
+    ASSERT_TRUE(all.options) << all.error;
+    EXPECT_EQ(all.options->staticDir, "build/web");
+    EXPECT_EQ(all.options->slowMs, kMaxSlowMs);
+    EXPECT_TRUE(all.options->down);
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--static"}, {"--static", ""}, {"--slow", "60001"}, {"--slow", "-5"},
+          {"--slow", "1.5"}, {"--slow"}, {"--down", "yes"}}) {
+        const ParsedArguments refused = ParseArguments(args);
+        EXPECT_FALSE(refused.options) << Joined(args);
+        EXPECT_NE(refused.error.find(args.front() == "--down" ? "yes" : args.front()), std::string::npos)
+            << refused.error;
+    }
+}
+
 // --- The reply
 
 chr::system_clock::time_point At(int y, unsigned m, unsigned d, int h, int min, int s, int ms = 0) {
@@ -157,6 +182,8 @@ Fetched Get(const std::string& url) {
     if (curl == nullptr) return fetched;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    // Sent as written, so that "/../" reaches the service instead of being folded away here.
+    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &fetched.body);
@@ -291,6 +318,75 @@ TEST(TimeServiceProgram, StopsWhileAClientHoldsAnIdleConnection) {
     EXPECT_EQ(Get(service.Url()).status, 200) << "others are still served";
     EXPECT_EQ(service.Stop(), 0);
     close(idle);
+}
+
+TEST(TimeServiceProgram, ServesTheStaticFolderBesideTheTimeAndNothingOutsideIt) {
+    platform::test_support::TempFolder folder;
+    std::filesystem::create_directories(folder / "site" / "sub");
+    platform::test_support::WriteFile(folder / "site" / "index.html", "<p>page</p>");
+    platform::test_support::WriteFile(folder / "site" / "game.wasm", std::string("\0asm", 4));
+    platform::test_support::WriteFile(folder / "site" / "game.js", "var x;");
+    platform::test_support::WriteFile(folder / "site" / "sub" / "data.txt", "inside");
+    platform::test_support::WriteFile(folder / "secret.txt", "outside");
+    TimeServiceProcess service({"--port", "0", "--static", (folder / "site").string()});
+    ASSERT_GT(service.Port(), 0);
+
+    const struct {
+        std::string path;
+        std::string type;
+        std::string body;
+    } served[] = {{"/", "text/html", "<p>page</p>"},
+                  {"/index.html", "text/html", "<p>page</p>"},
+                  {"/game.wasm", "application/wasm", std::string("\0asm", 4)},
+                  {"/game.js", "text/javascript", "var x;"},
+                  {"/sub/data.txt", "text/plain", "inside"}};
+    for (const auto& file : served) {
+        const Fetched fetched = Get(service.Url(file.path));
+        EXPECT_EQ(fetched.status, 200) << file.path;
+        EXPECT_EQ(fetched.contentType.rfind(file.type, 0), 0u) << file.path << ": " << fetched.contentType;
+        EXPECT_EQ(fetched.body, file.body) << file.path;
+    }
+    for (const std::string path : {"/../secret.txt", "/sub/../../secret.txt", "/%2e%2e/secret.txt",
+                                   "/sub/%2E%2E/%2E%2E/secret.txt", "/missing.html"}) {
+        const Fetched fetched = Get(service.Url(path));
+        EXPECT_EQ(fetched.status, 404) << path;
+        EXPECT_EQ(fetched.body.find("outside"), std::string::npos) << path;
+    }
+    EXPECT_EQ(AskDay(service).size(), 10u) << "the time is still answered";
+    EXPECT_EQ(service.Stop(), 0);
+
+    const auto missing = test_support::RunTimeService(
+        "--port 0 --static '" + (folder / "nothing").string() + "'", folder / "out.txt");
+    EXPECT_EQ(missing.code, 2) << missing.output;
+    EXPECT_NE(missing.output.find("--static"), std::string::npos) << missing.output;
+}
+
+TEST(TimeServiceProgram, AnswersDownOrLateOnRequestAndAStopDoesNotWaitForALateAnswer) {
+    {
+        TimeServiceProcess down({"--port", "0", "--down"});
+        ASSERT_GT(down.Port(), 0);
+        const Fetched reply = Get(down.Url());
+        EXPECT_TRUE(reply.ok);
+        EXPECT_EQ(reply.status, 503);
+        EXPECT_EQ(reply.body.find('/'), std::string::npos) << "no day in " << reply.body;
+        EXPECT_EQ(down.Stop(), 0);
+    }
+    {
+        TimeServiceProcess late({"--port", "0", "--slow", "100"});
+        ASSERT_GT(late.Port(), 0);
+        EXPECT_EQ(AskDay(late).size(), 10u) << "a late answer is still the day";
+        EXPECT_EQ(late.Stop(), 0);
+    }
+    {
+        // A minute late: a stop that waited for it would pass the process's patience and fail.
+        TimeServiceProcess late({"--port", "0", "--slow", "60000"});
+        ASSERT_GT(late.Port(), 0);
+        std::thread asker([&late] { Get(late.Url()); });
+        ASSERT_TRUE(late.WaitForLine(0));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the request is in
+        EXPECT_EQ(late.Stop(), 0);
+        asker.join();
+    }
 }
 
 TEST(TimeServiceProgram, RefusesAPortInUseAndBadFlags) {

@@ -28,11 +28,12 @@ void BlockStopSignals(sigset_t& signals) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
-// Stops `server` when a stop signal comes. Made once the server is bound, so that its thread
-// starts after the listening socket exists.
+// Stops `server` when a stop signal comes, raising `stopping` first. Made once the server is bound,
+// so that its thread starts after the listening socket exists.
 class StopOnSignal {
   public:
-    StopOnSignal(httplib::Server& server, const sigset_t& signals) : server_(server), signals_(signals) {
+    StopOnSignal(httplib::Server& server, const sigset_t& signals, std::atomic<bool>& stopping)
+        : server_(server), signals_(signals), stopping_(stopping) {
         waiter_ = std::thread([this] {
             int taken = 0;
             sigwait(&signals_, &taken);
@@ -40,7 +41,9 @@ class StopOnSignal {
             while (!finishing_ && !server_.is_running()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            if (!finishing_) server_.stop();
+            if (finishing_) return;
+            stopping_ = true;
+            server_.stop();
         });
     }
     // The server stopped on its own: wake the waiter with a signal of our own.
@@ -55,6 +58,7 @@ class StopOnSignal {
   private:
     httplib::Server& server_;
     sigset_t signals_;
+    std::atomic<bool>& stopping_;
     std::atomic<bool> finishing_{false};
     std::thread waiter_;
 };
@@ -90,6 +94,8 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     httplib::Server server;
+    // Raised at a stop: the server waits for its handlers to return before it ends.
+    std::atomic<bool> stopping{false};
     // The library's default also sets SO_REUSEPORT, which would let a second service bind a port
     // that one already listens on and quietly share it; a port in use must be an error instead.
     // SO_REUSEADDR alone still allows a restart right after a stop.
@@ -101,10 +107,37 @@ int main(int argc, char** argv) {
     // the game asks once per run, and a stop must not wait on idle connections.
     server.set_keep_alive_max_count(1);
     server.set_keep_alive_timeout(2);
-    server.Get(time_service::kPath, [&options](const httplib::Request&, httplib::Response& response) {
+    server.Get(time_service::kPath, [&options, &stopping](const httplib::Request&, httplib::Response& response) {
+        // A slow answer waits in small steps, so that a stop does not wait for it.
+        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.slowMs);
+        while (std::chrono::steady_clock::now() < due && !stopping) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (options.down) {
+            response.status = 503;
+            response.set_content("the time service is down\n", "text/plain");
+            return;
+        }
         response.set_content(time_service::ReplyText(std::chrono::system_clock::now(), options.day),
                              "text/plain");
     });
+    if (!options.staticDir.empty()) {
+        // The library refuses paths that climb out of the folder ("..").
+        // no-cache: a reload after a rebuild must not run the old program.
+        if (!server.set_mount_point("/", options.staticDir, {{"Cache-Control", "no-cache"}})) {
+            std::cerr << "time-service: --static " << options.staticDir << ": not a folder\n";
+            return 2;
+        }
+        // Files go uncompressed: on loopback compressing costs more than it saves (the library's
+        // brotli held back the page's script by a quarter of a second).
+        server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+            const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+        server.set_file_extension_and_mimetype_mapping("js", "text/javascript");
+        server.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
+    }
 
     // One line per answered request, so whoever started the service can see what the game asked.
     std::mutex outputMutex;
@@ -129,7 +162,7 @@ int main(int argc, char** argv) {
                   << ": the port is in use or the address is not one of this machine's\n";
         return 1;
     }
-    const StopOnSignal stopper(server, stopSignals);
+    const StopOnSignal stopper(server, stopSignals, stopping);
     std::cout << time_service::ListeningLine(options.host, port) << std::endl;
     if (!server.listen_after_bind()) {
         std::cerr << "time-service: the server stopped with an error\n";

@@ -49,7 +49,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             options.help = true;
             continue;
         }
-        if (flag != "--host" && flag != "--port" && flag != "--day") {
+        if (flag == "--down") {
+            options.down = true;
+            continue;
+        }
+        if (flag != "--host" && flag != "--port" && flag != "--day" && flag != "--static" && flag != "--slow") {
             if (flag.rfind("-", 0) == 0) return fail("unknown flag " + flag);
             return fail("unexpected argument '" + flag + "'");
         }
@@ -62,6 +66,16 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             const std::optional<int> port = ParseNumber(value, 0, 65535);
             if (!port) return fail("--port takes a number from 0 to 65535, not '" + value + "'");
             options.port = *port;
+        } else if (flag == "--static") {
+            if (value.empty()) return fail("--static needs a folder");
+            options.staticDir = value;
+        } else if (flag == "--slow") {
+            const std::optional<int> ms = ParseNumber(value, 0, kMaxSlowMs);
+            if (!ms) {
+                return fail("--slow takes milliseconds from 0 to " + std::to_string(kMaxSlowMs) + ", not '" +
+                            value + "'");
+            }
+            options.slowMs = *ms;
         } else {
             const auto day = ParseDay(value);
             if (!day) return fail("--day takes a day such as 2026-12-22, not '" + value + "'");
@@ -91,12 +105,19 @@ std::string ListeningLine(const std::string& host, int port) {
 }
 
 std::string Usage() {
-    std::string text = "Usage: tolvane-time-service [--host ADDR] [--port N] [--day YYYY-MM-DD]\n";
+    std::string text =
+        "Usage: tolvane-time-service [--host ADDR] [--port N] [--day YYYY-MM-DD] [--static DIR] [--slow MS] "
+        "[--down]\n";
     text += std::string("Answers GET ") + kPath + " with the UTC day and time as \"YYYY-MM-DD/HH:MM:SS\".\n";
     text += std::string("  --host ADDR        address to listen on (default ") + kDefaultHost + ")\n";
     text += "  --port N           port to listen on (default " + std::to_string(kDefaultPort) +
             "; 0 picks a free one)\n";
     text += "  --day YYYY-MM-DD   answer with this day instead of today; the time of day stays real\n";
+    text += "  --static DIR       also serve the files of DIR (\"/\" is DIR/index.html), for a page that asks\n"
+            "                     from the same origin; nothing outside DIR\n";
+    text += "  --slow MS          answer the time MS milliseconds late (up to " + std::to_string(kMaxSlowMs) +
+            ")\n";
+    text += "  --down             answer the time with 503 Service Unavailable\n";
     text += "  --help             show this text\n";
     text += "SIGINT or SIGTERM stops it.\n";
     return text;

@@ -17,6 +17,9 @@ struct Options {
     std::string host = kDefaultHost;
     int port = kDefaultPort;                         // 0: the system picks a free port
     std::optional<std::chrono::year_month_day> day;  // set: answer with this day, the real time of day
+    std::string staticDir;                           // set: every other path is a file of this folder
+    int slowMs = 0;                                  // the time answer waits this long before it goes
+    bool down = false;                               // the time answer is "503 Service Unavailable"
     bool help = false;
 };
 
@@ -25,7 +28,11 @@ struct ParsedArguments {
     std::string error;               // then: what is wrong, naming the flag
 };
 
-// `args` without the program's name: --host ADDR, --port N, --day YYYY-MM-DD, --help.
+// The longest --slow: a minute is past every client's patience, and a stop waits for it no longer.
+inline constexpr int kMaxSlowMs = 60000;
+
+// `args` without the program's name: --host ADDR, --port N, --day YYYY-MM-DD, --static DIR,
+// --slow MS, --down, --help.
 ParsedArguments ParseArguments(const std::vector<std::string>& args);
 
 // A day written YYYY-MM-DD that exists in the calendar; nothing otherwise.

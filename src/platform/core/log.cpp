@@ -24,6 +24,16 @@ void WriteLine(std::FILE* to, std::string_view line) {
     std::fflush(to);
 }
 
+// In the browser standard output is the console's plain log (each line one entry) while standard
+// error is its error channel, which is for real faults only.
+std::FILE* ConsoleStream() {
+#if defined(__EMSCRIPTEN__)
+    return stdout;
+#else
+    return stderr;
+#endif
+}
+
 }  // namespace
 
 std::mutex& Log::Mutex() {
@@ -44,7 +54,7 @@ void Log::Write(std::string_view text) {
     }
     std::lock_guard lock(Mutex());
     auto& state = State();
-    if (!state.quiet) WriteLine(stderr, line);
+    if (!state.quiet) WriteLine(ConsoleStream(), line);
     if (state.file) WriteLine(state.file.get(), line);
     if (state.capture) state.capture(line);
 }

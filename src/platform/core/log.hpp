@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// The diagnostic log: plain text lines to standard error and, when set, to a file.
+// The diagnostic log: plain text lines to standard error (the console's log in the browser) and,
+// when set, to a file.
 // Any thread may write; lines never interleave.
 class Log {
   public:

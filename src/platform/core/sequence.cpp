@@ -163,7 +163,8 @@ SequenceId SequenceRunner::Start(Sequence sequence, const void* owner) {
 }
 
 void SequenceRunner::ResumeAt(std::size_t index) {
-    const Sequence::Handle handle = entries_[index].handle;
+    // Not const: resume() is a non-const member in some standard libraries.
+    Sequence::Handle handle = entries_[index].handle;
     handle.promise().wait.kind = WaitKind::None;
     ++depth_;
     handle.resume();
@@ -263,7 +264,7 @@ void SequenceRunner::Compact() {
     ++depth_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].dead && entries_[i].handle) {
-            const Sequence::Handle handle = std::exchange(entries_[i].handle, {});
+            Sequence::Handle handle = std::exchange(entries_[i].handle, {});
             handle.destroy();
         }
     }

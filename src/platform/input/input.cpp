@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -121,6 +122,18 @@ bool Input::AnyControllerConnected() const {
 
 bool Input::AnyKeyDown() const {
     return std::any_of(pressed_.begin(), pressed_.end(), [](bool b) { return b; }) || horizontalPressed_;
+}
+
+float StickValue(float raw) {
+    constexpr float kStickDeadZone = 0.2f;
+    const float value = Clamp(raw, -1.0f, 1.0f);
+    if (std::abs(value) < kStickDeadZone) return 0.0f;
+    return std::copysign((std::abs(value) - kStickDeadZone) / (1.0f - kStickDeadZone), value);
+}
+
+float PadHorizontal(bool left, bool right, float stick) {
+    if (left != right) return left ? -1.0f : 1.0f;
+    return stick;
 }
 
 }  // namespace platform

@@ -90,4 +90,10 @@ class Input {
     std::vector<std::string> joysticks_;
 };
 
+// For backends reading game controllers. A stick's position (-1..1) with its resting wobble taken
+// out: 0 near the centre, and rescaled past the dead zone so it still reaches every value to 1.
+float StickValue(float raw);
+// One controller's "Horizontal" push: a held d-pad side beats its stick.
+float PadHorizontal(bool left, bool right, float stick);
+
 }  // namespace platform

@@ -1,14 +1,11 @@
 #include "platform/services/local_game_services.hpp"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <ctime>
 #include <random>
 #include <set>
-#include <system_error>
 #include <utility>
 
 #include "platform/core/log.hpp"
@@ -16,65 +13,10 @@
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
 using WallClock = std::chrono::system_clock;
 
-// Version 1: player (one row), achievements (one row per catalog entry), leaderboards (one row per
-// catalog board) and scores (every report, never overwritten).
-constexpr int kSchemaVersion = 1;
-// `tolvane services list` may read the file while the game writes it; wait briefly, not fail.
-constexpr int kBusyMilliseconds = 200;
 constexpr std::size_t kViewScores = 10;
 constexpr int kWeekDays = 7;
-
-struct CloseDatabase {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using Database = std::unique_ptr<sqlite3, CloseDatabase>;
-
-struct FinalizeStatement {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
-
-Statement Prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        return nullptr;
-    }
-    return Statement(raw);
-}
-
-void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-std::string Column(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    const int bytes = sqlite3_column_bytes(statement, column);
-    return text != nullptr ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
-}
-
-bool Exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-bool QueryInt(sqlite3* db, const char* sql, int& value) {
-    Statement statement = Prepare(db, sql);
-    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return false;
-    value = sqlite3_column_int(statement.get(), 0);
-    return true;
-}
-
-// Runs `work` in one transaction; false (rolled back) when any step fails.
-template <typename Work>
-bool InTransaction(sqlite3* db, Work&& work) {
-    if (!Exec(db, "BEGIN IMMEDIATE")) return false;
-    if (work() && Exec(db, "COMMIT")) return true;
-    if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
-    return false;
-}
 
 std::string FormatUtc(WallClock::time_point when, const char* format) {
     const std::time_t seconds = WallClock::to_time_t(when);
@@ -103,82 +45,6 @@ std::string NewUserId() {
     return id;
 }
 
-const char* const kCreateSchema[] = {
-    "CREATE TABLE player (id INTEGER PRIMARY KEY CHECK (id = 1), user_id TEXT NOT NULL, "
-    "name TEXT NOT NULL, created_at TEXT NOT NULL)",
-    "CREATE TABLE achievements (id TEXT PRIMARY KEY NOT NULL, name TEXT NOT NULL, "
-    "percent REAL NOT NULL DEFAULT 0, completed INTEGER NOT NULL DEFAULT 0, completed_at TEXT)",
-    "CREATE TABLE leaderboards (id TEXT PRIMARY KEY NOT NULL, name TEXT NOT NULL)",
-    "CREATE TABLE scores (leaderboard_id TEXT NOT NULL, value INTEGER NOT NULL, reported_at TEXT NOT NULL)",
-    "CREATE INDEX scores_by_board ON scores (leaderboard_id, value DESC)",
-    "PRAGMA user_version = 1",
-};
-
-// Opens an existing store or, with `create`, makes a new one; checks the schema either way.
-Database OpenStore(const fs::path& file, bool create, std::string& error) {
-    sqlite3* raw = nullptr;
-    const int flags = create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
-    Database db(raw);  // SQLite hands out a handle even when opening fails; it still needs closing.
-    if (rc != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-        return nullptr;
-    }
-    sqlite3_busy_timeout(db.get(), kBusyMilliseconds);
-    // A write is complete when its journal is gone; EXTRA also syncs the folder then, so a power
-    // cut just after it cannot bring the journal back and undo it.
-    if (create &&
-        (!Exec(db.get(), "PRAGMA journal_mode=DELETE") || !Exec(db.get(), "PRAGMA synchronous=EXTRA"))) {
-        error = sqlite3_errmsg(db.get());
-        return nullptr;
-    }
-    int version = 0;
-    int objects = 0;
-    if (!QueryInt(db.get(), "PRAGMA user_version", version) ||
-        !QueryInt(db.get(), "SELECT count(*) FROM sqlite_master", objects)) {
-        error = sqlite3_errmsg(db.get());
-        return nullptr;
-    }
-    if (version == 0 && objects == 0 && create) {
-        const bool made = InTransaction(db.get(), [&] {
-            for (const char* sql : kCreateSchema) {
-                if (!Exec(db.get(), sql)) return false;
-            }
-            return true;
-        });
-        if (!made) {
-            error = sqlite3_errmsg(db.get());
-            return nullptr;
-        }
-        return db;
-    }
-    // Anything else is somebody else's file or a newer game's: never write into it.
-    if (version != kSchemaVersion) {
-        error = "not a game services store (schema version " + std::to_string(version) + ")";
-        return nullptr;
-    }
-    return db;
-}
-
-// Best scores of one board dated at or after `since` (ISO text sorts by time; "" is all time).
-std::optional<std::vector<LeaderboardScore>> BestScores(sqlite3* db, const std::string& board,
-                                                        const std::string& since, std::size_t count) {
-    Statement select = Prepare(db,
-                               "SELECT value, reported_at FROM scores WHERE leaderboard_id = ?1 AND "
-                               "reported_at >= ?2 ORDER BY value DESC, reported_at ASC LIMIT ?3");
-    if (!select) return std::nullopt;
-    BindText(select.get(), 1, board);
-    BindText(select.get(), 2, since);
-    sqlite3_bind_int64(select.get(), 3, static_cast<sqlite3_int64>(count));
-    std::vector<LeaderboardScore> scores;
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        scores.push_back({sqlite3_column_int64(select.get(), 0), Column(select.get(), 1)});
-    }
-    if (rc != SQLITE_DONE) return std::nullopt;
-    return scores;
-}
-
 }  // namespace
 
 struct LocalGameServices::State {
@@ -187,7 +53,9 @@ struct LocalGameServices::State {
         std::function<void()> run;
     };
 
-    fs::path file;
+    std::filesystem::path file;  // empty when the store is not a file
+    std::unique_ptr<GameServicesStore> store;
+    bool opened = false;
     GameServicesCatalog catalog;
     std::set<std::string, std::less<>> achievementIds;
     std::set<std::string, std::less<>> leaderboardIds;
@@ -196,7 +64,6 @@ struct LocalGameServices::State {
     std::function<WallClock::time_point()> wallClock;
     std::function<void(ServicesView)> presenter;
 
-    Database db;
     bool authenticated = false;
     std::string userId;
     std::vector<Pending> pending;
@@ -208,90 +75,30 @@ struct LocalGameServices::State {
     WallClock::time_point Now() const { return wallClock ? wallClock() : WallClock::now(); }
 
     void Fail(const std::string& what) {
-        Log::Write("game services: " + what + ": " + (db ? sqlite3_errmsg(db.get()) : "no store"));
+        Log::Write("game services: " + what + ": " + (opened ? store->LastError() : "no store"));
     }
 
     // The store, opened (and the catalog written into it) on first use. A failed open is tried
     // again at the next use.
-    sqlite3* Db() {
-        if (db) return db.get();
-        std::error_code ec;
-        if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-        std::string error;
-        Database opened = ec ? nullptr : OpenStore(file, true, error);
-        if (ec) error = "cannot create the folder: " + ec.message();
-        if (!opened) {
-            Log::Write("game services: cannot open " + file.string() + ": " + error);
-            return nullptr;
-        }
-        // Names follow the catalog; progress and scores stay as they were.
-        const bool written = InTransaction(opened.get(), [&] {
-            Statement achievement = Prepare(opened.get(),
-                                            "INSERT INTO achievements (id, name) VALUES (?1, ?2) "
-                                            "ON CONFLICT (id) DO UPDATE SET name = excluded.name");
-            Statement board = Prepare(opened.get(),
-                                      "INSERT INTO leaderboards (id, name) VALUES (?1, ?2) "
-                                      "ON CONFLICT (id) DO UPDATE SET name = excluded.name");
-            if (!achievement || !board) return false;
-            auto upsert = [](sqlite3_stmt* statement, const std::string& id, const std::string& name) {
-                sqlite3_reset(statement);
-                BindText(statement, 1, id);
-                BindText(statement, 2, name);
-                return sqlite3_step(statement) == SQLITE_DONE;
-            };
-            for (const auto& entry : catalog.achievements) {
-                if (!upsert(achievement.get(), entry.id, entry.name)) return false;
-            }
-            for (const auto& entry : catalog.leaderboards) {
-                if (!upsert(board.get(), entry.id, entry.name)) return false;
-            }
-            return true;
-        });
-        if (!written) {
-            Log::Write("game services: cannot write the catalog into " + file.string() + ": " +
-                       sqlite3_errmsg(opened.get()));
-            return nullptr;
-        }
-        db = std::move(opened);
-        return db.get();
+    GameServicesStore* Store() {
+        if (!opened) opened = store->Open(catalog);
+        return opened ? store.get() : nullptr;
     }
 
-    // Finds or creates the account; false on a database error.
+    // Finds or creates the account; false on a store error.
     bool SignIn() {
-        sqlite3* store = Db();
-        if (store == nullptr) return false;
+        GameServicesStore* kept = Store();
+        if (kept == nullptr) return false;
         const std::string name = settings.playerName.empty() ? "Player" : settings.playerName;
-        std::string id;
-        const bool done = InTransaction(store, [&] {
-            Statement select = Prepare(store, "SELECT user_id FROM player WHERE id = 1");
-            if (!select) return false;
-            const int rc = sqlite3_step(select.get());
-            if (rc == SQLITE_ROW) {
-                id = Column(select.get(), 0);
-                Statement rename = Prepare(store, "UPDATE player SET name = ?1 WHERE id = 1");
-                if (!rename) return false;
-                BindText(rename.get(), 1, name);
-                return sqlite3_step(rename.get()) == SQLITE_DONE;
-            }
-            if (rc != SQLITE_DONE) return false;
-            id = NewUserId();
-            Statement insert =
-                Prepare(store, "INSERT INTO player (id, user_id, name, created_at) VALUES (1, ?1, ?2, ?3)");
-            if (!insert) return false;
-            BindText(insert.get(), 1, id);
-            BindText(insert.get(), 2, name);
-            BindText(insert.get(), 3, IsoUtc(Now()));
-            if (sqlite3_step(insert.get()) != SQLITE_DONE) return false;
-            Log::Write("game services: created the local account " + id);
-            return true;
-        });
-        if (!done) {
+        const auto account = kept->SignIn(name, NewUserId(), IsoUtc(Now()));
+        if (!account) {
             Fail("sign-in failed");
             return false;
         }
+        if (account->created) Log::Write("game services: created the local account " + account->userId);
         authenticated = true;
-        userId = id;
-        Log::Write("game services: signed in as " + name + " (" + id + ")");
+        userId = account->userId;
+        Log::Write("game services: signed in as " + name + " (" + userId + ")");
         return true;
     }
 
@@ -308,23 +115,9 @@ struct LocalGameServices::State {
             Log::Write("game services: progress of " + id + " is not a number; not reported");
             return false;
         }
-        sqlite3* store = Db();
-        if (store == nullptr) return false;
-        // Progress never goes back and the first completion keeps its date.
-        Statement update = Prepare(store,
-                                   "UPDATE achievements SET percent = max(percent, ?2), "
-                                   "completed_at = CASE WHEN completed = 0 AND ?2 >= 100 THEN ?3 "
-                                   "ELSE completed_at END, "
-                                   "completed = CASE WHEN completed = 1 OR ?2 >= 100 THEN 1 ELSE 0 END "
-                                   "WHERE id = ?1");
-        if (!update) {
-            Fail("progress of " + id + " not stored");
-            return false;
-        }
-        BindText(update.get(), 1, id);
-        sqlite3_bind_double(update.get(), 2, std::clamp(percent, 0.0, 100.0));
-        BindText(update.get(), 3, IsoUtc(Now()));
-        if (sqlite3_step(update.get()) != SQLITE_DONE || sqlite3_changes(store) != 1) {
+        GameServicesStore* kept = Store();
+        if (kept == nullptr) return false;
+        if (!kept->RaiseProgress(id, std::clamp(percent, 0.0, 100.0), IsoUtc(Now()))) {
             Fail("progress of " + id + " not stored");
             return false;
         }
@@ -340,44 +133,27 @@ struct LocalGameServices::State {
             Log::Write("game services: no leaderboard " + board + "; score not reported");
             return false;
         }
-        sqlite3* store = Db();
-        if (store == nullptr) return false;
-        Statement insert =
-            Prepare(store, "INSERT INTO scores (leaderboard_id, value, reported_at) VALUES (?1, ?2, ?3)");
-        if (!insert) {
-            Fail("score for " + board + " not stored");
-            return false;
-        }
-        BindText(insert.get(), 1, board);
-        sqlite3_bind_int64(insert.get(), 2, score);
-        BindText(insert.get(), 3, IsoUtc(Now()));
-        if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+        GameServicesStore* kept = Store();
+        if (kept == nullptr) return false;
+        if (!kept->AddScore(board, score, IsoUtc(Now()))) {
             Fail("score for " + board + " not stored");
             return false;
         }
         return true;
     }
 
-    // Every catalog achievement with its state, in catalog order; nullopt on a database error.
+    // Every catalog achievement with its state, in catalog order; nullopt on a store error.
     std::optional<std::vector<AchievementStatus>> Achievements() {
-        sqlite3* store = Db();
-        if (store == nullptr) return std::nullopt;
-        Statement select = Prepare(store, "SELECT percent, completed FROM achievements WHERE id = ?1");
-        if (!select) {
-            Fail("achievements not read");
-            return std::nullopt;
-        }
+        GameServicesStore* kept = Store();
+        if (kept == nullptr) return std::nullopt;
         std::vector<AchievementStatus> statuses;
         for (const auto& entry : catalog.achievements) {
-            sqlite3_reset(select.get());
-            BindText(select.get(), 1, entry.id);
-            const int rc = sqlite3_step(select.get());
-            if (rc != SQLITE_ROW) {
+            const auto state = kept->Achievement(entry.id);
+            if (!state) {
                 Fail("achievement " + entry.id + " not read");
                 return std::nullopt;
             }
-            statuses.push_back(
-                {entry.id, sqlite3_column_int(select.get(), 1) != 0, sqlite3_column_double(select.get(), 0)});
+            statuses.push_back({entry.id, state->completed, state->percent});
         }
         return statuses;
     }
@@ -394,15 +170,15 @@ struct LocalGameServices::State {
             Log::Write("game services: no leaderboard " + board + "; not loaded");
             return std::nullopt;
         }
-        sqlite3* store = Db();
-        if (store == nullptr) return std::nullopt;
+        GameServicesStore* kept = Store();
+        if (kept == nullptr) return std::nullopt;
         std::string since;
         if (scope != LeaderboardTimeScope::AllTime) {
             const auto today = std::chrono::floor<std::chrono::days>(Now());
             since = IsoUtc(scope == LeaderboardTimeScope::Today ? today
                                                                 : today - std::chrono::days(kWeekDays - 1));
         }
-        auto scores = BestScores(store, board, since, 1);
+        auto scores = kept->BestScores(board, since, 1);
         if (!scores) {
             Fail("leaderboard " + board + " not loaded");
             return std::nullopt;
@@ -417,30 +193,25 @@ struct LocalGameServices::State {
             view.emptyText = "Sign in to see your achievements";
             return view;
         }
-        sqlite3* store = Db();
-        Statement select =
-            store ? Prepare(store, "SELECT percent, completed, completed_at FROM achievements WHERE id = ?1")
-                  : nullptr;
-        if (!select) {
+        GameServicesStore* kept = Store();
+        if (kept == nullptr) {
             view.emptyText = "The achievements cannot be shown right now";
             return view;
         }
         for (const auto& entry : catalog.achievements) {
-            sqlite3_reset(select.get());
-            BindText(select.get(), 1, entry.id);
-            if (sqlite3_step(select.get()) != SQLITE_ROW) {
+            const auto state = kept->Achievement(entry.id);
+            if (!state) {
                 view.rows.clear();
                 view.emptyText = "The achievements cannot be shown right now";
                 return view;
             }
             ServicesViewRow row{entry.name.empty() ? entry.id : entry.name, "Locked", false};
-            const double percent = sqlite3_column_double(select.get(), 0);
-            if (sqlite3_column_int(select.get(), 1) != 0) {
+            if (state->completed) {
                 row.achieved = true;
                 // The day is enough in a list of 21; the store keeps the time too.
-                row.detail = "Unlocked " + Column(select.get(), 2).substr(0, 10);
-            } else if (percent > 0.0) {
-                row.detail = "Locked (" + std::to_string(static_cast<int>(percent)) + "%)";
+                row.detail = "Unlocked " + state->completedAt.substr(0, 10);
+            } else if (state->percent > 0.0) {
+                row.detail = "Locked (" + std::to_string(static_cast<int>(state->percent)) + "%)";
             }
             view.rows.push_back(std::move(row));
         }
@@ -459,8 +230,8 @@ struct LocalGameServices::State {
             view.emptyText = "Sign in to see the best scores";
             return view;
         }
-        sqlite3* store = Db();
-        auto scores = store ? BestScores(store, board, {}, kViewScores) : std::nullopt;
+        GameServicesStore* kept = Store();
+        auto scores = kept != nullptr ? kept->BestScores(board, {}, kViewScores) : std::nullopt;
         if (!scores) {
             view.emptyText = "The scores cannot be shown right now";
             return view;
@@ -536,10 +307,10 @@ double SteadySeconds() {
 
 }  // namespace
 
-LocalGameServices::LocalGameServices(std::filesystem::path databaseFile, GameServicesCatalog catalog,
+LocalGameServices::LocalGameServices(std::unique_ptr<GameServicesStore> store, GameServicesCatalog catalog,
                                      LocalGameServicesSettings settings, std::function<double()> clock)
     : state_(std::make_shared<State>()) {
-    state_->file = std::move(databaseFile);
+    state_->store = std::move(store);
     state_->catalog.achievements =
         Distinct(std::move(catalog.achievements), state_->achievementIds, "achievement");
     state_->catalog.leaderboards =
@@ -652,63 +423,12 @@ void LocalGameServices::Pump() {
     for (auto& run : due) run();
 }
 
-const std::filesystem::path& LocalGameServices::DatabaseFile() const {
-    return state_->file;
+void LocalGameServices::SetDatabaseFile(std::filesystem::path file) {
+    state_->file = std::move(file);
 }
 
-std::optional<LocalGameServicesRecord> ReadLocalGameServicesStore(const std::filesystem::path& databaseFile,
-                                                                  std::size_t bestScores,
-                                                                  std::string& error) {
-    std::error_code ec;
-    if (!fs::exists(databaseFile, ec)) {
-        error = "no game services store at " + databaseFile.string();
-        return std::nullopt;
-    }
-    Database db = OpenStore(databaseFile, false, error);
-    if (!db) {
-        error = databaseFile.string() + ": " + error;
-        return std::nullopt;
-    }
-    auto failed = [&]() -> std::optional<LocalGameServicesRecord> {
-        error = databaseFile.string() + ": " + sqlite3_errmsg(db.get());
-        return std::nullopt;
-    };
-    // One read transaction, so the game writing meanwhile cannot make the parts disagree.
-    if (!Exec(db.get(), "BEGIN")) return failed();
-    LocalGameServicesRecord record;
-
-    Statement player = Prepare(db.get(), "SELECT user_id, name, created_at FROM player WHERE id = 1");
-    if (!player) return failed();
-    int rc = sqlite3_step(player.get());
-    if (rc == SQLITE_ROW) {
-        record.player = LocalGameServicesRecord::Player{Column(player.get(), 0), Column(player.get(), 1),
-                                                        Column(player.get(), 2)};
-    } else if (rc != SQLITE_DONE) {
-        return failed();
-    }
-
-    Statement achievements = Prepare(
-        db.get(), "SELECT id, name, percent, completed, completed_at FROM achievements ORDER BY rowid");
-    if (!achievements) return failed();
-    while ((rc = sqlite3_step(achievements.get())) == SQLITE_ROW) {
-        sqlite3_stmt* row = achievements.get();
-        record.achievements.push_back({Column(row, 0), Column(row, 1), sqlite3_column_double(row, 2),
-                                       sqlite3_column_int(row, 3) != 0, Column(row, 4)});
-    }
-    if (rc != SQLITE_DONE) return failed();
-
-    Statement boards = Prepare(db.get(), "SELECT id, name FROM leaderboards ORDER BY rowid");
-    if (!boards) return failed();
-    while ((rc = sqlite3_step(boards.get())) == SQLITE_ROW) {
-        LocalGameServicesRecord::Leaderboard board{Column(boards.get(), 0), Column(boards.get(), 1), {}};
-        auto best = BestScores(db.get(), board.id, {}, bestScores);
-        if (!best) return failed();
-        board.best = std::move(*best);
-        record.leaderboards.push_back(std::move(board));
-    }
-    if (rc != SQLITE_DONE) return failed();
-    Exec(db.get(), "COMMIT");
-    return record;
+const std::filesystem::path& LocalGameServices::DatabaseFile() const {
+    return state_->file;
 }
 
 }  // namespace platform

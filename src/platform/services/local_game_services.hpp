@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/services/game_services.hpp"
+#include "platform/services/game_services_store.hpp"
 
 namespace platform {
 
@@ -44,14 +45,18 @@ struct ServicesView {
     std::string emptyText;  // shown instead of rows when there are none
 };
 
-// A local player account in an SQLite file: the player, the catalog's achievements (progress,
-// completed, date) and every reported score with its date (UTC, ISO 8601). Sign-in creates the
-// account on first use. Reports while signed out, unknown achievement or leaderboard ids and
-// database errors answer false (logged). Every completion runs from Pump, later than its call.
+// A local player account: the player, the catalog's achievements (progress, completed, date) and
+// every reported score with its date (UTC, ISO 8601), kept in a GameServicesStore (an SQLite file
+// on the desktop). Sign-in creates the account on first use. Reports while signed out, unknown
+// achievement or leaderboard ids and store errors answer false (logged). Every completion runs
+// from Pump, later than its call.
 class LocalGameServices final : public GameServices {
   public:
     // `clock` gives seconds on a steady clock (tests pass their own). Opens nothing until first use.
+    // In an SQLite file (SqliteGameServicesStore).
     LocalGameServices(std::filesystem::path databaseFile, GameServicesCatalog catalog,
+                      LocalGameServicesSettings settings, std::function<double()> clock = {});
+    LocalGameServices(std::unique_ptr<GameServicesStore> store, GameServicesCatalog catalog,
                       LocalGameServicesSettings settings, std::function<double()> clock = {});
     ~LocalGameServices() override;
     LocalGameServices(const LocalGameServices&) = delete;
@@ -78,11 +83,14 @@ class LocalGameServices final : public GameServices {
     void ShowLeaderboardView(std::string id) override;
     void Pump() override;
 
+    // The SQLite file; empty for another store.
     const std::filesystem::path& DatabaseFile() const;
 
     struct State;  // shared with the queries, which may outlive the services
 
   private:
+    void SetDatabaseFile(std::filesystem::path file);
+
     std::shared_ptr<State> state_;
 };
 

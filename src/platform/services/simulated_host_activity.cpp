@@ -49,10 +49,11 @@ std::optional<int> CommandCode(const std::string& json) {
 
 }  // namespace
 
-SimulatedHostActivity::SimulatedHostActivity(SimulatedHostSettings settings)
+SimulatedHostActivity::SimulatedHostActivity(SimulatedHostSettings settings, Scheduler scheduler)
     : settings_{settings.answer, SaneAdvertSeconds(settings.advertSeconds)},
       advertDuration_(std::chrono::duration_cast<Clock::duration>(
-          std::chrono::duration<double>(settings_.advertSeconds))) {}
+          std::chrono::duration<double>(settings_.advertSeconds))),
+      scheduler_(std::move(scheduler)) {}
 
 SimulatedHostActivity::~SimulatedHostActivity() {
     {
@@ -68,8 +69,22 @@ void SimulatedHostActivity::SetPresenter(Presenter presenter) {
 }
 
 void SimulatedHostActivity::SetListener(std::shared_ptr<HostListener> listener) {
-    std::lock_guard lock(mutex_);
-    listener_ = std::move(listener);
+    std::lock_guard lock(recipient_->mutex);
+    recipient_->listener = std::move(listener);
+}
+
+void SimulatedHostActivity::Recipient::Send(std::string message) {
+    std::shared_ptr<HostListener> held;
+    {
+        std::lock_guard lock(mutex);
+        held = listener;
+    }
+    // Called without the lock: the listener may set another listener or log freely.
+    if (held) {
+        held->SendToKerno(std::move(message));
+    } else {
+        Log::Write("host: no listener for " + message);
+    }
 }
 
 void SimulatedHostActivity::ReceiveKernoMessage(std::string json) {
@@ -107,6 +122,13 @@ void SimulatedHostActivity::ScheduleAnswer(const char* closeCommand) {
     Json answer = Json::object();
     answer["cmd"] = closeCommand;
     answer["flag"] = settings_.answer == SimulatedHostSettings::Answer::Success ? "1" : "0";
+    if (scheduler_) {
+        scheduler_(advertDuration_, [recipient = std::weak_ptr<Recipient>(recipient_),
+                                     message = ToCompactJson(answer)]() mutable {
+            if (auto held = recipient.lock()) held->Send(std::move(message));
+        });
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         pending_.push_back({Clock::now() + advertDuration_, ToCompactJson(answer)});
@@ -139,14 +161,8 @@ void SimulatedHostActivity::RunAnswerThread() {
         }
         std::string message = std::move(pending_.front().message);
         pending_.pop_front();
-        std::shared_ptr<HostListener> listener = listener_;
         lock.unlock();
-        // Called without the lock: the listener may set another listener or log freely.
-        if (listener) {
-            listener->SendToKerno(std::move(message));
-        } else {
-            Log::Write("host: no listener for " + message);
-        }
+        recipient_->Send(std::move(message));
         lock.lock();
     }
 }

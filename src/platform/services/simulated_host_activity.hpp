@@ -25,8 +25,14 @@ struct SimulatedHostSettings {
 class SimulatedHostActivity final : public HostActivity {
   public:
     using Presenter = std::function<void(HostAdvertKind kind, bool shown, double seconds)>;
+    using Clock = std::chrono::steady_clock;
+    // Runs `send` once `delay` has passed, from wherever the caller's world runs late work (a
+    // browser's timer, where there are no threads). `send` hands the answer to the listener and
+    // may outlive the host: then it does nothing.
+    using Scheduler = std::function<void(Clock::duration delay, std::function<void()> send)>;
 
-    explicit SimulatedHostActivity(SimulatedHostSettings settings);
+    // Without a scheduler the answers come from a thread of the host's own.
+    explicit SimulatedHostActivity(SimulatedHostSettings settings, Scheduler scheduler = {});
     // Stops and joins its thread; unsent answers are dropped.
     ~SimulatedHostActivity() override;
     SimulatedHostActivity(const SimulatedHostActivity&) = delete;
@@ -41,7 +47,6 @@ class SimulatedHostActivity final : public HostActivity {
     void ReceiveKernoMessage(std::string json) override;
 
   private:
-    using Clock = std::chrono::steady_clock;
     struct PendingAnswer {
         Clock::time_point due;
         std::string message;
@@ -50,13 +55,21 @@ class SimulatedHostActivity final : public HostActivity {
     void ScheduleAnswer(const char* closeCommand);
     void RunAnswerThread();
 
+    // Whom the answers go to, shared with the scheduled answers, which may outlive the host.
+    struct Recipient {
+        std::mutex mutex;
+        std::shared_ptr<HostListener> listener;
+        void Send(std::string message);
+    };
+
     const SimulatedHostSettings settings_;
     const Clock::duration advertDuration_;
+    const Scheduler scheduler_;
     Presenter presenter_;  // main thread only
+    const std::shared_ptr<Recipient> recipient_ = std::make_shared<Recipient>();
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::shared_ptr<HostListener> listener_;
     // In due order: every advert lasts the same time on a steady clock.
     std::deque<PendingAnswer> pending_;
     bool stopping_ = false;

@@ -5,9 +5,9 @@
 
 #include <climits>
 #include <mutex>
-#include <string_view>
 
 #include "platform/core/log.hpp"
+#include "platform/services/xml_entity_check.hpp"
 
 namespace platform {
 namespace {
@@ -26,34 +26,6 @@ std::string Text(const xmlChar* text) {
 
 // Parsing only, never fetching: no network, no DTD loading, entities left as references.
 constexpr int kOptions = XML_PARSE_NONET;
-
-// An entity whose value holds a reference ('&', also as a character reference that turns into one)
-// can expand into others, and libxml2 then may work for minutes over a few hundred bytes (nested
-// entities with a loop among them). The game's documents declare none; one that does is refused.
-bool DeclaresNestingEntity(std::string_view text) {
-    constexpr std::string_view kDeclaration = "<!ENTITY";
-    // Each search goes on from where the last declaration's scan stopped, so the text is read once.
-    std::size_t i = 0;
-    for (std::size_t at = text.find(kDeclaration); at != std::string_view::npos;
-         at = text.find(kDeclaration, i)) {
-        char quote = 0;
-        for (i = at + kDeclaration.size(); i < text.size(); ++i) {
-            const char c = text[i];
-            if (quote != 0) {
-                if (c == quote) {
-                    quote = 0;
-                } else if (c == '&') {
-                    return true;
-                }
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            }
-        }
-    }
-    return false;
-}
 
 void InitializeOnce() {
     static std::once_flag once;

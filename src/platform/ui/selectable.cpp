@@ -48,6 +48,8 @@ bool Selectable::Click() {
 
 Selectable* Selectable::FindSelectable(MoveDirection direction, const Screen& screen) const {
     if (navigation == NavigationMode::None) return nullptr;
+    const bool sideways = direction == MoveDirection::Left || direction == MoveDirection::Right;
+    if (navigation == NavigationMode::Vertical && sideways) return nullptr;
     const WeakRef<Selectable>* set = nullptr;
     switch (direction) {
         case MoveDirection::Left:

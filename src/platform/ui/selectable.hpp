@@ -19,7 +19,8 @@ enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 enum class NavigationMode {
     None,       // the selection never moves away by keys, and keys never move onto this one
     Automatic,  // to the neighbour set for that direction, else to the nearest one that way on screen
-    Explicit    // only to the neighbours set
+    Explicit,   // only to the neighbours set
+    Vertical    // up and down as Automatic; left and right never move away (the widget's own use)
 };
 
 enum class MoveDirection { Left, Right, Up, Down };

@@ -1,7 +1,7 @@
 #include "presentation/display/mostrar_fps.hpp"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/engine.hpp"
 #include "platform/ui/text.hpp"
@@ -14,8 +14,9 @@ namespace {
 // through an integer. The largest float has 39 digits.
 std::string Formatar(float valor) {
     char buffer[48];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::fixed, 0);
-    return std::string(buffer, result.ptr);
+    // printf's fixed form: every library has it, where a fixed to_chars of a float is not everywhere.
+    const int length = std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(valor));
+    return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 #pragma once
 
 // The GL entry points the renderer uses, loaded at run time through SDL_GL_GetProcAddress, so the
-// program links no GL library and the same code drives desktop GL 3.3 core and GLES 3.0.
-// Internal to the window backend.
+// program links no GL library and the same code drives desktop GL 3.3 core and GLES 3.0. The
+// browser build takes the same entry points from its WebGL 2 library (OpenGL ES 3.0).
+// Internal to the window backends.
 
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1  // declarations only: their types name the pointers below
 #endif
 #include <SDL2/SDL_opengl.h>
+#endif
 
 #include <string>
 

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-MultisampleTarget::MultisampleTarget(const GlApi& gl) : gl_(gl) {
+MultisampleTarget::MultisampleTarget(const GlApi& gl, GLenum colorFormat)
+    : gl_(gl), colorFormat_(colorFormat) {
     gl_.GetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 }
 
@@ -33,7 +34,7 @@ GLuint MultisampleTarget::Prepare(int width, int height, int samples) {
     Release();
     gl_.GenRenderbuffers(1, &color_);
     gl_.BindRenderbuffer(GL_RENDERBUFFER, color_);
-    gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat_, width, height);
     gl_.GenRenderbuffers(1, &depth_);
     gl_.BindRenderbuffer(GL_RENDERBUFFER, depth_);
     gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);

@@ -9,7 +9,9 @@ namespace platform {
 // run time (the window's own framebuffer is made once, with the window). Internal to the backend.
 class MultisampleTarget {
   public:
-    explicit MultisampleTarget(const GlApi& gl);
+    // `colorFormat` must be the window framebuffer's own (a WebGL canvas without alpha is GL_RGB8):
+    // the resolve copies only between equal formats there.
+    explicit MultisampleTarget(const GlApi& gl, GLenum colorFormat = GL_RGBA8);
     MultisampleTarget(const MultisampleTarget&) = delete;
     MultisampleTarget& operator=(const MultisampleTarget&) = delete;
     ~MultisampleTarget();
@@ -32,6 +34,7 @@ class MultisampleTarget {
     int width_ = 0;
     int height_ = 0;
     int samples_ = 0;
+    GLenum colorFormat_;
     GLint maxSamples_ = 0;
     bool failed_ = false;
 };

@@ -7,9 +7,9 @@
 
 #include "platform/backend/sdl/font_locator.hpp"
 #include "platform/backend/sdl/frame_limiter.hpp"
+#include "platform/backend/sdl/frame_target.hpp"
 #include "platform/backend/sdl/gl_api.hpp"
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
-#include "platform/backend/sdl/multisample_target.hpp"
 #include "platform/backend/sdl/scene_renderer.hpp"
 #include "platform/backend/sdl/screenshot.hpp"
 #include "platform/backend/sdl/sdl_audio.hpp"
@@ -76,8 +76,9 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     if (!backend->texts_) return {nullptr, error};
     backend->scene_ = SceneRenderer::Create(*backend->gl_, *backend->cache_, error);
     if (!backend->scene_) return {nullptr, error};
-    backend->multisample_ = std::make_unique<MultisampleTarget>(*backend->gl_);
+    backend->frameTarget_ = std::make_unique<FrameTarget>(*backend->gl_);
     backend->timePasses_ = options.timePasses;
+    backend->frameLimit_ = options.frameLimit;
     backend->scene_->SetTimePasses(options.timePasses);
     backend->scene_->SetKeepStillShadows(options.keepStillShadows);
     SdlBackend* self = backend.get();
@@ -107,7 +108,7 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
 SdlBackend::~SdlBackend() {
     // GL objects go while their context lives, then the context, then SDL itself.
     ui_.reset();
-    multisample_.reset();
+    frameTarget_.reset();
     scene_.reset();
     texts_.reset();
     cache_.reset();
@@ -231,51 +232,17 @@ void SdlBackend::PollInput(Engine& engine) {
         assetsRootSet_ = true;
     }
 
-    const int width = window.DrawableWidth();
-    const int height = window.DrawableHeight();
-    engine.SetScreen(Screen{width, height, dpi_});
-    // Each camera's aspect is that of the part of the window it draws into.
-    for (Camera* camera : engine.Cameras()) {
-        const ViewportPixels area = CameraViewport(*camera, width, height);
-        camera->aspect = static_cast<float>(area.width) / static_cast<float>(area.height);
-    }
+    ApplyDrawableSize(engine, window.DrawableWidth(), window.DrawableHeight(), dpi_);
     if (EventSystem* events = EventSystem::Current(engine)) events->pointerPosition = input_->Hover();
 }
 
-void SdlBackend::BeginFrame(Engine& engine, const Camera* camera) {
-    if (frameStarted_) return;
-    frameStarted_ = true;
-    const int width = window_->DrawableWidth();
-    const int height = window_->DrawableHeight();
-    // Without a camera there is no 3D to smooth: the UI goes straight onto the window's framebuffer.
-    const int samples = camera != nullptr ? engine.GetRenderSettings().antiAliasing : 0;
-    sceneTarget_ = multisample_->Prepare(width, height, samples);
-    sceneResolved_ = sceneTarget_ == 0;
-    // A first camera that clears draws over the whole drawable anyway.
-    if (camera != nullptr && camera->clearColor) return;
-    gl_->BindFramebuffer(GL_FRAMEBUFFER, sceneTarget_);
-    gl_->Viewport(0, 0, width, height);
-    gl_->ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl_->DepthMask(GL_TRUE);
-    gl_->ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl_->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void SdlBackend::ResolveScene() {
-    if (sceneResolved_) return;
-    sceneResolved_ = true;
-    multisample_->Resolve();
-}
-
 void SdlBackend::RenderCamera(Engine& engine, Camera& camera) {
-    BeginFrame(engine, &camera);
+    frameTarget_->Begin(engine, &camera, window_->DrawableWidth(), window_->DrawableHeight());
     if (timePasses_) gl_->Finish();
     const auto started = std::chrono::steady_clock::now();
     const double shadowBefore = stats_.shadowMs;
-    // A camera after the UI was drawn (none does today) would draw over it, as on the window's
-    // framebuffer; drawing it into the resolved target would lose it.
-    const unsigned int target = sceneResolved_ ? 0 : sceneTarget_;
-    scene_->Render(engine, camera, window_->DrawableWidth(), window_->DrawableHeight(), target, stats_);
+    scene_->Render(engine, camera, window_->DrawableWidth(), window_->DrawableHeight(),
+                   frameTarget_->CameraTarget(), stats_);
     ++stats_.cameras;
     if (timePasses_) {
         gl_->Finish();
@@ -284,8 +251,8 @@ void SdlBackend::RenderCamera(Engine& engine, Camera& camera) {
 }
 
 void SdlBackend::RenderUi(Engine& engine) {
-    BeginFrame(engine, nullptr);
-    ResolveScene();
+    frameTarget_->Begin(engine, nullptr, window_->DrawableWidth(), window_->DrawableHeight());
+    frameTarget_->Resolve();
     if (timePasses_) gl_->Finish();
     const auto started = std::chrono::steady_clock::now();
     ui_->Render(engine, window_->DrawableWidth(), window_->DrawableHeight(), input_->SteeringByKeys(),
@@ -297,8 +264,8 @@ void SdlBackend::RenderUi(Engine& engine) {
 }
 
 void SdlBackend::Present(Engine& engine) {
-    BeginFrame(engine, nullptr);
-    ResolveScene();
+    frameTarget_->Begin(engine, nullptr, window_->DrawableWidth(), window_->DrawableHeight());
+    frameTarget_->Resolve();
     if (timePasses_) gl_->Finish();
     const auto started = std::chrono::steady_clock::now();
     frame_ = engine.GetTime().FrameCount();
@@ -315,7 +282,7 @@ void SdlBackend::Present(Engine& engine) {
     // The offscreen driver's surface is only flushed by a finish.
     if (window_->Offscreen()) gl_->Finish();
     window_->Swap();
-    frameStarted_ = false;
+    frameTarget_->End();
     if (timePasses_) stats_.presentMs = MillisecondsSince(started);
 
     if (frame_ % kSweepInterval == 0) {
@@ -328,7 +295,7 @@ void SdlBackend::Present(Engine& engine) {
     stats_.cachedTextures = cache_->TextureCount();
     lastStats_ = stats_;
     stats_ = FrameStats{};
-    limiter_->EndFrame(engine.GetTime().TargetFrameRate());
+    limiter_->EndFrame(frameLimit_ ? engine.GetTime().TargetFrameRate() : 0);
 }
 
 void SdlBackend::ReleaseUnusedResources() {

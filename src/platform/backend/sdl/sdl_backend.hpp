@@ -49,7 +49,7 @@ class FrameClock;
 class FrameLimiter;
 class GlApi;
 class GpuResourceCache;
-class MultisampleTarget;
+class FrameTarget;
 class SceneRenderer;
 class SdlAudio;
 class SdlInput;
@@ -81,6 +81,8 @@ struct SdlBackendOptions {
     bool timePasses = false;
     // Off: every shadow caster is drawn every frame, none kept from the frame before (for comparing).
     bool keepStillShadows = true;
+    // Off: Present() never waits for the target frame rate (for measuring).
+    bool frameLimit = true;
 };
 
 // One frame's pixels, rows from the top, RGBA8 with alpha forced to 255.
@@ -187,11 +189,6 @@ class SdlBackend final : public Backend {
   private:
     SdlBackend();
     std::shared_ptr<Texture> FindPicture(std::string_view name);
-    // The first draw of a frame picks where the 3D goes (the multisampled target when the render
-    // settings ask for smoothing and a camera draws) and clears it unless that camera clears.
-    void BeginFrame(Engine& engine, const Camera* camera);
-    // The 3D picture reaches the window's framebuffer once, before anything is drawn over it.
-    void ResolveScene();
 
     static bool alive_;  // SDL is process-wide: one backend at a time
 
@@ -200,7 +197,7 @@ class SdlBackend final : public Backend {
     std::unique_ptr<GpuResourceCache> cache_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<SceneRenderer> scene_;
-    std::unique_ptr<MultisampleTarget> multisample_;
+    std::unique_ptr<FrameTarget> frameTarget_;  // where each pass of a frame draws
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlInput> input_;
@@ -217,11 +214,9 @@ class SdlBackend final : public Backend {
     FrameStats stats_;
     FrameStats lastStats_;
     bool quitRequested_ = false;
-    bool frameStarted_ = false;     // the whole drawable was cleared for this frame
-    unsigned int sceneTarget_ = 0;  // this frame's framebuffer for the 3D (a GL name)
-    bool sceneResolved_ = true;
     bool assetsRootSet_ = false;
     bool timePasses_ = false;
+    bool frameLimit_ = true;
     float dpi_ = 96.0f;
     std::uint64_t frame_ = 0;
 };

@@ -8,8 +8,6 @@
 namespace platform {
 namespace {
 
-// Sticks rest a little off centre; below this they count as centred.
-constexpr float kStickDeadZone = 0.2f;
 constexpr int kFirstFingerPointer = 1;  // pointer 0 is the mouse
 
 std::optional<platform::Key> KeyOf(SDL_Keycode key) {
@@ -68,11 +66,8 @@ std::optional<platform::Key> KeyOfButton(Uint8 button) {
     }
 }
 
-float StickValue(Sint16 raw) {
-    const float value = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
-    if (std::abs(value) < kStickDeadZone) return 0.0f;
-    // Rescaled past the dead zone, so the stick still reaches every value from 0 to 1.
-    return std::copysign((std::abs(value) - kStickDeadZone) / (1.0f - kStickDeadZone), value);
+float StickOf(Sint16 raw) {
+    return StickValue(static_cast<float>(raw) / 32767.0f);
 }
 
 }  // namespace
@@ -156,8 +151,7 @@ SdlInput::WindowEvents SdlInput::Poll(Input& input, Vec2 pixelScale, Vec2 drawab
             case SDL_CONTROLLERAXISMOTION:
                 if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
                     for (Controller& controller : controllers_) {
-                        if (controller.id == event.caxis.which)
-                            controller.stick = StickValue(event.caxis.value);
+                        if (controller.id == event.caxis.which) controller.stick = StickOf(event.caxis.value);
                     }
                 }
                 break;
@@ -208,8 +202,7 @@ float SdlInput::ControllerAxis() const {
     // The controller pushed furthest wins; a held d-pad beats its stick.
     float axis = 0.0f;
     for (const Controller& controller : controllers_) {
-        const float pad = controller.left != controller.right ? (controller.left ? -1.0f : 1.0f) : 0.0f;
-        const float value = pad != 0.0f ? pad : controller.stick;
+        const float value = PadHorizontal(controller.left, controller.right, controller.stick);
         if (std::abs(value) > std::abs(axis)) axis = value;
     }
     return axis;

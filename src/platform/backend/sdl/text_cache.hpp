@@ -13,21 +13,14 @@
 
 #include "platform/backend/sdl/font_locator.hpp"
 #include "platform/backend/sdl/gl_api.hpp"
+#include "platform/backend/sdl/text_images.hpp"
 #include "platform/ui/text.hpp"
 
 namespace platform {
 
-// A string drawn in white (tinted when drawn, so colour fades cost nothing) on a GL texture.
-// Rows run from the top: v = 0 is the top row.
-struct TextImage {
-    GLuint texture = 0;
-    int width = 0;
-    int height = 0;
-};
-
 // Draws strings with SDL_ttf and keeps them as textures, keyed by text, font, size, wrap width and
 // alignment. Strings not drawn for a while are dropped. Needs TTF_Init; internal to the backend.
-class TextCache {
+class TextCache final : public TextImages {
   public:
     // Frames a string may go undrawn before its texture goes.
     static constexpr std::uint64_t kIdleFrames = 300;
@@ -39,7 +32,7 @@ class TextCache {
                                              std::string& error);
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
-    ~TextCache();
+    ~TextCache() override;
 
     // Where Text::font paths are looked up (the game's assets); empty: names only.
     void SetAssetsRoot(std::filesystem::path root) { assetsRoot_ = std::move(root); }
@@ -48,10 +41,10 @@ class TextCache {
     // With `outline` pixels, every glyph grown by that much all round: the shape of the text's rim,
     // which is that much larger on each side. Null for an empty string or one the font cannot draw.
     const TextImage* Get(const std::string& text, std::string_view font, int pixelSize, int wrapWidth,
-                         TextAlignment alignment, std::uint64_t frame, int outline = 0);
+                         TextAlignment alignment, std::uint64_t frame, int outline) override;
     // Drops strings idle for kIdleFrames (every string with `all`).
-    void Evict(std::uint64_t frame, bool all);
-    std::size_t Count() const { return entries_.size(); }
+    void Evict(std::uint64_t frame, bool all) override;
+    std::size_t Count() const override { return entries_.size(); }
 
   private:
     struct Entry {

@@ -5,7 +5,7 @@
 
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
-#include "platform/backend/sdl/text_cache.hpp"
+#include "platform/backend/sdl/text_images.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/texture.hpp"
@@ -91,10 +91,10 @@ Color StateTint(SelectionState state) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(const GlApi& gl, GpuResourceCache& cache, TextCache& texts, PictureLookup pictures)
+UiRenderer::UiRenderer(const GlApi& gl, GpuResourceCache& cache, TextImages& texts, PictureLookup pictures)
     : gl_(gl), cache_(cache), texts_(texts), pictures_(std::move(pictures)) {}
 
-std::unique_ptr<UiRenderer> UiRenderer::Create(const GlApi& gl, GpuResourceCache& cache, TextCache& texts,
+std::unique_ptr<UiRenderer> UiRenderer::Create(const GlApi& gl, GpuResourceCache& cache, TextImages& texts,
                                                PictureLookup pictures, std::string& error) {
     std::unique_ptr<UiRenderer> renderer(new UiRenderer(gl, cache, texts, std::move(pictures)));
     if (!renderer->Init(error)) return nullptr;

@@ -22,7 +22,7 @@ class Graphic;
 class Image;
 class Selectable;
 class Text;
-class TextCache;
+class TextImages;
 class Texture;
 struct FrameStats;
 struct ScreenRect;
@@ -35,7 +35,7 @@ class UiRenderer {
   public:
     using PictureLookup = std::function<std::shared_ptr<Texture>(std::string_view name)>;
 
-    static std::unique_ptr<UiRenderer> Create(const GlApi& gl, GpuResourceCache& cache, TextCache& texts,
+    static std::unique_ptr<UiRenderer> Create(const GlApi& gl, GpuResourceCache& cache, TextImages& texts,
                                               PictureLookup pictures, std::string& error);
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -59,7 +59,7 @@ class UiRenderer {
         Color multiplier;
     };
 
-    UiRenderer(const GlApi& gl, GpuResourceCache& cache, TextCache& texts, PictureLookup pictures);
+    UiRenderer(const GlApi& gl, GpuResourceCache& cache, TextImages& texts, PictureLookup pictures);
     bool Init(std::string& error);
     void CollectTints(Engine& engine);
     Color TintOf(const Graphic& graphic) const;
@@ -75,7 +75,7 @@ class UiRenderer {
 
     const GlApi& gl_;
     GpuResourceCache& cache_;
-    TextCache& texts_;
+    TextImages& texts_;
     PictureLookup pictures_;
     GlProgram program_;
     GLint screenSize_ = -1;

@@ -1,0 +1,13 @@
+# Copies the page's folder into the site, leaving out what is only for developers.
+if(NOT EXISTS "${FROM}")
+  return()
+endif()
+file(GLOB_RECURSE files RELATIVE "${FROM}" "${FROM}/*")
+foreach(file ${files})
+  if(file MATCHES "(^|/)(README\\.md|CONTRACT\\.txt)$")
+    continue()
+  endif()
+  get_filename_component(dir "${TO}/${file}" DIRECTORY)
+  file(MAKE_DIRECTORY "${dir}")
+  file(COPY_FILE "${FROM}/${file}" "${TO}/${file}" ONLY_IF_DIFFERENT)
+endforeach()

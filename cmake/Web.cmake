@@ -1,0 +1,92 @@
+# The browser build: the whole game compiled by Emscripten to tolvane.js and tolvane.wasm, with the
+# web backend (canvas, WebGL 2, html5 input, Web Audio) and the browser's services instead of SDL,
+# SQLite, libcurl and libxml2. Included by the top CMakeLists when TOLVANE_WEB is on.
+#
+# The site (index.html and what it loads) goes into TOLVANE_WEB_SITE_DIR, away from the objects, so
+# any static server can serve that folder as it is.
+
+set(TOLVANE_WEB_SITE_DIR "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the browser build's site goes")
+
+# Header-only libraries from the host, and nothing else of its include folder: the host's C headers
+# must not reach the browser build.
+find_path(TOLVANE_NLOHMANN_DIR nlohmann/json.hpp PATHS /usr/include /usr/local/include
+  NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_path(TOLVANE_GLM_DIR glm/glm.hpp PATHS /usr/include /usr/local/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(TOLVANE_WEB_HEADERS "${CMAKE_BINARY_DIR}/web-headers")
+file(MAKE_DIRECTORY "${TOLVANE_WEB_HEADERS}")
+file(CREATE_LINK "${TOLVANE_NLOHMANN_DIR}/nlohmann" "${TOLVANE_WEB_HEADERS}/nlohmann" SYMBOLIC)
+file(CREATE_LINK "${TOLVANE_GLM_DIR}/glm" "${TOLVANE_WEB_HEADERS}/glm" SYMBOLIC)
+
+# Emscripten's optimiser needs the acorn module; Debian keeps its node modules outside node's path.
+find_path(TOLVANE_ACORN_DIR acorn/package.json PATHS /usr/share/nodejs /usr/lib/node_modules NO_CMAKE_FIND_ROOT_PATH)
+if(TOLVANE_ACORN_DIR)
+  set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${TOLVANE_ACORN_DIR}")
+endif()
+
+add_compile_options(-Wall -Wextra -Wpedantic -fexceptions -Wno-deprecated-experimental-coroutine)
+if(TOLVANE_WERROR)
+  add_compile_options(-Werror)
+endif()
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/src/platform/backend/web/compat" "${TOLVANE_WEB_HEADERS}")
+
+# The engine: as on the desktop, less what talks to SDL, SQLite, libcurl, libxml2 or child
+# processes; the GL renderer of the window backend is shared as it is.
+file(GLOB_RECURSE TOLVANE_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+list(FILTER TOLVANE_PLATFORM_SOURCES EXCLUDE REGEX "/backend/sdl/")
+list(FILTER TOLVANE_PLATFORM_SOURCES EXCLUDE REGEX
+  "/services/(sqlite_preference_store|sqlite_game_services_store|curl_http_client|xml_reader|url_escape)\\.cpp$")
+# For trying a build while some source is half written: a regex of paths to leave out.
+set(TOLVANE_WEB_SKIP "" CACHE STRING "Sources the browser build leaves out (a regex; for development)")
+if(TOLVANE_WEB_SKIP)
+  list(FILTER TOLVANE_PLATFORM_SOURCES EXCLUDE REGEX "${TOLVANE_WEB_SKIP}")
+endif()
+set(TOLVANE_SHARED_RENDERER_SOURCES)
+foreach(name frame_target gl_api gl_program gpu_resource_cache image_fill multisample_target scene_renderer shadow_cache
+    shadow_fit ui_renderer)
+  list(APPEND TOLVANE_SHARED_RENDERER_SOURCES src/platform/backend/sdl/${name}.cpp)
+endforeach()
+add_library(tolvane_platform STATIC ${TOLVANE_PLATFORM_SOURCES} ${TOLVANE_SHARED_RENDERER_SOURCES})
+target_include_directories(tolvane_platform PUBLIC src)
+target_compile_definitions(tolvane_platform PUBLIC TOLVANE_SOURCE_ASSETS="/assets" TOLVANE_WEB_BUILD)
+
+# The game, with the program's pieces both mains share.
+file(GLOB_RECURSE TOLVANE_GAME_SOURCES CONFIGURE_DEPENDS
+  src/match/*.cpp src/progress/*.cpp src/menu/*.cpp src/presentation/*.cpp
+  src/monetization/*.cpp src/social/*.cpp src/scenery/*.cpp src/content/*.cpp)
+file(GLOB_RECURSE TOLVANE_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+list(FILTER TOLVANE_APP_SOURCES EXCLUDE REGEX
+  "/(main|window_run|game_run|desktop_services|prefs_command|services_command|quit_signal|web_main|web_probe)\\.cpp$")
+if(TOLVANE_WEB_SKIP)
+  list(FILTER TOLVANE_APP_SOURCES EXCLUDE REGEX "${TOLVANE_WEB_SKIP}")
+endif()
+add_library(tolvane_game STATIC ${TOLVANE_GAME_SOURCES} ${TOLVANE_APP_SOURCES})
+target_link_libraries(tolvane_game PUBLIC tolvane_platform)
+target_compile_definitions(tolvane_game PUBLIC TOLVANE_PLATFORM_${TOLVANE_PLATFORM})
+
+add_executable(tolvane_web src/app/web_main.cpp src/app/web_probe.cpp)
+target_link_libraries(tolvane_web PRIVATE tolvane_game)
+set_target_properties(tolvane_web PROPERTIES
+  OUTPUT_NAME tolvane
+  SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${TOLVANE_WEB_SITE_DIR}")
+target_link_options(tolvane_web PRIVATE
+  -fexceptions
+  -sENVIRONMENT=web
+  -sMIN_WEBGL_VERSION=2
+  -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sTOTAL_STACK=1048576
+  "-sEXPORTED_FUNCTIONS=['_main','_tolvane_probe']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']"
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  ${TOLVANE_WEB_LINK_OPTIONS})
+set_property(TARGET tolvane_web APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets/XML/conquistas.xml")
+
+# The page and what it loads beside the program, copied on every build so edits show at once.
+add_custom_target(tolvane_site ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${TOLVANE_WEB_SITE_DIR}"
+  COMMAND ${CMAKE_COMMAND} -DFROM=${CMAKE_SOURCE_DIR}/web -DTO=${TOLVANE_WEB_SITE_DIR}
+          -P ${CMAKE_SOURCE_DIR}/cmake/CopySite.cmake
+  VERBATIM)
+add_dependencies(tolvane_site tolvane_web)

@@ -1,0 +1,106 @@
+// Test-only: what the browser tests ask the running game, as JSON, through one exported function:
+//   "state"        {"scene":"Menu","paused":false,"matchPaused":false,"matchStarted":false,"frame":N,
+//                   "timeScale":1}: paused is the application's (a hidden tab), matchStarted that a
+//                   level's match has had its first answer
+//   "widget NAME"  {"found":true,"visible":true,"interactable":true,"x":..,"y":..,"w":..,"h":..}
+//                  the widget's rectangle in CSS pixels from the canvas's top left (where a tap hits it)
+//   "frames reset" starts measuring each frame's work (the GL's included)
+//   "frames"       {"count":N,"medianMs":..,"p99Ms":..,"maxMs":..} since the reset
+//   "memory"       {"heapBytes":N} the program's memory as it has grown so far
+//   "selected"     {"name":"btConfirmar"} the widget keys and gamepads steer from ("" for none)
+// Nothing in the game calls it.
+#if defined(__EMSCRIPTEN__)
+
+#include <emscripten/emscripten.h>
+#include <emscripten/heap.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/web_program.hpp"
+#include "match/game_manager.hpp"
+#include "platform/backend/web/web_backend.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/ui/event_system.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selectable.hpp"
+
+namespace {
+
+nlohmann::json State(platform::Engine& engine) {
+    const tolvane::GameManager* match = tolvane::GameManager::GetInstance();
+    return {{"scene", engine.ActiveSceneName()},
+            {"paused", engine.ApplicationPaused()},
+            {"matchPaused", tolvane::GameManager::JogoEmPausa()},
+            {"matchStarted", match != nullptr && match->partidaIniciada},
+            {"frame", engine.GetTime().FrameCount()},
+            {"timeScale", engine.GetTime().TimeScale()}};
+}
+
+nlohmann::json Widget(app::WebProgram& program, std::string_view name) {
+    platform::Engine& engine = program.GetEngine();
+    // A pressable one of that name first, as a tap would reach it; else any object of the name.
+    const platform::GameObject* object = nullptr;
+    const platform::Selectable* widget = nullptr;
+    for (const platform::Selectable* selectable : engine.FindObjectsOfType<platform::Selectable>(true)) {
+        if (selectable->gameObject().Name() != name) continue;
+        if (widget == nullptr || (!widget->IsPressable() && selectable->IsPressable())) widget = selectable;
+    }
+    if (widget != nullptr) object = &widget->gameObject();
+    if (object == nullptr) object = engine.FindObjectIncludingInactive(name);
+    if (object == nullptr) return {{"found", false}};
+    nlohmann::json answer = {{"found", true},
+                             {"visible", object->ActiveInHierarchy()},
+                             {"interactable", widget != nullptr && widget->IsPressable()}};
+    if (auto rect = platform::ComputeScreenRect(*object, engine.GetScreen())) {
+        const double ratio = program.GetBackend().PixelRatio();
+        const platform::Rect& pixels = rect->windowPixels;
+        answer["x"] = pixels.min.x / ratio;
+        answer["y"] = pixels.min.y / ratio;
+        answer["w"] = (pixels.max.x - pixels.min.x) / ratio;
+        answer["h"] = (pixels.max.y - pixels.min.y) / ratio;
+    }
+    return answer;
+}
+
+nlohmann::json Frames(app::FrameTimes& times) {
+    return {{"count", times.Count()},
+            {"medianMs", times.Percentile(0.5)},
+            {"p99Ms", times.Percentile(0.99)},
+            {"maxMs", times.Max()}};
+}
+
+nlohmann::json Answer(std::string_view query) {
+    app::WebProgram* program = app::WebProgram::Current();
+    if (program == nullptr) return {{"error", "the game is not running"}};
+    if (query == "state") return State(program->GetEngine());
+    if (query == "frames") return Frames(program->Times());
+    if (query == "selected") {
+        const platform::EventSystem* events = platform::EventSystem::Current(program->GetEngine());
+        const platform::GameObject* selected =
+            events != nullptr ? events->CurrentSelectedGameObject() : nullptr;
+        return {{"name", selected != nullptr ? selected->Name() : std::string()}};
+    }
+    if (query == "memory") return {{"heapBytes", emscripten_get_heap_size()}};
+    if (query == "frames reset") {
+        program->Times().Reset();
+        return {{"reset", true}};
+    }
+    constexpr std::string_view kWidget = "widget ";
+    if (query.substr(0, kWidget.size()) == kWidget) return Widget(*program, query.substr(kWidget.size()));
+    return {{"error", "unknown query"}};
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tolvane_probe(const char* query) {
+    // The answer stays valid until the next query, long enough for the caller to copy it.
+    static std::string answer;
+    answer = Answer(query != nullptr ? std::string_view(query) : std::string_view()).dump();
+    return answer.c_str();
+}
+
+#endif

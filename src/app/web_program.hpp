@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/backend_controls.hpp"
+#include "app/bot_player.hpp"
+#include "app/command_line.hpp"
+#include "app/frame_times.hpp"
+#include "app/run_loop.hpp"
+#include "app/script_player.hpp"
+#include "app/settings.hpp"
+
+namespace platform {
+class Engine;
+class WebBackend;
+}  // namespace platform
+
+namespace app {
+
+// The game in a browser page: the engine on the web backend, stepped from the browser's frame
+// callback at the game's own frame rate (60, or 30 in economy mode; unlimited with the setting
+// frame_limit=off). The page has one; the test probe reads it through Current().
+class WebProgram {
+  public:
+    // Everything for a run, or the reason there is none (shown on the page by the caller).
+    static std::unique_ptr<WebProgram> Start(const Options& options, std::string& error);
+    WebProgram(const WebProgram&) = delete;
+    WebProgram& operator=(const WebProgram&) = delete;
+    ~WebProgram();
+
+    // Hands the program to the browser's frame callback; it runs until the game quits.
+    static void Run(std::unique_ptr<WebProgram> program);
+    // The running program, or null.
+    static WebProgram* Current();
+
+    platform::Engine& GetEngine() { return *engine_; }
+    platform::WebBackend& GetBackend() { return *backend_; }
+    FrameTimes& Times() { return times_; }
+
+  private:
+    WebProgram(const Options& options, Settings settings);
+    static void FrameCallback(void* self);
+    void Frame();
+    void Stop();
+
+    Options options_;
+    Settings settings_;
+    std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<platform::WebBackend> backend_;
+    std::optional<BotPlayer> bot_;
+    std::optional<RunLoop> loop_;
+    std::unique_ptr<ControlsOf<platform::WebBackend>> controls_;
+    std::unique_ptr<ScriptPlayer> player_;
+    FrameTimes times_;
+    double lastFrameMs_ = -1.0;
+    bool frameLimit_ = true;
+    bool stopped_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#include "platform/backend/sdl/frame_target.hpp"
+
+#include "platform/backend/sdl/scene_renderer.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/render/camera.hpp"
+
+namespace platform {
+
+void FrameTarget::Begin(Engine& engine, const Camera* camera, int width, int height) {
+    if (started_) return;
+    started_ = true;
+    // Without a camera there is no 3D to smooth: the UI goes straight onto the window's framebuffer.
+    const int samples = camera != nullptr ? engine.GetRenderSettings().antiAliasing : 0;
+    target_ = multisample_.Prepare(width, height, samples);
+    resolved_ = target_ == 0;
+    // A first camera that clears draws over the whole drawable anyway.
+    if (camera != nullptr && camera->clearColor) return;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, target_);
+    gl_.Viewport(0, 0, width, height);
+    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_.DepthMask(GL_TRUE);
+    gl_.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void FrameTarget::Resolve() {
+    if (resolved_) return;
+    resolved_ = true;
+    multisample_.Resolve();
+}
+
+void ApplyDrawableSize(Engine& engine, int width, int height, float dpi) {
+    engine.SetScreen(Screen{width, height, dpi});
+    // Each camera's aspect is that of the part of the window it draws into.
+    for (Camera* camera : engine.Cameras()) {
+        const ViewportPixels area = CameraViewport(*camera, width, height);
+        camera->aspect = static_cast<float>(area.width) / static_cast<float>(area.height);
+    }
+}
+
+}  // namespace platform

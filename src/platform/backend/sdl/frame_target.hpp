@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/backend/sdl/gl_api.hpp"
+#include "platform/backend/sdl/multisample_target.hpp"
+
+namespace platform {
+
+class Camera;
+class Engine;
+
+// Where one frame's passes draw, for the window and the browser backends alike: the cameras' 3D
+// into the multisampled target (smooth edges, as the render settings ask) or straight onto the
+// window's framebuffer, resolved there once before the UI is drawn over it. Internal to the
+// backends.
+class FrameTarget {
+  public:
+    // `colorFormat`: the window framebuffer's own (see MultisampleTarget).
+    explicit FrameTarget(const GlApi& gl, GLenum colorFormat = GL_RGBA8)
+        : gl_(gl), multisample_(gl, colorFormat) {}
+
+    // The frame's first pass (a camera, or the UI when no camera drew): picks where the 3D goes and
+    // clears it, unless a first camera clears anyway. Later calls in the frame do nothing.
+    void Begin(Engine& engine, const Camera* camera, int width, int height);
+    // The framebuffer a camera draws into. A camera after the UI (none does today) draws onto the
+    // window's, over the UI, as it would without smoothing.
+    GLuint CameraTarget() const { return resolved_ ? 0 : target_; }
+    // Before the UI: the 3D is copied onto the window's framebuffer.
+    void Resolve();
+    // After the picture is shown: the next pass begins a new frame.
+    void End() { started_ = false; }
+
+  private:
+    const GlApi& gl_;
+    MultisampleTarget multisample_;
+    bool started_ = false;
+    GLuint target_ = 0;
+    bool resolved_ = true;
+};
+
+// The engine's Screen and every camera's aspect follow the drawable's size (pixels).
+void ApplyDrawableSize(Engine& engine, int width, int height, float dpi);
+
+}  // namespace platform

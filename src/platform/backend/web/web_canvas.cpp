@@ -1,0 +1,109 @@
+#if defined(__EMSCRIPTEN__)
+
+#include "platform/backend/web/web_canvas.hpp"
+
+#include <GLES3/gl3.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace platform {
+
+WebCanvas WebCanvas::Open(std::string selector, std::string& error) {
+    WebCanvas canvas;
+    canvas.selector_ = std::move(selector);
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.premultipliedAlpha = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    attributes.failIfMajorPerformanceCaveat = EM_FALSE;
+    attributes.enableExtensionsByDefault = EM_TRUE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(canvas.selector_.c_str(), &attributes);
+    if (context <= 0) {
+        error = "this browser has no WebGL 2 (the canvas " + canvas.selector_ + " gave no context)";
+        return canvas;
+    }
+    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        emscripten_webgl_destroy_context(context);
+        error = "the WebGL 2 context could not be made current";
+        return canvas;
+    }
+    canvas.context_ = static_cast<long>(context);
+    GLint maxSize = 4096;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    canvas.maxSize_ = std::max(static_cast<int>(maxSize), 1);
+    canvas.Refresh();
+    return canvas;
+}
+
+WebCanvas::WebCanvas(WebCanvas&& other) noexcept
+    : selector_(std::move(other.selector_)),
+      context_(std::exchange(other.context_, 0)),
+      width_(other.width_),
+      height_(other.height_),
+      cssWidth_(other.cssWidth_),
+      cssHeight_(other.cssHeight_),
+      ratio_(other.ratio_),
+      maxSize_(other.maxSize_) {}
+
+WebCanvas& WebCanvas::operator=(WebCanvas&& other) noexcept {
+    if (this != &other) {
+        if (context_ > 0)
+            emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+        selector_ = std::move(other.selector_);
+        context_ = std::exchange(other.context_, 0);
+        width_ = other.width_;
+        height_ = other.height_;
+        cssWidth_ = other.cssWidth_;
+        cssHeight_ = other.cssHeight_;
+        ratio_ = other.ratio_;
+        maxSize_ = other.maxSize_;
+    }
+    return *this;
+}
+
+WebCanvas::~WebCanvas() {
+    if (context_ > 0)
+        emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+}
+
+bool WebCanvas::Refresh() {
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight);
+    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+    cssWidth_ = std::max(cssWidth, 1.0);
+    cssHeight_ = std::max(cssHeight, 1.0);
+    ratio_ = ratio;
+    // The largest renderbuffer the context takes bounds a huge window on a dense screen.
+    const int width = std::clamp(static_cast<int>(std::lround(cssWidth_ * ratio)), 1, maxSize_);
+    const int height = std::clamp(static_cast<int>(std::lround(cssHeight_ * ratio)), 1, maxSize_);
+    if (width == width_ && height == height_) return false;
+    width_ = width;
+    height_ = height;
+    emscripten_set_canvas_element_size(selector_.c_str(), width_, height_);
+    return true;
+}
+
+Vec2 WebCanvas::ToDrawable(double cssX, double cssY) const {
+    return Vec2{static_cast<float>(cssX * static_cast<double>(width_) / cssWidth_),
+                static_cast<float>(cssY * static_cast<double>(height_) / cssHeight_)};
+}
+
+std::string WebCanvas::Description() const {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version != nullptr ? version : "WebGL 2";
+}
+
+}  // namespace platform
+
+#endif

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "platform/math/math.hpp"
+
+namespace platform {
+
+// The page's canvas and its WebGL 2 context. The canvas's backing store follows its CSS size times
+// the device pixel ratio, so the picture stays crisp on every screen and after every resize or
+// rotation; Refresh() checks that once a frame. Internal to the web backend.
+class WebCanvas {
+  public:
+    // The context on the canvas `selector` (a CSS selector such as "#canvas"); empty `error` on
+    // success. Without WebGL 2 the browser says no and `error` tells the player so.
+    static WebCanvas Open(std::string selector, std::string& error);
+
+    WebCanvas(WebCanvas&& other) noexcept;
+    WebCanvas& operator=(WebCanvas&& other) noexcept;
+    WebCanvas(const WebCanvas&) = delete;
+    WebCanvas& operator=(const WebCanvas&) = delete;
+    ~WebCanvas();
+
+    // Matches the backing store to the CSS size and ratio; true when the size changed.
+    bool Refresh();
+    int DrawableWidth() const { return width_; }
+    int DrawableHeight() const { return height_; }
+    // Drawable pixels per CSS pixel.
+    double PixelRatio() const { return ratio_; }
+    // A CSS pixel from the canvas's top left, in drawable pixels.
+    Vec2 ToDrawable(double cssX, double cssY) const;
+    const std::string& Selector() const { return selector_; }
+    bool Valid() const { return context_ > 0; }
+    // "WebGL 2.0 (OpenGL ES 3.0 Chromium)" or whatever the browser names its context.
+    std::string Description() const;
+
+  private:
+    WebCanvas() = default;
+
+    std::string selector_;
+    long context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE; 0: none
+    int width_ = 1;
+    int height_ = 1;
+    double cssWidth_ = 1.0;
+    double cssHeight_ = 1.0;
+    double ratio_ = 1.0;
+    int maxSize_ = 4096;
+};
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// The boot: the page's loading bar, the game's splash, then the menu, with nothing in the console
+// but the game's own lines.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { launchBrowser, openGame, phone, probe, shot, startSite, waitRunning, waitScene, waitWidget } from "./harness.mjs";
+
+let site;
+let browser;
+before(async () => {
+  site = await startSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await site?.stop();
+});
+
+test("the boot shows the splash and reaches the menu, asking the time service on the page's origin", async () => {
+  const context = await browser.newContext({ viewport: phone });
+  const watched = await openGame(context, site.origin);
+  await waitRunning(watched.page);
+  const first = await probe(watched.page, "state");
+  assert.equal(first.scene, "Splash");
+  await waitWidget(watched.page, "barra", 30000, false);
+  await new Promise(done => setTimeout(done, 1500));  // the bar part filled
+  await shot(watched.page, "splash");
+
+  await waitScene(watched.page, "Menu", 60000);
+  const play = await waitWidget(watched.page, "btConfirmar");
+  assert.ok(play.w > 0 && play.h > 0);
+  await new Promise(done => setTimeout(done, 1500));  // the camera settled on the first level
+  await shot(watched.page, "menu");
+  // The daily gift's check went to /time.php of this origin and was answered.
+  assert.ok(site.requests.some(line => /GET \/time\.php 200 /.test(line)), site.requests.join("\n"));
+  assert.deepEqual(watched.errors, []);
+  await context.close();
+});

@@ -1,0 +1,200 @@
+// What every browser test and the web bench share: the real site (build/web/) served with the
+// local time service on a free port of 127.0.0.1, Debian's Chromium started headless with WebGL 2
+// on SwiftShader, and pages of the game watched for console errors and asked through its probe.
+//
+// TOLVANE_WEB_SITE (default build/web), TOLVANE_TIME_SERVICE (default build/release/
+// tolvane-time-service) and TOLVANE_CHROMIUM (default: chromium found on PATH) move them.
+import { spawn } from "node:child_process";
+import { accessSync, constants, existsSync } from "node:fs";
+import { delimiter, join, resolve } from "node:path";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const root = resolve(fileURLToPath(new URL("../..", import.meta.url)));
+export const siteDir = resolve(root, process.env.TOLVANE_WEB_SITE || "build/web");
+const timeService = resolve(root, process.env.TOLVANE_TIME_SERVICE || "build/release/tolvane-time-service");
+
+// A phone-sized canvas: 1280x720 CSS pixels at ratio 1.
+export const phone = { width: 1280, height: 720 };
+
+function findOnPath(names) {
+  for (const dir of (process.env.PATH || "").split(delimiter)) {
+    for (const name of names) {
+      const candidate = join(dir, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  return null;
+}
+
+export function chromiumPath() {
+  const found = process.env.TOLVANE_CHROMIUM || findOnPath(["chromium", "chromium-browser", "google-chrome"]);
+  if (!found) throw new Error("no chromium on PATH (set TOLVANE_CHROMIUM to the browser's program)");
+  return found;
+}
+
+// The time service serving the site. `faults`: extra flags such as ["--slow", "3000"] or ["--down"].
+export async function startSite(faults = []) {
+  if (!existsSync(join(siteDir, "index.html"))) {
+    throw new Error(`no site in ${siteDir}: build it first (bash scripts/web.sh --build)`);
+  }
+  const child = spawn(timeService, ["--port", "0", "--static", siteDir, ...faults], {
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  const lines = createInterface({ input: child.stdout });
+  const origin = await new Promise((resolveOrigin, reject) => {
+    const timer = setTimeout(() => reject(new Error("the time service did not start")), 10000);
+    child.once("error", reject);
+    child.once("exit", code => reject(new Error(`the time service ended at once (status ${code})`)));
+    lines.on("line", line => {
+      const match = /listening on (http:\/\/127\.0\.0\.1:\d+)\//.exec(line);
+      if (match) {
+        clearTimeout(timer);
+        resolveOrigin(match[1]);
+      }
+    });
+  });
+  const requests = [];
+  lines.on("line", line => requests.push(line));
+  return {
+    origin,
+    requests,  // "time-service: GET /path STATUS ..." per request
+    async stop() {
+      if (child.exitCode !== null) return;
+      const ended = new Promise(done => child.once("exit", done));
+      child.kill("SIGTERM");
+      await ended;
+    },
+  };
+}
+
+export async function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: [
+      // WebGL 2 without a GPU.
+      "--use-angle=swiftshader",
+      "--enable-unsafe-swiftshader",
+      "--ignore-gpu-blocklist",
+      // Nothing but the site: this machine's network is closed.
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--no-first-run",
+      "--disable-quic",
+      // A tab in the background keeps its frames: the tests run several pages at once.
+      "--disable-background-timer-throttling",
+      "--disable-renderer-backgrounding",
+      "--disable-backgrounding-occluded-windows",
+    ],
+  });
+}
+
+// The game's page at `query` (an object of the page's parameters, or a search string), watched
+// from before its first script. `errors` collects console errors and uncaught exceptions; `log`
+// every console line.
+export async function openGame(context, origin, query = {}) {
+  const page = await context.newPage();
+  const watched = { page, errors: [], log: [] };
+  page.on("console", message => {
+    watched.log.push(message.text());
+    if (message.type() === "error") watched.errors.push(message.text());
+  });
+  page.on("pageerror", error => watched.errors.push(`uncaught: ${error.message}`));
+  await page.goto(`${origin}/${searchOf(query)}`);
+  return watched;
+}
+
+export function searchOf(query) {
+  if (typeof query === "string") return query;
+  const params = new URLSearchParams();
+  for (const [name, value] of Object.entries(query)) {
+    for (const one of Array.isArray(value) ? value : [value]) params.append(name, String(one));
+  }
+  const text = params.toString();
+  return text ? `?${text}` : "";
+}
+
+export async function pageState(page) {
+  return page.evaluate(() => document.body.dataset.state);
+}
+
+// Waits until the page runs the game (or fails with what the page shows).
+export async function waitRunning(page, timeout = 60000) {
+  await page.waitForFunction(() => ["running", "error", "second-tab", "ended"].includes(document.body.dataset.state),
+    null, { timeout });
+  const state = await pageState(page);
+  if (state !== "running") {
+    throw new Error(`the page is "${state}": ${await page.locator("#message").innerText()}`);
+  }
+}
+
+// The game's test probe: JSON for `query` ("state", "widget NAME", "frames", "frames reset").
+export async function probe(page, query) {
+  const text = await page.evaluate(q => window.Module.ccall("tolvane_probe", "string", ["string"], [q]), query);
+  try {
+    return JSON.parse(text);
+  } catch {
+    throw new Error(`the probe's answer to "${query}" is not JSON: ${text}`);
+  }
+}
+
+// Polls `check` (async, returns a truthy value when done) until it holds; throws `what` on timeout.
+export async function until(what, check, timeout = 60000, every = 100) {
+  const deadline = Date.now() + timeout;
+  let last;
+  for (;;) {
+    last = await check();
+    if (last) return last;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise(done => setTimeout(done, every));
+  }
+}
+
+export async function waitScene(page, scene, timeout = 60000) {
+  return until(`scene ${scene}`, async () => {
+    const state = await probe(page, "state");
+    return state.scene === scene ? state : null;
+  }, timeout);
+}
+
+// Waits until the widget shows (and, unless `pressable` is false, can be pressed) and gives its
+// rectangle (CSS pixels from the canvas's corner).
+export async function waitWidget(page, name, timeout = 60000, pressable = true) {
+  return until(`widget ${name} to be ${pressable ? "pressable" : "shown"}`, async () => {
+    const widget = await probe(page, `widget ${name}`);
+    return widget.found && widget.visible && (widget.interactable || !pressable) ? widget : null;
+  }, timeout);
+}
+
+// The centre of a probe's rectangle in the page's coordinates.
+export async function centreOf(page, widget) {
+  const box = await page.locator("#canvas").boundingBox();
+  return { x: box.x + widget.x + widget.w / 2, y: box.y + widget.y + widget.h / 2 };
+}
+
+// The lines the game logged that match `pattern`.
+export function logged(watched, pattern) {
+  return watched.log.filter(line => pattern.test(line));
+}
+
+// Pictures of the screens, to look at: TOLVANE_WEB_SHOTS (default build/web-shots/NAME.png).
+export const shotsDir = resolve(root, process.env.TOLVANE_WEB_SHOTS || "build/web-shots");
+export async function shot(page, name) {
+  await page.screenshot({ path: join(shotsDir, `${name}.png`) });
+}
+
+// The stored record, parsed; null when there is none.
+export async function storedRecord(page) {
+  const text = await page.evaluate(() => localStorage.getItem("tolvane.Save"));
+  return text === null ? null : JSON.parse(text);
+}
+
+export const levels = ["Shopping", "Porto", "Militar", "Halloween", "Natal"];

@@ -1,0 +1,203 @@
+// Starts the game on this page: checks what the browser must offer, takes the one-game lock,
+// downloads and compiles tolvane.wasm behind a loading bar, then hands the canvas to tolvane.js.
+// Whatever stops the start is shown on the page, never a blank one. body[data-state] says where
+// the page is: starting, loading, running, error or second-tab.
+"use strict";
+
+(() => {
+  const page = {
+    canvas: document.getElementById("canvas"),
+    loading: document.getElementById("loading"),
+    bar: document.getElementById("bar"),
+    label: document.getElementById("loading-label"),
+    message: document.getElementById("message"),
+    messageTitle: document.getElementById("message-title"),
+    messageText: document.getElementById("message-text"),
+  };
+  // The program's last lines on standard error, to explain an early end.
+  const recentErrors = [];
+  let stopped = false;
+
+  function setState(state) {
+    document.body.dataset.state = state;
+  }
+
+  function show(state, title, text) {
+    if (stopped) return;
+    stopped = state === "error" || state === "second-tab";
+    setState(state);
+    page.loading.hidden = true;
+    page.canvas.hidden = true;
+    page.messageTitle.textContent = title;
+    page.messageText.textContent = text;
+    page.message.hidden = false;
+  }
+
+  function fail(text) {
+    show("error", "Tolvane cannot start", text);
+  }
+
+  function progress(fraction, text) {
+    const track = page.bar.parentElement;
+    track.classList.toggle("unknown", fraction === null);
+    if (fraction !== null) {
+      const percent = Math.round(Math.min(1, Math.max(0, fraction)) * 100);
+      page.bar.style.width = percent + "%";
+      page.loading.setAttribute("aria-valuenow", String(percent));
+    }
+    if (text) page.label.textContent = text;
+  }
+
+  function hasWebGl2() {
+    try {
+      const gl = document.createElement("canvas").getContext("webgl2");
+      if (!gl) return false;
+      const lose = gl.getExtension("WEBGL_lose_context");
+      if (lose) lose.loseContext();  // the throwaway context must not count against the browser's limit
+      return true;
+    } catch (error) {
+      return false;
+    }
+  }
+
+  function megabytes(bytes) {
+    return (bytes / 1048576).toFixed(1) + " MB";
+  }
+
+  // tolvane.wasm, compiled while it downloads; the bar follows the bytes that arrive.
+  async function compileWasm(url, signal) {
+    const response = await fetch(url, { signal });
+    if (!response.ok) throw new Error(`${url}: the server answered ${response.status} ${response.statusText}`);
+    // A server that compresses announces the compressed size; then the count can pass it.
+    const announced = response.headers.get("Content-Encoding") ? 0 : Number(response.headers.get("Content-Length")) || 0;
+    let received = 0;
+    const reader = response.body.getReader();
+    const counted = new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) {
+          performance.mark("tolvane:downloaded");
+          progress(1, "Starting…");
+          controller.close();
+          return;
+        }
+        received += value.byteLength;
+        progress(announced ? received / announced : null,
+          announced ? `Loading… ${megabytes(received)} of ${megabytes(announced)}` : `Loading… ${megabytes(received)}`);
+        controller.enqueue(value);
+      },
+      cancel(reason) {
+        reader.cancel(reason);
+      },
+    });
+    const streamed = new Response(counted, { headers: { "Content-Type": "application/wasm" } });
+    const module = await WebAssembly.compileStreaming(streamed);
+    performance.mark("tolvane:compiled");
+    return module;
+  }
+
+  function loadScript(url) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement("script");
+      script.src = url;
+      script.async = true;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(`${url} could not be loaded`));
+      document.body.appendChild(script);
+    });
+  }
+
+  function startGame(args) {
+    setState("loading");
+    const download = new AbortController();
+    const compiled = compileWasm("tolvane.wasm", download.signal);
+    compiled.catch(error => fail(`The game could not be downloaded: ${error.message}`));
+    // Checked while the program downloads: a browser's first WebGL context can take a while.
+    if (!hasWebGl2()) {
+      fail("This browser does not offer WebGL 2, which Tolvane draws with.\n" +
+        "Try a current Chrome, Edge, Firefox or Safari, and check that hardware acceleration is turned on.");
+      download.abort();
+      return;
+    }
+
+    window.Module = {
+      arguments: args,
+      canvas: page.canvas,
+      // One game log line per console line.
+      print: line => console.log(line),
+      printErr: line => {
+        recentErrors.push(line);
+        if (recentErrors.length > 20) recentErrors.shift();
+        console.warn(line);
+      },
+      instantiateWasm(imports, receive) {
+        compiled
+          .then(module => WebAssembly.instantiate(module, imports).then(instance => {
+            // The game's memory, for the figures (bench/web): its size is what the game holds.
+            window.tolvaneMemory = Object.values(instance.exports).find(value => value instanceof WebAssembly.Memory);
+            receive(instance, module);
+          }))
+          .catch(error => fail(`The game could not be started: ${error.message}`));
+        return {};  // the exports come later, through receive
+      },
+      onRuntimeInitialized() {
+        performance.mark("tolvane:runtime-ready");
+        progress(1, "Starting…");
+        // The game's own splash takes over from its first frame.
+        requestAnimationFrame(() => {
+          if (stopped) return;
+          page.loading.hidden = true;
+          setState("running");
+        });
+      },
+      // The game refused to start (a bad parameter value, an unknown scene): its own words.
+      onGameError(text) {
+        fail(text);
+      },
+      onAbort(what) {
+        fail(`The game stopped: ${what}`);
+      },
+      onExit(code) {
+        if (code === 0) {
+          show("ended", "Tolvane has ended", "Reload the page to play again.");
+        } else {
+          fail(recentErrors.length ? recentErrors.join("\n") : `The game ended with status ${code}.`);
+        }
+      },
+    };
+    loadScript("tolvane.js").catch(error => fail(error.message));
+  }
+
+  window.addEventListener("error", event => {
+    fail(`Something went wrong: ${event.message || event.error || "unknown error"}`);
+  });
+  window.addEventListener("unhandledrejection", event => {
+    const reason = event.reason;
+    fail(`Something went wrong: ${reason && reason.message ? reason.message : String(reason)}`);
+  });
+  // A long press must not open the browser's menu over the game.
+  page.canvas.addEventListener("contextmenu", event => event.preventDefault());
+
+  const query = tolvaneArgumentsFromQuery(window.location.search);
+  if (query.error) {
+    fail(query.error);
+    return;
+  }
+  // One game per browser: a second tab of this site would share and overwrite the first one's record.
+  if (!navigator.locks) {
+    // Only on a page that is not a secure context (plain http from another host).
+    console.log("page: no Web Locks here; a second tab would not be stopped");
+    startGame(query.args);
+    return;
+  }
+  navigator.locks.request("tolvane", { ifAvailable: true }, lock => {
+    if (!lock) {
+      show("second-tab", "Tolvane is already open",
+        "Tolvane is running in another tab or window of this browser.\n" +
+        "Play there, or close it and reload this page.");
+      return undefined;
+    }
+    startGame(query.args);
+    return new Promise(() => {});  // held for as long as the page lives
+  });
+})();
