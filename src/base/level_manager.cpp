@@ -49,7 +49,8 @@ void LevelManager::OnCreate() {
 }
 
 void LevelManager::Start() {
-    platform::Random& random = engine().GetRandom();
+    // Decorations only: their draws stay off the match's, so a prop more or less changes no match.
+    platform::Random& random = engine().GetSceneryRandom();
     for (platform::GameObject* objeto : objetosQueVariam) {
         const bool mostrar = random.Range(0, 2) == 1;
         if (objeto != nullptr) objeto->SetActive(mostrar);

@@ -11,12 +11,12 @@ namespace content {
 struct LevelTheme {
     std::string_view name;  // the scene's name and the level's key everywhere
 
-    // Tuning of the match.
-    int qtdVeiculos = 8;
-    float espacamentoVeiculos = 3.2f;
-    float tempoInicialDeReacao = 3.0f;
-    float incrementoDeTempoAoAcertar = 0.25f;
-    int probabilidadeItens = 10;
+    // Tuning of the match: every level states each number, and nothing else holds them.
+    int qtdVeiculos = 0;
+    float espacamentoVeiculos = 0.0f;
+    float tempoInicialDeReacao = 0.0f;
+    float incrementoDeTempoAoAcertar = 0.0f;
+    int probabilidadeItens = 0;  // a placement becomes a power-up with chance 1 in this
     bool inverterControles = false;
 
     // Vehicles: one model in several colours, several models, or the sleigh.

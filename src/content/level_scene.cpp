@@ -136,9 +136,11 @@ void AddThemeMusic(platform::Engine& engine, const LevelSounds& sounds) {
     theme.trilhaTematica = platform::WeakRef<platform::AudioSource>(&track);
 }
 
-void BuildLevel(platform::Engine& engine, const LevelTheme& theme) {
+}  // namespace
+
+void BuildLevel(platform::Engine& engine, const LevelTheme& theme, const LevelParts& parts) {
     EnsureRunObjects(engine);
-    const LevelSounds& sounds = LevelSoundBank::For(theme);
+    const LevelSounds& sounds = parts.sounds ? *parts.sounds : LevelSoundBank::For(theme);
     engine.GetRenderSettings().ambientSkyColor = theme.ambient;
 
     platform::Camera& camera = AddCamera(engine, theme);
@@ -149,7 +151,7 @@ void BuildLevel(platform::Engine& engine, const LevelTheme& theme) {
     GameObject& levelObject = engine.CreateObject("LevelManager");
     auto& level = levelObject.AddComponent<tolvane::LevelManager>();
     level.nomeDoNivel = std::string(theme.name);
-    level.prefabDoVeiculo = MakeVehicleTemplate(theme, sounds);
+    level.prefabDoVeiculo = parts.vehicle ? parts.vehicle : MakeVehicleTemplate(theme, sounds);
     level.mCamera = &camera;
     level.luzPrincipal = &sun;
     level.temNoturno = theme.temNoturno;
@@ -169,7 +171,7 @@ void BuildLevel(platform::Engine& engine, const LevelTheme& theme) {
     gm.incrementoDeTempoAoAcertar = theme.incrementoDeTempoAoAcertar;
     gm.probabilidadeItens = theme.probabilidadeItens;
     gm.espacamentoEntreColunas = kLaneHalfGap;
-    gm.itens = MakePowerUpTemplates(sounds);
+    gm.itens = parts.powerUps ? *parts.powerUps : MakePowerUpTemplates(sounds);
     gm.prefabHUD = engine.FindTemplate("HUD/HUDGame");
     gm.pegarMoedaAc = sounds.coin;
     gm.ladoErradoAc = sounds.wrongSide;
@@ -178,11 +180,12 @@ void BuildLevel(platform::Engine& engine, const LevelTheme& theme) {
     AddThemeMusic(engine, sounds);
     engine.CreateObject("TecladoDasCancelas").AddComponent<KeyboardGates>();
     camera.gameObject().AddComponent<NightSky>().nightColor = theme.nightSky;
-    // Last, so the background's first draws of chance come after the match's own set-up.
-    AddScenery(engine, theme);
+    if (parts.scenery) {
+        parts.scenery(engine, theme);
+    } else {
+        AddScenery(engine, theme);
+    }
 }
-
-}  // namespace
 
 void EnsureRunObjects(platform::Engine& engine) {
     tolvane::UIAudioHelper::GetInstance();

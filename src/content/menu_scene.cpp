@@ -52,13 +52,15 @@ void AddMenuSun(platform::Engine& engine) {
     engine.GetRenderSettings().ambientSkyColor = platform::Color{0.45f, 0.47f, 0.52f, 1.0f};
 }
 
-void BuildMenu(platform::Engine& engine) {
+}  // namespace
+
+void BuildMenu(platform::Engine& engine, std::span<const LevelTheme> themes) {
     EnsureMenuRunObjects(engine);
     EnsureMenuPictures(engine);
     platform::Camera& camera = AddMenuCamera(engine);
     platform::MeshRenderer& fundo = AddCameraBackdrop(camera);
     AddMenuSun(engine);
-    const std::vector<tolvane::Tema*> temas = AddMenuScenery(engine);
+    const std::vector<tolvane::Tema*> temas = AddMenuScenery(engine, themes);
 
     // The shop first: the menu takes its instance when it starts.
     BuildShopPanel(engine);
@@ -91,8 +93,6 @@ void BuildMenu(platform::Engine& engine) {
     events.AddComponent<tolvane::NavegacaoPorTeclas>();
 }
 
-}  // namespace
-
 void EnsureMenuRunObjects(platform::Engine& engine) {
     EnsureRunObjects(engine);
     if (tolvane::AnunciosHelper::GetInstance() == nullptr) {
@@ -102,7 +102,7 @@ void EnsureMenuRunObjects(platform::Engine& engine) {
 
 void RegisterMenuScenes(platform::Engine& engine) {
     engine.RegisterScene("Splash", BuildSplash);
-    engine.RegisterScene("Menu", BuildMenu);
+    engine.RegisterScene("Menu", [](platform::Engine& e) { BuildMenu(e); });
 }
 
 }  // namespace content

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <span>
+
+#include "content/level_catalog.hpp"
+
 namespace platform {
 class Engine;
 }
 
 namespace content {
+
+// Builds the menu scene: the carousel of `themes` in their order, the menu's HUD, the shop and the
+// controller. The game shows every level of the catalog.
+void BuildMenu(platform::Engine& engine, std::span<const LevelTheme> themes = LevelThemes());
 
 // Registers the boot scene "Splash" and the menu scene "Menu".
 void RegisterMenuScenes(platform::Engine& engine);

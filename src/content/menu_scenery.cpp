@@ -55,10 +55,10 @@ void AddCheckpointModel(GameObject& root, const LevelTheme& theme) {
 
 }  // namespace
 
-std::vector<tolvane::Tema*> AddMenuScenery(platform::Engine& engine) {
+std::vector<tolvane::Tema*> AddMenuScenery(platform::Engine& engine, std::span<const LevelTheme> themes) {
     std::vector<tolvane::Tema*> temas;
     float x = 0.0f;
-    for (const LevelTheme& theme : LevelThemes()) {
+    for (const LevelTheme& theme : themes) {
         GameObject& root = engine.CreateObject("Tema" + std::string(theme.name));
         // The level's own props, made where a level puts them and moved under this theme's root.
         const std::vector<GameObject*> before = engine.RootObjects();

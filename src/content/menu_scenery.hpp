@@ -1,6 +1,9 @@
 #pragma once
 
+#include <span>
 #include <vector>
+
+#include "content/level_catalog.hpp"
 
 #include "platform/core/component.hpp"
 
@@ -20,7 +23,7 @@ namespace content {
 // Each level's scenery shown small in the menu, side by side along x in the carousel's order,
 // with the level's entry (`Tema`) on its root, at x = slot × kMenuThemeSpacing.
 inline constexpr float kMenuThemeSpacing = 160.0f;
-std::vector<tolvane::Tema*> AddMenuScenery(platform::Engine& engine);
+std::vector<tolvane::Tema*> AddMenuScenery(platform::Engine& engine, std::span<const LevelTheme> themes);
 
 // A picture that fills the camera's view behind everything: the menu background. Returns its
 // renderer, whose material's main texture is the picture.

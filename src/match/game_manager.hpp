@@ -42,14 +42,16 @@ class GameManager : public platform::Component {
     AcaoPausar EventoPauseToggle;
     // The checkpoint: the queue's origin; carries PlayerControls and PlayerStatusGame.
     platform::GameObject* jogador = nullptr;
-    std::int32_t qtdVeiculos = 5;
-    float espacamentoVeiculos = 3.0f;
-    float tempoInicialDeReacao = 3.0f;
+    // The level's numbers: the scene sets them from the level's entry in the level catalog, which
+    // alone holds them.
+    std::int32_t qtdVeiculos = 0;
+    float espacamentoVeiculos = 0.0f;
+    float tempoInicialDeReacao = 0.0f;
+    // A placement becomes a power-up with chance 1 in probabilidadeItens.
+    std::int32_t probabilidadeItens = 0;
+    float incrementoDeTempoAoAcertar = 0.0f;
     float maxTempoDeReacao = 5.0f;
     std::vector<platform::Template> itens;
-    // A placement becomes a power-up with chance 1 in probabilidadeItens.
-    std::int32_t probabilidadeItens = 10;
-    float incrementoDeTempoAoAcertar = 0.25f;
     platform::Template prefabHUD;
     // Half the distance between the two lanes.
     float espacamentoEntreColunas = 4.0f;

@@ -12,25 +12,25 @@ void DuendeCenario::AoIniciar() {
 }
 
 PersonagemCenario::Parada DuendeCenario::SortearParada() {
-    tempoIdle = engine().GetRandom().Range(minMaxIdle.x, minMaxIdle.y);
+    tempoIdle = engine().GetSceneryRandom().Range(minMaxIdle.x, minMaxIdle.y);
     return Parada{.primeira = tempoIdle * 0.5f, .segunda = tempoIdle * 0.5f};
 }
 
 void DuendeCenario::MeioDaParada() {
-    if (engine().GetRandom().Range(0, 4) == 0) Falar();
+    if (engine().GetSceneryRandom().Range(0, 4) == 0) Falar();
 }
 
 void DuendeCenario::Falar() {
     if (animator != nullptr) animator->SetTrigger("acenar");
     if (sons.empty() || aSource == nullptr) return;
-    const int i = engine().GetRandom().Range(0, static_cast<int>(sons.size()));
+    const int i = engine().GetSceneryRandom().Range(0, static_cast<int>(sons.size()));
     aSource->clip = sons[static_cast<std::size_t>(i)];
     aSource->Play();
 }
 
 // Along x only, one unit further to the positive side than to the negative.
 platform::Vec3 DuendeCenario::ObterPorDestino() {
-    const float x = startPos.x + engine().GetRandom().Range(-raioCaminhada, raioCaminhada + 1.0f);
+    const float x = startPos.x + engine().GetSceneryRandom().Range(-raioCaminhada, raioCaminhada + 1.0f);
     return platform::Vec3{x, startPos.y, startPos.z};
 }
 

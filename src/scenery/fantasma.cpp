@@ -19,7 +19,7 @@ void Fantasma::Start() {
 }
 
 void Fantasma::Reposicionar() {
-    platform::Random& random = engine().GetRandom();
+    platform::Random& random = engine().GetSceneryRandom();
     float x = 0.0f;
     float z = 0.0f;
     // On an axis there is no quadrant to choose a heading from.

@@ -11,7 +11,7 @@ void Noel::Start() {
 
 void Noel::Falar() {
     if (aSource == nullptr || sons.empty()) return;
-    const int i = engine().GetRandom().Range(0, static_cast<int>(sons.size()));
+    const int i = engine().GetSceneryRandom().Range(0, static_cast<int>(sons.size()));
     aSource->clip = sons[static_cast<std::size_t>(i)];
     aSource->Play();
 }

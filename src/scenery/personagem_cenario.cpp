@@ -14,7 +14,7 @@ constexpr double kFolga = 1e-6;
 }  // namespace
 
 void PersonagemCenario::Start() {
-    platform::Random& random = engine().GetRandom();
+    platform::Random& random = engine().GetSceneryRandom();
     transform().SetEulerAngles(platform::Vec3{0.0f, static_cast<float>(random.Range(0, 360)), 0.0f});
     startPos = transform().Position();
     posDestino = startPos;

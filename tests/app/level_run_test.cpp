@@ -37,8 +37,8 @@ TEST_F(LevelRunTest, AScriptedMatchReachesItsFinalScreenAndSavesTheRecord) {
     // ends on the wrong side with one point, on a level the first-run record did not hold yet.
     const fs::path script = folder / "match.txt";
     WriteFile(script,
-              "0.5 click btEsquerda\n"
-              "1.0 click btEsquerda\n"
+              "0.5 click btDireita\n"
+              "1.0 click btDireita\n"
               "1.5 click btDireita\n"  // the gate buttons went with the end of the match
               "3.0 click jogarDeNovo\n"
               "5.0 quit\n");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "base/texts/textos.hpp"
 #include "base/ui_audio_helper.hpp"
 #include "content/content.hpp"
+#include "content/level_catalog.hpp"
 #include "content/readme_objects.hpp"
 #include "content/services_overlay.hpp"
 #include "match/game_manager.hpp"
@@ -93,6 +95,31 @@ TEST_P(LevelSceneTest, StartedAloneItHasItsMatchHudAndRunObjects) {
 
 // The arrow keys press the gate buttons as a tap would: the right arrow presses the right button,
 // which answers the front entry when it stands where that button answers.
+// The match plays the numbers of the level's catalog entry, which alone holds them.
+TEST_P(LevelSceneTest, TheMatchPlaysTheCatalogsNumbers) {
+    const LevelTheme* theme = FindLevelTheme(GetParam());
+    ASSERT_NE(theme, nullptr);
+    ASSERT_TRUE(engine.LoadSceneImmediately(GetParam()));
+    engine.Step(kFrame);
+    const tolvane::GameManager* gm = tolvane::GameManager::GetInstance();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->qtdVeiculos, theme->qtdVeiculos);
+    EXPECT_FLOAT_EQ(gm->espacamentoVeiculos, theme->espacamentoVeiculos);
+    EXPECT_FLOAT_EQ(gm->tempoInicialDeReacao, theme->tempoInicialDeReacao);
+    EXPECT_FLOAT_EQ(gm->tempoDeReacao, theme->tempoInicialDeReacao);
+    EXPECT_FLOAT_EQ(gm->incrementoDeTempoAoAcertar, theme->incrementoDeTempoAoAcertar);
+    EXPECT_EQ(gm->probabilidadeItens, theme->probabilidadeItens);
+    EXPECT_GT(theme->espacamentoVeiculos, 0.0f);
+    EXPECT_GT(theme->incrementoDeTempoAoAcertar, 0.0f);
+    EXPECT_GE(theme->probabilidadeItens, 1);
+    EXPECT_EQ(gm->playerControls->inverterControles, theme->inverterControles);
+    // The first place of the queue stands one spacing from the gate.
+    float nearest = 1e9f;
+    for (const tolvane::Slot* slot : gm->slots)
+        nearest = std::min(nearest, std::abs(slot->transform().Position().x));
+    EXPECT_NEAR(nearest, theme->espacamentoVeiculos, 1e-3f);
+}
+
 TEST_P(LevelSceneTest, ArrowKeysPressTheGateButtons) {
     ASSERT_TRUE(engine.LoadSceneImmediately(GetParam()));
     engine.Step(kFrame);

@@ -71,12 +71,10 @@ TEST_F(MatchExitTest, LeavingFromThePausePanelResumesSavesAndGoesToTheMenu) {
 }
 
 TEST_F(MatchExitTest, MenuWithoutThePublisherBridgeStillLeaves) {
-    // The bridge is made by the level builders; a run without it must not stop at the menu button.
-    cenario.comPonte = false;
-    engine.LoadSceneImmediately("Menu");
+    // The level builder makes the bridge; a run that lost it must not stop at the menu button.
+    Montar();
     for (auto* bridge : engine.FindObjectsOfType<AdsManagerInfo>(true)) engine.Destroy(bridge->gameObject());
     Passos(1);
-    Montar();
     ASSERT_EQ(AdsManagerInfo::GetInstance(), nullptr);
     Errar();
     gm->VoltarAoMenu();

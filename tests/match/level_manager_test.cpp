@@ -18,6 +18,8 @@ class LevelManagerTest : public ::testing::Test {
 
     LevelManager& Montar(bool temNoturno, int probablidadeNoite, std::uint64_t semente = 7) {
         engine.GetRandom().Seed(semente);
+        // Built outside a scene load, so the decorations' generator is seeded by hand.
+        engine.GetSceneryRandom().Seed(semente);
         LevelManager* nivel = nullptr;
         engine.Build([&] {
             luz = &engine.CreateObject("luz").AddComponent<platform::Light>();

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/level_manager.hpp"
+#include "content/level_catalog.hpp"
+#include "content/level_scene.hpp"
 #include "content/match_hud.hpp"
+#include "content/ui_audio_helper_template.hpp"
 #include "match/game_manager.hpp"
 #include "match/item.hpp"
 #include "match/player_controls.hpp"
@@ -34,29 +38,30 @@ namespace tolvane::match_test {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-// What a test level scene holds; each test changes what it needs before Montar().
+// What a test changes in the shipped level before Montar(). A number left empty is the level
+// catalog's.
 struct Cenario {
     std::string nivel = "Shopping";
-    int qtdVeiculos = 5;
-    float espacamentoVeiculos = 3.0f;
-    float tempoInicialDeReacao = 3.0f;
+    std::optional<int> qtdVeiculos;
+    std::optional<float> tempoInicialDeReacao;
+    std::optional<int> probabilidadeItens;
+    std::optional<bool> inverterControles;
     // Coin chance of the test vehicle: 1 in probalidadeDeDrop + 1 (0: every vehicle carries coins).
     int probalidadeDeDrop = 1'000'000;
     // Power-ups the level may place; none by default, so the queue holds vehicles only.
     std::vector<TipoItem> itens;
-    int probabilidadeItens = 1;
-    bool inverterControles = false;
-    bool comHud = true;
-    bool comPonte = true;
 };
 
-// A level scene built the way the level builders do, with a plain test vehicle and test power-ups.
+// The shipped level scene, with a plain test vehicle and test power-ups in place of the level's own,
+// so a test controls coins and power-ups.
 class MatchFixture : public ::testing::Test {
   protected:
     platform::test_support::LogCapture log;
     platform::HeadlessBackend backend;
     platform::Engine engine{std::make_unique<platform::Services>(platform::MakeTestServices())};
     Cenario cenario;
+    // The level as built: the catalog's entry with the test's changes.
+    content::LevelTheme tema;
 
     GameManager* gm = nullptr;
     PlayerControls* controles = nullptr;
@@ -84,13 +89,24 @@ class MatchFixture : public ::testing::Test {
     void Montar() {
         engine.GetRandom().Seed(1234);
         engine.SetBackend(&backend);
+        content::RegisterUiAudioHelper(engine);
         content::RegisterMatchHud(engine);
         const Cenario c = cenario;
-        engine.RegisterTemplate(
-            "Test/Veiculo",
-            platform::Template("Veiculo", [c](platform::GameObject& root) { MontarVeiculo(root, c); }));
+        const content::LevelTheme* shipped = content::FindLevelTheme(c.nivel);
+        ASSERT_NE(shipped, nullptr) << c.nivel;
+        tema = *shipped;
+        if (c.qtdVeiculos) tema.qtdVeiculos = *c.qtdVeiculos;
+        if (c.tempoInicialDeReacao) tema.tempoInicialDeReacao = *c.tempoInicialDeReacao;
+        if (c.probabilidadeItens) tema.probabilidadeItens = *c.probabilidadeItens;
+        if (c.inverterControles) tema.inverterControles = *c.inverterControles;
+        content::LevelParts parts;
+        parts.vehicle =
+            platform::Template("Veiculo", [c](platform::GameObject& root) { MontarVeiculo(root, c); });
+        parts.powerUps.emplace();
+        for (TipoItem tipo : c.itens) parts.powerUps->push_back(ItemTemplate(tipo));
         engine.RegisterScene("Menu", [](platform::Engine&) {});
-        engine.RegisterScene(c.nivel, [this, c](platform::Engine& e) { MontarNivel(e, c); });
+        engine.RegisterScene(c.nivel,
+                             [this, parts](platform::Engine& e) { content::BuildLevel(e, tema, parts); });
         ASSERT_TRUE(engine.LoadSceneImmediately(c.nivel));
         engine.Step(kFrame);
         Pegar();
@@ -166,46 +182,6 @@ class MatchFixture : public ::testing::Test {
             item.somDoItem =
                 std::make_shared<const platform::AudioClip>(platform::AudioClip::Silent("item", 0.5f));
         });
-    }
-
-    void MontarNivel(platform::Engine& e, const Cenario& c) {
-        if (c.comPonte && AdsManagerInfo::GetInstance() == nullptr) {
-            e.CreateObject("AdsManagerInfo").AddComponent<AdsManagerInfo>();
-        }
-        auto& nivel = e.CreateObject("LevelManager").AddComponent<LevelManager>();
-        nivel.nomeDoNivel = c.nivel;
-        nivel.prefabDoVeiculo = e.FindTemplate("Test/Veiculo");
-
-        platform::GameObject& camera = e.CreateObject("Main Camera");
-        camera.SetTag("MainCamera");
-        camera.transform().SetPosition(platform::Vec3{0.0f, 10.0f, -20.0f});
-        camera.AddComponent<platform::Camera>();
-
-        platform::GameObject& posto = e.CreateObject("Jogador");
-        auto& controls = posto.AddComponent<PlayerControls>();
-        controls.inverterControles = c.inverterControles;
-        controls.cancelaDireitaAnim =
-            &e.CreateObject("CancelaDireita", &posto.transform()).AddComponent<platform::Animator>();
-        controls.cancelaEsquerdaAnim =
-            &e.CreateObject("CancelaEsquerda", &posto.transform()).AddComponent<platform::Animator>();
-        auto& som = posto.AddComponent<platform::AudioSource>();
-        som.playOnAwake = false;
-        som.clip = std::make_shared<const platform::AudioClip>(platform::AudioClip::Silent("cancela", 0.3f));
-        controls.audioSrc = &som;
-        posto.AddComponent<PlayerStatusGame>();
-
-        auto& manager = e.CreateObject("GameManager").AddComponent<GameManager>();
-        manager.jogador = &posto;
-        manager.qtdVeiculos = c.qtdVeiculos;
-        manager.espacamentoVeiculos = c.espacamentoVeiculos;
-        manager.tempoInicialDeReacao = c.tempoInicialDeReacao;
-        manager.probabilidadeItens = c.probabilidadeItens;
-        for (TipoItem tipo : c.itens) manager.itens.push_back(ItemTemplate(tipo));
-        if (c.comHud) manager.prefabHUD = e.FindTemplate("HUD/HUDGame");
-        manager.ladoErradoAc =
-            std::make_shared<const platform::AudioClip>(platform::AudioClip::Silent("errou", 0.5f));
-        manager.acabouTempoAc =
-            std::make_shared<const platform::AudioClip>(platform::AudioClip::Silent("tempo", 0.5f));
     }
 };
 

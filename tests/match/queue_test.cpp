@@ -35,7 +35,8 @@ TEST_F(MatchQueueTest, EveryEntryStandsOnItsOwnPlaceInTheLaneOfItsSide) {
         Slot* s = gm->slots[i];
         const Direcao lado = s->GetDirecao();
         lados.insert(lado);
-        EsperarPerto(s->transform().Position(), Lugar(static_cast<int>(i) + 1, lado, 3.0f));
+        EsperarPerto(s->transform().Position(),
+                     Lugar(static_cast<int>(i) + 1, lado, tema.espacamentoVeiculos));
         // Right-facing entries turn +90 degrees about the vertical axis, left-facing ones -90.
         EXPECT_NEAR(s->transform().EulerAngles().y, lado == Direcao::DIREITA ? 90.0f : 270.0f, 1e-3f);
         EXPECT_FALSE(s->GetMovimentar());
@@ -54,10 +55,10 @@ TEST_F(MatchQueueTest, RightAnswerScoresAndMovesEveryWaitingEntryOnePlaceTowards
     for (std::size_t i = 0; i < gm->slots.size(); ++i) {
         EXPECT_EQ(gm->slots[i], antes[i + 1]);
         EsperarPerto(gm->slots[i]->GetPosicaoDestino(),
-                     Lugar(static_cast<int>(i) + 1, gm->slots[i]->GetDirecao(), 3.0f));
+                     Lugar(static_cast<int>(i) + 1, gm->slots[i]->GetDirecao(), tema.espacamentoVeiculos));
     }
     // The passed entry drives through the gate line.
-    EsperarPerto(antes[0]->GetPosicaoDestino(), Lugar(0, antes[0]->GetDirecao(), 3.0f));
+    EsperarPerto(antes[0]->GetPosicaoDestino(), Lugar(0, antes[0]->GetDirecao(), tema.espacamentoVeiculos));
     Passos(30);
     for (std::size_t i = 0; i < gm->slots.size(); ++i) {
         EsperarPerto(gm->slots[i]->transform().Position(), gm->slots[i]->GetPosicaoDestino());
@@ -73,13 +74,13 @@ TEST_F(MatchQueueTest, WrongFirstAnswerEndsTheMatchAtOnceWithNothingMoved) {
     EXPECT_TRUE(gm->gameOver);
     EXPECT_EQ(gm->motivoGameOver, MotivoGameOver::LADO_ERRADO);
     EXPECT_EQ(status->GetPontuacao(), 0);
-    ASSERT_EQ(gm->slots.size(), 5u);
+    ASSERT_EQ(gm->slots.size(), static_cast<std::size_t>(tema.qtdVeiculos));
     for (std::size_t i = 0; i < destinos.size(); ++i)
         EsperarPerto(gm->slots[i]->GetPosicaoDestino(), destinos[i]);
     // Later answers are ignored without a trace.
     Acertar();
     EXPECT_EQ(status->GetPontuacao(), 0);
-    EXPECT_EQ(gm->slots.size(), 5u);
+    EXPECT_EQ(gm->slots.size(), static_cast<std::size_t>(tema.qtdVeiculos));
 }
 
 TEST_F(MatchQueueTest, WrongAnswerVibratesOnlyWithVibrationOnAndPlaysItsSound) {
@@ -116,7 +117,8 @@ TEST_F(MatchQueueTest, WithFiveVehiclesTheFirstReuseStandsOnPlaceOneAndTheQueueN
     ASSERT_EQ(gm->slots.size(), 1u);
     EXPECT_EQ(gm->slotsVencidos->size(), 4u);
     EXPECT_EQ(gm->slots.front(), primeiro) << "the oldest passed vehicle comes back";
-    EsperarPerto(primeiro->transform().Position(), Lugar(1, primeiro->GetDirecao(), 3.0f));
+    EsperarPerto(primeiro->transform().Position(),
+                 Lugar(1, primeiro->GetDirecao(), tema.espacamentoVeiculos));
     for (int i = 0; i < 30; ++i) {
         ASSERT_FALSE(gm->slots.empty());
         Acertar();
@@ -137,7 +139,8 @@ TEST_F(MatchQueueTest, VehiclesArePooledAndPassedOnesDriveFourPlacesBeforeReuse)
             EXPECT_EQ(gm->slotsVencidos->size(), 4u);
             // The newest entry stands just behind the last waiting one.
             Slot* ultimo = gm->slots.back();
-            EsperarPerto(ultimo->transform().Position(), Lugar(5, ultimo->GetDirecao(), 3.0f));
+            EsperarPerto(ultimo->transform().Position(),
+                         Lugar(5, ultimo->GetDirecao(), tema.espacamentoVeiculos));
         }
     }
     EXPECT_EQ(engine.FindObjectsOfType<Veiculo>(true).size(), veiculos);
@@ -145,7 +148,8 @@ TEST_F(MatchQueueTest, VehiclesArePooledAndPassedOnesDriveFourPlacesBeforeReuse)
     const auto& vencidos = *gm->slotsVencidos;
     for (std::size_t i = 0; i < vencidos.size(); ++i) {
         const int lugar = -static_cast<int>(vencidos.size() - 1 - i);
-        EsperarPerto(vencidos[i]->GetPosicaoDestino(), Lugar(lugar, vencidos[i]->GetDirecao(), 3.0f));
+        EsperarPerto(vencidos[i]->GetPosicaoDestino(),
+                     Lugar(lugar, vencidos[i]->GetDirecao(), tema.espacamentoVeiculos));
     }
 }
 
@@ -190,10 +194,10 @@ TEST_F(MatchQueueTest, RefillNeverRaisesTheBarAboveItsMaximum) {
 TEST_F(MatchQueueTest, BarStandsStillUntilTheFirstAnswer) {
     Montar();
     Segundos(2.0f);
-    EXPECT_FLOAT_EQ(gm->tempoDeReacao, 3.0f);
+    EXPECT_FLOAT_EQ(gm->tempoDeReacao, tema.tempoInicialDeReacao);
     EXPECT_FALSE(gm->gameOver);
     ASSERT_NE(Hud().barraDeTempo, nullptr);
-    EXPECT_NEAR(Hud().barraDeTempo->FillAmount(), 3.0f / 5.0f, 1e-5f);
+    EXPECT_NEAR(Hud().barraDeTempo->FillAmount(), tema.tempoInicialDeReacao / gm->maxTempoDeReacao, 1e-5f);
 }
 
 TEST_F(MatchQueueTest, EmptyBarEndsTheMatchOneFrameLaterWithExactlyZero) {
@@ -244,6 +248,8 @@ TEST_F(MatchQueueTest, ASeedReplaysTheQueueDrawForDraw) {
         std::optional<TipoItem> item;
     };
     platform::Random replay(1234);
+    // The level's day or night is drawn first, when the scene is made.
+    if (tema.temNoturno) replay.Range(0, LevelManager::GetInstance()->probablidadeNoite);
     // The coin roll of a vehicle that is shown or re-used, then its side at the back.
     auto rolar = [&](Entrada& e) {
         e.temDrop = replay.Range(0, kDrop + 1) == kDrop;

@@ -52,11 +52,12 @@ TEST_F(Carrossel, CameraGlidesToTheSelectedThemeKeepingItsOffset) {
     cena.cameraX = 4.0f;
     Abrir();
     EXPECT_FLOAT_EQ(menu->xOffset, 4.0f);
+    const platform::Vec3 inicio = camera->transform().Position();
     menu->TrocarSelecao(1);
     menu->TrocarSelecao(1);
     EXPECT_FLOAT_EQ(menu->posDestinoCamera.x, 2 * kEspacoEntreTemas + 4.0f);
-    EXPECT_FLOAT_EQ(menu->posDestinoCamera.y, 3.0f);
-    EXPECT_FLOAT_EQ(menu->posDestinoCamera.z, -10.0f);
+    EXPECT_FLOAT_EQ(menu->posDestinoCamera.y, inicio.y);
+    EXPECT_FLOAT_EQ(menu->posDestinoCamera.z, inicio.z);
     Segundos(0.1f);
     const float x = camera->transform().Position().x;
     EXPECT_GT(x, 4.0f);

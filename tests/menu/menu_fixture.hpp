@@ -10,6 +10,11 @@
 #include "base/chaves_de_preferencia.hpp"
 #include "base/texts/textos_menu_opcoes.hpp"
 #include "base/ui_audio_helper.hpp"
+#include "content/level_catalog.hpp"
+#include "content/menu_scene.hpp"
+#include "content/menu_scenery.hpp"
+#include "content/pictures.hpp"
+#include "content/ui_audio_helper_template.hpp"
 #include "menu/main_menu_manager.hpp"
 #include "menu/tema.hpp"
 #include "monetization/loja_manager.hpp"
@@ -39,25 +44,19 @@
 namespace tolvane::menu_test {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
-inline constexpr float kEspacoEntreTemas = 30.0f;
+inline constexpr float kEspacoEntreTemas = content::kMenuThemeSpacing;
 
-inline std::shared_ptr<const platform::AudioClip> Clip(const std::string& name) {
-    // Long enough that nothing ends while a test looks.
-    return std::make_shared<const platform::AudioClip>(platform::AudioClip::Silent(name, 60.0f, 1000));
-}
-
-// One theme of the test carousel.
+// One theme of the carousel: the catalog's level of that name.
 struct TemaDeTeste {
     std::string nome;
     bool gratuito = false;
 };
 
-// What the test menu scene holds; tests change it before Abrir().
+// What a test changes in the shipped menu scene before Abrir().
 struct CenaDeMenu {
     std::vector<TemaDeTeste> temas{{"Shopping"}, {"Porto"}, {"Militar"}, {"Halloween"}, {"Natal"}};
-    std::vector<std::string> idiomas{"English", "Português", "Español"};
     bool comLoja = true;
-    float cameraX = 0.0f;
+    float cameraX = 0.0f;  // added to the shipped camera's x
 };
 
 // The test record, written under "Save" before the menu opens.
@@ -73,8 +72,9 @@ struct Registro {
     std::optional<std::string> ultimoDiaJogado;
 };
 
-// A menu scene built in code with the widgets the controller drives, on a headless engine with the
-// test services. The preference store is kept across "application runs" (Reiniciar).
+// The shipped menu scene on a headless engine with the test services; the level scenes it starts
+// are stand-ins that only note their loading. The preference store is kept across "application
+// runs" (NovaExecucao).
 class MenuFixture : public ::testing::Test {
   protected:
     platform::test_support::LogCapture log;
@@ -106,7 +106,8 @@ class MenuFixture : public ::testing::Test {
             std::make_unique<platform::Engine>(std::make_unique<platform::Services>(std::move(services)));
         engine->SetBackend(&backend);
         engine->GetRandom().Seed(77);
-        RegistrarSons();
+        content::RegisterPictures(*engine);
+        content::RegisterUiAudioHelper(*engine);
         for (const std::string nivel : {"Shopping", "Porto", "Militar", "Halloween", "Natal"}) {
             engine->RegisterScene(nivel,
                                   [this, nivel](platform::Engine&) { cenasCarregadas.push_back(nivel); });
@@ -207,161 +208,36 @@ class MenuFixture : public ::testing::Test {
     bool TocouAlterarTema() const { return menu->alterarTema->IsPlaying(); }
 
   private:
-    void RegistrarSons() {
-        engine->RegisterTemplate(UIAudioHelper::kTemplatePath,
-                                 platform::Template("UIAudioHelper", [](platform::GameObject& root) {
-                                     auto& helper = root.AddComponent<UIAudioHelper>();
-                                     helper.clickBotao = Clip("click");
-                                     helper.alternarBotoesUI = Clip("move");
-                                     helper.sequenciaMoedas = Clip("coins");
-                                     auto& src = root.engine()
-                                                     .CreateObject("audioSrc", &root.transform())
-                                                     .AddComponent<platform::AudioSource>();
-                                     src.playOnAwake = false;
-                                     helper.audioSrc = &src;
-                                 }));
-    }
-
-    static platform::Button& Botao(platform::GameObject& pai, const std::string& nome) {
-        platform::Button& b = platform::UiFactory::CreateButton(pai, nome, nome);
-        return b;
-    }
-    static platform::Text& Texto(platform::GameObject& pai, const std::string& nome) {
-        return platform::UiFactory::CreateText(pai, nome, "");
-    }
-    static platform::GameObject& Painel(platform::Engine& e, platform::GameObject& pai,
-                                        const std::string& nome, bool ativo) {
-        platform::GameObject& p = e.CreateObject(nome, &pai.transform());
-        p.SetActive(ativo);
-        return p;
-    }
-
     void Montar(platform::Engine& e) {
-        temas.clear();
-        platform::GameObject& camObj = e.CreateObject("Main Camera");
-        camObj.SetTag("MainCamera");
-        camObj.transform().SetPosition(platform::Vec3{cena.cameraX, 3.0f, -10.0f});
-        camera = &camObj.AddComponent<platform::Camera>();
-
-        for (std::size_t i = 0; i < cena.temas.size(); ++i) {
-            platform::GameObject& obj = e.CreateObject("Tema" + cena.temas[i].nome);
-            obj.transform().SetPosition(
-                platform::Vec3{kEspacoEntreTemas * static_cast<float>(i), 0.0f, 0.0f});
-            Tema& t = obj.AddComponent<Tema>();
-            t.nome = cena.temas[i].nome;
-            t.gratuito = cena.temas[i].gratuito;
-            t.imagemFundo = std::make_shared<platform::Texture>(2, 2, "fundo" + t.nome);
-            temas.push_back(&t);
+        temasDoCatalogo.clear();
+        for (const TemaDeTeste& t : cena.temas) {
+            const content::LevelTheme* tema = content::FindLevelTheme(t.nome);
+            ASSERT_NE(tema, nullptr) << t.nome;
+            temasDoCatalogo.push_back(*tema);
         }
-        platform::GameObject& proxy = e.CreateObject("proxyAvaliar");
-
-        platform::GameObject& canvas = platform::UiFactory::CreateCanvas(e, "Canvas");
-        platform::GameObject& hudObj = e.CreateObject("HUD", &canvas.transform());
-        hud = &hudObj.AddComponent<HUDHelperMenu>();
-        platform::GameObject& grupo = Painel(e, hudObj, "grupoSelecao", true);
-        hud->grupoSelecao = &grupo;
-        hud->selecionarNivel = &Botao(grupo, "btConfirmar");
-        hud->desbloquear = &Botao(grupo, "btDesbloquear");
-        hud->textoBtDesbloquear = &Texto(hud->desbloquear->gameObject(), "textoBtDesbloquear");
-        hud->recordeNivel = &Texto(grupo, "recordeNivel");
-        hud->lbNomeMapa = &Texto(grupo, "lbNomeMapa");
-        for (int i = 0; i < 5; ++i) {
-            hud->estrelasIcos.push_back(
-                &platform::UiFactory::CreateImage(grupo, "estrela" + std::to_string(i)));
+        content::BuildMenu(e, temasDoCatalogo);
+        MainMenuManager* m = e.FindObjectOfType<MainMenuManager>(true);
+        ASSERT_NE(m, nullptr);
+        hud = m->hud;
+        avaliar = m->textosUIAvaliar;
+        opcoes = m->textosMenuOpcoes;
+        camera = m->mCamera;
+        temas = m->temasNiveis;
+        btSelecaoProxy = m->btSelecaoProxy->GetComponent<platform::Button>();
+        for (std::size_t i = 0; i < temas.size(); ++i) temas[i]->gratuito = cena.temas[i].gratuito;
+        platform::Vec3 posicao = camera->transform().Position();
+        posicao.x += cena.cameraX;
+        camera->transform().SetPosition(posicao);
+        loja = e.FindObjectOfType<LojaManager>(true);
+        lojaUI = loja != nullptr ? loja->lojaUI.Get() : nullptr;
+        if (!cena.comLoja && loja != nullptr) {
+            e.Destroy(loja->gameObject());
+            loja = nullptr;
+            lojaUI = nullptr;
         }
-        hud->estrelaSprt = "estrela";
-        hud->estrelaVaziaSprt = "estrelaVazia";
-        hud->btEsquerda = &Botao(grupo, "btEsquerda");
-        hud->btDireita = &Botao(grupo, "btDireita");
-        hud->btAvaliarJogo = &Botao(grupo, "btAvaliarJogo");
-        hud->botaoPresente = &Botao(grupo, "botaoPresente");
-        hud->botaoPresente->gameObject().SetActive(false);
-        btSelecaoProxy = &Botao(grupo, "btSelecaoProxy");
-        btSelecaoProxy->gameObject().SetActive(false);
-        // As in the shipped menu: the carousel's buttons are left and right by the menu itself, not
-        // by key navigation.
-        for (platform::Button* b : {hud->selecionarNivel, hud->desbloquear, btSelecaoProxy})
-            b->navigation = platform::NavigationMode::None;
-
-        platform::GameObject& fundoObj = e.CreateObject("fundo");
-        hud->fundo = &fundoObj.AddComponent<platform::MeshRenderer>();
-
-        platform::GameObject& menuOpcoes = Painel(e, hudObj, "menuOpcoes", false);
-        hud->menuOpcoes = &menuOpcoes;
-        hud->checkboxSom = &platform::UiFactory::CreateToggle(menuOpcoes, "checkboxSom", "som");
-        hud->checkboxVibrar = &platform::UiFactory::CreateToggle(menuOpcoes, "checkboxVibrar", "vibrar");
-        hud->checkboxModoEconomico =
-            &platform::UiFactory::CreateToggle(menuOpcoes, "checkboxModoEconomico", "economia");
-        hud->checkboxSombras = &platform::UiFactory::CreateToggle(menuOpcoes, "checkboxSombras", "sombras");
-        hud->btEsqIdioma = &Botao(menuOpcoes, "btEsqIdioma");
-        hud->btSobre = &Botao(menuOpcoes, "btSobre");
-        hud->telaSobre = &Painel(e, menuOpcoes, "telaSobre", false);
-        opcoes = &menuOpcoes.AddComponent<TextosMenuOpcoes>();
-        opcoes->idiomaEscolhido = &Texto(menuOpcoes, "idiomaEscolhido");
-
-        platform::GameObject& janela = Painel(e, hudObj, "janelaPresente", false);
-        hud->janelaPresente = &janela;
-        hud->quantidadePresente = &Texto(janela, "quantidadePresente");
-        hud->cabecalhoPresente = &Texto(janela, "cabecalhoPresente");
-        hud->msgDobrarPresente = &Texto(janela, "msgDobrarPresente");
-        hud->lbBotaoFecharPresente = &Texto(janela, "lbBotaoFecharPresente");
-        hud->botaoDobrarPresente = &Botao(janela, "botaoDobrarPresente");
-        hud->btFecharPresente = &Botao(janela, "btFecharPresente");
-
-        platform::GameObject& social = Painel(e, hudObj, "msgSocialPanel", false);
-        hud->msgSocialPanel = &social;
-        hud->lbTituloPlatSocial = &Texto(social, "lbTituloPlatSocial");
-        hud->msgSocial = &Texto(social, "msgSocial");
-        platform::GameObject& conectando = Painel(e, hudObj, "conectandoSocialPanel", false);
-        hud->conectandoSocialPanel = &conectando;
-        hud->msgConectandoSocial = &Texto(conectando, "msgConectandoSocial");
-
-        platform::GameObject& card = Painel(e, hudObj, "avaliarPanel", false);
-        hud->avaliarPanel = &card;
-        avaliar = &card.AddComponent<TextosUIAvaliar>();
-        avaliar->btPreAvaliarSim = &Botao(card, "btPreAvaliarSim");
-        avaliar->btPreAvaliarNao = &Botao(card, "btPreAvaliarNao");
-        avaliar->btAvaliarSim = &Botao(card, "btAvaliarSim");
-        avaliar->btAvaliarMaisTarde = &Botao(card, "btAvaliarMaisTarde");
-        avaliar->btDispensarAvaliacao = &Botao(card, "btDispensarAvaliacao");
-        for (platform::Button* b :
-             {avaliar->btAvaliarSim, avaliar->btAvaliarMaisTarde, avaliar->btDispensarAvaliacao})
-            b->gameObject().SetActive(false);
-        avaliar->lbAvaliarPanel = &Texto(card, "lbAvaliarPanel");
-
-        loja = nullptr;
-        lojaUI = nullptr;
-        if (cena.comLoja) {
-            platform::GameObject& lojaObj = e.CreateObject("LojaManager");
-            loja = &lojaObj.AddComponent<LojaManager>();
-            lojaUI = &Painel(e, lojaObj, "lojaUI", false);
-            loja->lojaUI.Reset(lojaUI);
-        }
-
-        platform::GameObject& menuObj = e.CreateObject("MainMenuManager");
-        MainMenuManager& m = menuObj.AddComponent<MainMenuManager>();
-        m.mCamera = camera;
-        m.temasNiveis = temas;
-        m.hud = hud;
-        m.idiomasDisponiveis = cena.idiomas;
-        m.textosMenuOpcoes = opcoes;
-        m.textosUIAvaliar = avaliar;
-        m.uiAvaliar = avaliar;
-        m.proxyAvaliar = &proxy;
-        m.btSelecaoProxy = &btSelecaoProxy->gameObject();
-        auto& tema = menuObj.AddComponent<platform::AudioSource>();
-        tema.playOnAwake = false;
-        tema.clip = Clip("alterarTema");
-        m.alterarTema = &tema;
-        m.ganharPresente = Clip("ganharPresente");
-        m.checkboxTrueAc = Clip("checkboxTrue");
-        m.checkboxFalseAc = Clip("checkboxFalse");
-        m.selecionarNivelAc = Clip("selecionarNivel");
-        m.desbloquearNivelAc = Clip("desbloquearNivel");
-
-        // After the controller, so that its gamepad handling sees the selection of this frame.
-        platform::UiFactory::CreateEventSystem(e);
     }
+
+    std::vector<content::LevelTheme> temasDoCatalogo;
 };
 
 }  // namespace tolvane::menu_test

@@ -202,7 +202,7 @@ TEST_F(Opcoes, FlipsActAtOnceAndReachTheRecordOnlyOnClose) {
     ASSERT_TRUE(hud->checkboxSom->Click());
     EXPECT_TRUE(Status().GetSom());
     EXPECT_FLOAT_EQ(engine->GetAudio().ListenerVolume(), 1.0f);
-    EXPECT_EQ(UltimoSomDaUI(), "checkboxTrue");
+    EXPECT_EQ(UltimoSomDaUI(), menu->checkboxTrueAc->Name());
     ASSERT_TRUE(hud->checkboxVibrar->Click());
     EXPECT_TRUE(Status().vibrar);
     EXPECT_EQ(Device().Vibrations(), vibracoes + 1);
@@ -212,7 +212,7 @@ TEST_F(Opcoes, FlipsActAtOnceAndReachTheRecordOnlyOnClose) {
     EXPECT_TRUE(SombrasHelper::GetSombrasOn());
     ASSERT_TRUE(hud->checkboxSombras->Click());
     EXPECT_FALSE(SombrasHelper::GetSombrasOn());
-    EXPECT_EQ(UltimoSomDaUI(), "checkboxFalse");
+    EXPECT_EQ(UltimoSomDaUI(), menu->checkboxFalseAc->Name());
 
     EXPECT_FALSE(Salvo()["o"]["audioOn"].get<bool>());
     menu->FecharMenuOpcoes();
@@ -314,7 +314,8 @@ TEST_F(Opcoes, LanguageArrowsWrapAroundAndSetTheLanguage) {
         menu->AlternarIdioma(p.sentido);
         EXPECT_EQ(menu->indiceIdioma, p.indice);
         EXPECT_EQ(Status().GetIdioma(), p.idioma);
-        EXPECT_EQ(opcoes->idiomaEscolhido->text, cena.idiomas[static_cast<std::size_t>(p.indice)]);
+        EXPECT_EQ(opcoes->idiomaEscolhido->text,
+                  menu->idiomasDisponiveis[static_cast<std::size_t>(p.indice)]);
         EXPECT_TRUE(TocouAlterarTema());
     }
     // "Español" is stored as 34 when the options close.

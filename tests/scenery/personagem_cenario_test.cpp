@@ -98,7 +98,7 @@ TEST_F(WalkerTest, ANearDestinationIsDrawnAgainOnceAFrameAndNeverWalkedTo) {
     int walks = 0;
     bool choosing = false;
     for (int frame = 0; frame < 6000; ++frame) {
-        platform::Random foreseen = engine.GetRandom();
+        platform::Random foreseen = engine.GetSceneryRandom();
         Step();
         if (elf.posDestino != destination) {
             ++draws;

@@ -20,12 +20,12 @@ namespace tolvane::scenery_test {
 inline constexpr float kFrame = 1.0f / 60.0f;
 
 // A bare engine with a fixed seed; the scenery component under test is the only one drawing from
-// its generator, so a test can foresee the draws with a copy of it.
+// the scenery's generator, so a test can foresee the draws with a copy of it.
 class SceneryFixture : public ::testing::Test {
   protected:
     SceneryFixture() {
         engine.SetBackend(&backend);
-        engine.GetRandom().Seed(20261224);
+        engine.GetSceneryRandom().Seed(20261224);
     }
 
     void Step(int frames = 1) {

@@ -19,6 +19,9 @@ using Life = Component::Life;
 // 20 covers the longest frame time allows (a third of a second) at the default 0.02 s step.
 constexpr int kMaxFixedStepsPerFrame = 20;
 
+// Names the scenery's generator among those derived from the shared one.
+constexpr std::uint64_t kSceneryStream = 0x5CE7E11ull;
+
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (Transform* child : root.transform().Children()) CollectSubtree(child->gameObject(), out);
@@ -442,6 +445,7 @@ void Engine::UnloadScene() {
 void Engine::BuildScene(const std::string& name) {
     activeScene_ = name;
     const SceneBuilder builder = scenes_.at(name);  // a copy: the builder may register scenes
+    sceneryRandom_ = random_.Derive(kSceneryStream);
     {
         BuildBatch batch(*this);
         builder(*this);

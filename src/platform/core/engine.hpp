@@ -134,6 +134,10 @@ class Engine {
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     Random& GetRandom() { return random_; }
+    // Chance for what only decorates a scene (background characters, props). It starts afresh from
+    // the shared generator at every scene load without drawing from it, so a seed gives the same
+    // play whatever the scenery draws.
+    Random& GetSceneryRandom() { return sceneryRandom_; }
     Input& GetInput() { return input_; }
     const Input& GetInput() const { return input_; }
     RenderSettings& GetRenderSettings() { return renderSettings_; }
@@ -186,6 +190,7 @@ class Engine {
     Time time_;
     PictureTable pictures_;
     Random random_;
+    Random sceneryRandom_;
     Input input_;
     std::function<void(const Input&)> modalInput_;
     RenderSettings renderSettings_;

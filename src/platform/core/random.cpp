@@ -58,6 +58,12 @@ float Random::Value() {
     return static_cast<float>(NextBits() >> 40) / static_cast<float>((1u << 24) - 1u);
 }
 
+Random Random::Derive(std::uint64_t stream) const {
+    std::uint64_t mix = stream;
+    for (const std::uint64_t word : state_) mix = SplitMix(mix) ^ word;
+    return Random(mix);
+}
+
 float Random::Range(float low, float high) {
     if (high < low) std::swap(low, high);
     const float value = low + (high - low) * Value();

@@ -4,8 +4,9 @@
 
 namespace platform {
 
-// The engine's one shared generator (xoshiro256**). The mapping from bits to ranges is our own,
-// so a seed gives the same sequence on every standard library.
+// A seedable generator (xoshiro256**): the engine holds the shared one and the scenery's. The
+// mapping from bits to ranges is our own, so a seed gives the same sequence on every standard
+// library.
 class Random {
   public:
     explicit Random(std::uint64_t seed = 0x70C0FFEEull) { Seed(seed); }
@@ -19,6 +20,10 @@ class Random {
     float Range(float low, float high);
     // Uniform in [0, 1].
     float Value();
+
+    // A generator of its own for `stream`, seeded from this one's present state without drawing
+    // from it: what the new one is used for never shifts this one's sequence.
+    Random Derive(std::uint64_t stream) const;
 
   private:
     std::uint64_t state_[4]{};

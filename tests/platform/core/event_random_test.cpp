@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/random.hpp"
 
@@ -109,6 +110,44 @@ TEST(Random, IntegerRangeIsNotBiased) {
     constexpr int kDraws = 60000;
     for (int i = 0; i < kDraws; ++i) ++counts[random.Range(0, 3)];
     for (const auto& [value, count] : counts) EXPECT_NEAR(count, kDraws / 3, kDraws / 60) << value;
+}
+
+std::vector<std::uint64_t> Draws(Random random, int n = 8) {
+    std::vector<std::uint64_t> bits;
+    for (int i = 0; i < n; ++i) bits.push_back(random.NextBits());
+    return bits;
+}
+
+TEST(Random, ADerivedGeneratorLeavesItsSourceAndDiffersByStreamAndState) {
+    Random source(42);
+    const std::vector<std::uint64_t> expected = Draws(source);
+    Random derived = source.Derive(1);
+    for (int i = 0; i < 100; ++i) derived.NextBits();
+    EXPECT_EQ(Draws(source), expected) << "deriving or drawing from the derived one moved the source";
+    EXPECT_EQ(Draws(source.Derive(1)), Draws(source.Derive(1)));
+    EXPECT_NE(Draws(source.Derive(1)), Draws(source.Derive(2)));
+    EXPECT_NE(Draws(source.Derive(1)), Draws(source)) << "a derived stream must not replay its source";
+    Random later = source;
+    later.NextBits();
+    EXPECT_NE(Draws(later.Derive(1)), Draws(source.Derive(1)));
+}
+
+TEST(Random, TheSceneryStreamStartsFromTheSharedSeedAtEverySceneLoad) {
+    Engine engine(nullptr);
+    engine.RegisterScene("A", [](Engine&) {});
+    auto load = [&](std::uint64_t seed) {
+        engine.GetRandom().Seed(seed);
+        EXPECT_TRUE(engine.LoadSceneImmediately("A"));
+        std::vector<std::uint64_t> scenery = Draws(engine.GetSceneryRandom());
+        for (int i = 0; i < 50; ++i) engine.GetSceneryRandom().NextBits();
+        return std::pair{scenery, Draws(engine.GetRandom())};
+    };
+    const auto first = load(9);
+    const auto again = load(9);
+    EXPECT_EQ(again.first, first.first);
+    EXPECT_EQ(again.second, first.second);
+    EXPECT_EQ(first.second, Draws(Random(9))) << "the scenery's draws shifted the shared generator";
+    EXPECT_NE(load(10).first, first.first);
 }
 
 }  // namespace
