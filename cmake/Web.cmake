@@ -42,7 +42,7 @@ if(TOLVANE_WEB_SKIP)
 endif()
 set(TOLVANE_SHARED_RENDERER_SOURCES)
 foreach(name frame_target gl_api gl_program gpu_resource_cache image_fill multisample_target scene_renderer shadow_cache
-    shadow_fit ui_renderer)
+    shadow_fit text_image_cache ui_renderer)
   list(APPEND TOLVANE_SHARED_RENDERER_SOURCES src/platform/backend/sdl/${name}.cpp)
 endforeach()
 add_library(tolvane_platform STATIC ${TOLVANE_PLATFORM_SOURCES} ${TOLVANE_SHARED_RENDERER_SOURCES})

@@ -102,23 +102,6 @@ EM_JS(void, tolvane_text_draw, (const char* text, int textBytes, const char* fam
 namespace platform {
 namespace {
 
-constexpr int kMaxPixelSize = 512;
-constexpr int kMaxOutline = 32;  // as the desktop's
-
-std::uint64_t Mix(std::uint64_t seed, std::uint64_t value) {
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
-
-std::uint64_t KeyOf(std::string_view text, std::string_view font, int pixelSize, int wrapWidth,
-                    TextAlignment alignment, int outline) {
-    std::uint64_t key = std::hash<std::string_view>{}(text);
-    key = Mix(key, std::hash<std::string_view>{}(font));
-    key = Mix(key, static_cast<std::uint64_t>(pixelSize));
-    key = Mix(key, static_cast<std::uint64_t>(wrapWidth));
-    key = Mix(key, static_cast<std::uint64_t>(alignment));
-    return Mix(key, static_cast<std::uint64_t>(outline));
-}
-
 bool IsFontFileName(std::string_view name) {
     const auto ends = [name](std::string_view suffix) {
         return name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
@@ -153,12 +136,6 @@ std::unique_ptr<WebTextCache> WebTextCache::Create(const GlApi& gl, std::string&
     return cache;
 }
 
-WebTextCache::~WebTextCache() {
-    for (auto& [key, entry] : entries_) {
-        if (entry.image.texture != 0) gl_.DeleteTextures(1, &entry.image.texture);
-    }
-}
-
 const std::string& WebTextCache::FamiliesFor(std::string_view font) {
     if (auto it = families_.find(font); it != families_.end()) return it->second;
     std::string families(kDefaultFamilies);
@@ -174,32 +151,6 @@ const std::string& WebTextCache::FamiliesFor(std::string_view font) {
         families = "\"" + name + "\", " + families;
     }
     return families_.emplace(std::string(font), std::move(families)).first->second;
-}
-
-const TextImage* WebTextCache::Get(const std::string& text, std::string_view font, int pixelSize,
-                                   int wrapWidth, TextAlignment alignment, std::uint64_t frame, int outline) {
-    if (text.empty()) return nullptr;
-    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    wrapWidth = std::max(wrapWidth, 0);
-    outline = std::clamp(outline, 0, kMaxOutline);
-    const std::uint64_t key = KeyOf(text, font, pixelSize, wrapWidth, alignment, outline);
-    auto [it, added] = entries_.try_emplace(key);
-    Entry& entry = it->second;
-    const bool same = !added && entry.text == text && entry.font == font && entry.pixelSize == pixelSize &&
-                      entry.wrapWidth == wrapWidth && entry.alignment == alignment &&
-                      entry.outline == outline;
-    if (!same) {
-        // New, or another string with the same key: this one takes the slot.
-        entry.text = text;
-        entry.font = std::string(font);
-        entry.pixelSize = pixelSize;
-        entry.wrapWidth = wrapWidth;
-        entry.alignment = alignment;
-        entry.outline = outline;
-        Draw(entry);
-    }
-    entry.lastUse = frame;
-    return entry.drawable ? &entry.image : nullptr;
 }
 
 void WebTextCache::Draw(Entry& entry) {
@@ -227,18 +178,6 @@ void WebTextCache::Draw(Entry& entry) {
     entry.image.width = pixels.width;
     entry.image.height = pixels.height;
     entry.drawable = true;
-}
-
-void WebTextCache::Evict(std::uint64_t frame, bool all) {
-    const std::uint64_t idle = entries_.size() > kMaxEntries ? 1 : kIdleFrames;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (all || it->second.lastUse + idle < frame) {
-            if (it->second.image.texture != 0) gl_.DeleteTextures(1, &it->second.image.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 }  // namespace platform

@@ -5,11 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/backend/sdl/gl_api.hpp"
-#include "platform/backend/sdl/text_images.hpp"
+#include "platform/backend/sdl/text_image_cache.hpp"
 
 namespace platform {
 
@@ -37,47 +36,21 @@ TextPixels DrawTextPixels(const std::string& text, const std::string& family, in
 // first, then the usual Chinese-capable system fonts, then the browser's sans-serif, whose
 // fallback finds glyphs for any script. A Text::font names a family tried before that list;
 // font files are not loaded (the default stands in, with one log line). Internal to the backend.
-class WebTextCache final : public TextImages {
+class WebTextCache final : public TextImageCache {
   public:
-    // Frames a string may go undrawn before its texture goes.
-    static constexpr std::uint64_t kIdleFrames = 300;
-    // Past this many strings the idle ones go at once.
-    static constexpr std::size_t kMaxEntries = 512;
     static constexpr std::string_view kDefaultFamilies =
         "\"WenQuanYi Micro Hei\", \"Noto Sans CJK SC\", \"Source Han Sans SC\", \"PingFang SC\", "
         "\"Hiragino Sans GB\", \"Microsoft YaHei\", sans-serif";
 
     // Never null today; `error` is for a browser without a 2D canvas, should one turn up.
     static std::unique_ptr<WebTextCache> Create(const GlApi& gl, std::string& error);
-    WebTextCache(const WebTextCache&) = delete;
-    WebTextCache& operator=(const WebTextCache&) = delete;
-    ~WebTextCache() override;
-
-    const TextImage* Get(const std::string& text, std::string_view font, int pixelSize, int wrapWidth,
-                         TextAlignment alignment, std::uint64_t frame, int outline = 0) override;
-    void Evict(std::uint64_t frame, bool all) override;
-    std::size_t Count() const override { return entries_.size(); }
 
   private:
-    struct Entry {
-        std::string text;
-        std::string font;
-        int pixelSize = 0;
-        int wrapWidth = 0;
-        TextAlignment alignment = TextAlignment::UpperLeft;
-        int outline = 0;
-        std::uint64_t lastUse = 0;
-        TextImage image;
-        bool drawable = false;
-    };
-
-    explicit WebTextCache(const GlApi& gl) : gl_(gl) {}
+    explicit WebTextCache(const GlApi& gl) : TextImageCache(gl) {}
     const std::string& FamiliesFor(std::string_view font);
-    void Draw(Entry& entry);
+    void Draw(Entry& entry) override;
 
-    const GlApi& gl_;
     std::map<std::string, std::string, std::less<>> families_;  // Text::font -> CSS family list
-    std::unordered_map<std::uint64_t, Entry> entries_;
     GLint maxTextureSize_ = 2048;
 };
 
