@@ -142,7 +142,14 @@ void MainMenuManager::Update() {
         }
     }
 
-    if (!GameInfo::UsandoGamepad() || !input.GetButtonDown(kHorizontal)) return;
+    const bool comGamepad = GameInfo::UsandoGamepad();
+    if (comGamepad && !comGamepad_ && telaAtiva == TelaMenu::PRINCIPAL && SelecionadoNaUI() == nullptr) {
+        // As when the menu opens with a controller: the selection goes to the level shown.
+        TrocarSelecao(0);
+    }
+    comGamepad_ = comGamepad;
+
+    if (!comGamepad || !input.GetButtonDown(kHorizontal)) return;
     const float eixo = input.GetAxis(kHorizontal);
     platform::GameObject* selecionado = SelecionadoNaUI();
     const bool noCarrossel =

@@ -350,6 +350,27 @@ TEST_F(MenuSceneTest, AGamepadsStickMovesTheCarouselBothWaysWithTheSelectionOnIt
     }
 }
 
+// A controller that comes after the menu opened (in a browser a pad only shows itself with its
+// first press) finds the level shown selected, so its first push already moves the carousel.
+TEST_F(MenuSceneTest, AGamepadConnectedLaterSelectsTheLevelShownAndItsStickMovesTheCarousel) {
+    MainMenuManager& menu = OpenMenu();
+    const auto selected = [this] {
+        const platform::EventSystem* events = platform::EventSystem::Current(engine);
+        const platform::GameObject* object =
+            events != nullptr ? events->CurrentSelectedGameObject() : nullptr;
+        return object != nullptr ? object->Name() : std::string("(nothing)");
+    };
+    Steps(2);
+    ASSERT_EQ(selected(), "(nothing)");
+    backend.ConnectGamepad("Gamepad");
+    Steps(2);
+    EXPECT_EQ(selected(), "btConfirmar");
+    backend.SetHorizontalAxis(1.0f);
+    Steps(3);
+    EXPECT_EQ(menu.indiceSelecao, 1);
+    EXPECT_TRUE(selected() == "btDesbloquear" || selected() == "btSelecaoProxy") << selected();
+}
+
 TEST_F(MenuSceneTest, ASecondVisitKeepsTheFirstShopAndItsPanel) {
     OpenMenu();
     tolvane::LojaManager* first = tolvane::LojaManager::GetInstance();

@@ -94,6 +94,22 @@ describe("the carousel moves", () => {
     await context.close();
   });
 
+  // A browser shows a pad to the page only after its first press, so after the menu opened: it
+  // must still find the level shown selected and move the carousel.
+  test("with a gamepad that shows itself after the menu opened", async () => {
+    const { context, watched } = await openMenu({}, false);
+    const page = watched.page;
+    await page.evaluate(() => window.testPad.plug());
+    await until("the play button selected", async () => (await probe(page, "selected")).name === "btConfirmar", 15000);
+    await until("the second level, locked", async () => {
+      if (await onLockedLevel(page)) return true;
+      await push(page, 1);
+      return false;
+    }, 20000, 1500);
+    assert.deepEqual(watched.errors, []);
+    await context.close();
+  });
+
   const pointers = [
     { name: "with a mouse click on its arrows", options: {},
       press: async (page, at) => page.mouse.click(at.x, at.y) },
