@@ -57,3 +57,18 @@ function(tolvane_add_layer_check)
     COMMENT "Checking that each game folder includes only itself and the layers below it"
     VERBATIM)
 endfunction()
+
+# The game's folders, one library each, lowest first: each links only the layers below it
+# (docs/GAME.md). The desktop and the browser build make the same ones.
+function(tolvane_game_layers)
+  tolvane_game_layer(tolvane_base base tolvane_platform)
+  target_compile_definitions(tolvane_base PUBLIC TOLVANE_PLATFORM_${TOLVANE_PLATFORM})
+  tolvane_game_layer(tolvane_progress progress tolvane_base)
+  tolvane_game_layer(tolvane_social social tolvane_progress)
+  tolvane_game_layer(tolvane_monetization monetization tolvane_progress)
+  tolvane_game_layer(tolvane_match match tolvane_social tolvane_monetization)
+  tolvane_game_layer(tolvane_presentation presentation tolvane_match)
+  tolvane_game_layer(tolvane_menu menu tolvane_presentation)
+  tolvane_game_layer(tolvane_scenery scenery tolvane_presentation)
+  tolvane_game_layer(tolvane_content content tolvane_menu tolvane_scenery)
+endfunction()

@@ -53,16 +53,7 @@ target_compile_definitions(tolvane_platform PUBLIC TOLVANE_SOURCE_ASSETS="/asset
 
 # The game: the same one library per folder as on the desktop (docs/GAME.md), with the program's
 # pieces both mains share.
-tolvane_game_layer(tolvane_base base tolvane_platform)
-target_compile_definitions(tolvane_base PUBLIC TOLVANE_PLATFORM_${TOLVANE_PLATFORM})
-tolvane_game_layer(tolvane_progress progress tolvane_base)
-tolvane_game_layer(tolvane_social social tolvane_progress)
-tolvane_game_layer(tolvane_monetization monetization tolvane_progress)
-tolvane_game_layer(tolvane_match match tolvane_social tolvane_monetization)
-tolvane_game_layer(tolvane_presentation presentation tolvane_match)
-tolvane_game_layer(tolvane_menu menu tolvane_presentation)
-tolvane_game_layer(tolvane_scenery scenery tolvane_presentation)
-tolvane_game_layer(tolvane_content content tolvane_menu tolvane_scenery)
+tolvane_game_layers()
 file(GLOB_RECURSE TOLVANE_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 list(FILTER TOLVANE_APP_SOURCES EXCLUDE REGEX
   "/(main|window_run|game_run|desktop_services|prefs_command|services_command|quit_signal|web_main|web_probe)\\.cpp$")
