@@ -14,6 +14,7 @@
 #include "app/run_loop.hpp"
 #include "app/script_player.hpp"
 #include "app/settings.hpp"
+#include "app/start_report.hpp"
 #include "menu/main_menu_manager.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
@@ -47,6 +48,7 @@ void RunHeadless(RunLoop& loop, const std::string& scene) {
         if (player.QuitRequested() || QuitSignal::Received()) break;
         if (loop.bot) loop.bot->BeforeFrame();
         engine.Step(frameTime);
+        if (loop.startReport != nullptr) loop.startReport->FramePresented(engine.ActiveSceneName());
         if (DeviceQuit(engine)) break;
         if (paced) {
             nextFrame += frameDuration;
@@ -58,7 +60,7 @@ void RunHeadless(RunLoop& loop, const std::string& scene) {
 
 }  // namespace
 
-int RunGame(const Options& options, const WindowRunner& window) {
+int RunGame(const Options& options, const WindowRunner& window, StartReport* report) {
     if (!options.logFile.empty() && !platform::Log::SetFile(options.logFile)) {
         std::cerr << "tolvane: cannot write the log file " << options.logFile << '\n';
         return kStartError;
@@ -105,7 +107,7 @@ int RunGame(const Options& options, const WindowRunner& window) {
     }
 
     std::optional<BotPlayer> bot;
-    RunLoop loop{engine, options, std::move(script), bot};
+    RunLoop loop{engine, options, std::move(script), bot, report};
     if (!options.headless && window) {
         const int code = window(loop, scene, config);
         // A window that never opened ran no frame: nothing to report or save.

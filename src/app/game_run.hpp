@@ -15,14 +15,15 @@ class Engine;
 namespace app {
 
 struct RunLoop;
+class StartReport;
 
 // Opens a window, loads `scene` and plays until the player quits; returns the exit code. The
 // program passes one when it is built with the window backend.
 using WindowRunner = std::function<int(RunLoop& loop, const std::string& scene, const Settings& settings)>;
 
 // Plays the game as the options say, in a window when one is given and not --headless; returns
-// the process exit code.
-int RunGame(const Options& options, const WindowRunner& window = {});
+// the process exit code. `report`, when given, hears of each presented frame.
+int RunGame(const Options& options, const WindowRunner& window = {}, StartReport* report = nullptr);
 
 // The settings the options put in force: the defaults, then the settings file, then `--set`,
 // `--data-dir` and `--time-service`; or the first error, naming its file or flag and key.

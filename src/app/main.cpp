@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/services_command.hpp"
 #include "app/settings.hpp"
 #include "app/standard_streams.hpp"
+#include "app/start_report.hpp"
 
 #if defined(TOLVANE_HAS_WINDOW)
 #include "app/window_run.hpp"
@@ -15,6 +17,8 @@
 
 int main(int argc, char** argv) {
     app::ProtectStandardStreams();
+    app::StartReport report =
+        app::StartReport::FromEnvironment([](const char* name) { return std::getenv(name); });
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParsedCommandLine parsed = app::ParseCommandLine(args);
     if (!parsed.error.empty()) {
@@ -35,8 +39,8 @@ int main(int argc, char** argv) {
                                        std::cerr);
     }
 #if defined(TOLVANE_HAS_WINDOW)
-    return app::RunGame(options, app::RunInWindow);
+    return app::RunGame(options, app::RunInWindow, &report);
 #else
-    return app::RunGame(options);
+    return app::RunGame(options, {}, &report);
 #endif
 }

@@ -14,6 +14,8 @@ class Engine;
 
 namespace app {
 
+class StartReport;
+
 // What both frame loops share: the engine with its scene chosen, the script, the bot and the
 // options that say when to stop.
 struct RunLoop {
@@ -21,6 +23,8 @@ struct RunLoop {
     const Options& options;
     Script script;
     std::optional<BotPlayer>& bot;
+    // Told of every presented frame, when a benchmark asked for it.
+    StartReport* startReport = nullptr;
 };
 
 class BackendControls;

@@ -8,6 +8,7 @@
 #include "app/quit_signal.hpp"
 #include "app/screenshot_series.hpp"
 #include "app/script_player.hpp"
+#include "app/start_report.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -70,6 +71,7 @@ int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config)
             if (auto file = series->Due(engine.GetTime().UnscaledTime())) window.RequestScreenshot(*file);
         }
         engine.Step(frameTime);
+        if (loop.startReport != nullptr) loop.startReport->FramePresented(engine.ActiveSceneName());
         if (!fixedSteps) frameTime = window.NextFrameTime();
     }
     if (auto* desktop = dynamic_cast<platform::DesktopDevice*>(engine.GetServices().device.get())) {
