@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/background_work.hpp"
 #include "content/picture_drawing.hpp"
 #include "platform/core/engine.hpp"
 
@@ -354,18 +355,35 @@ std::vector<std::string> SplashPictures() {
 }
 
 void RegisterSplashPictures(platform::Engine& engine) {
-    platform::PictureTable& pictures = engine.GetPictures();
+    // One batch each: the first frame waits at most for the one the boot picks.
     const std::vector<std::string> splash = SplashPictures();
     const Painting splashPaint[] = {SplashSunset, SplashNight, SplashSnow};
     for (std::size_t i = 0; i < splash.size(); ++i) {
-        pictures.Register(splash[i], DrawColour(splash[i], 320, 180, splashPaint[i]));
+        engine.GetPictures().Expect(
+            StartInBackground([name = splash[i], paint = splashPaint[i]]() -> platform::PictureBatch {
+                return {{name, DrawColour(name, 320, 180, paint)}};
+            }));
     }
+}
+
+void StartMenuPictures(platform::Engine& engine) {
+    platform::PictureTable& pictures = engine.GetPictures();
+    // Already here from an earlier visit. (One still on its way from an earlier splash would only
+    // cost a second drawing: the first batch's pictures win.)
+    pictures.TakeReady();
+    if (pictures.Holds(MenuBackground("Shopping"))) return;
+    pictures.Expect(StartInBackground(DrawMenuPictures));
 }
 
 void EnsureMenuPictures(platform::Engine& engine) {
     platform::PictureTable& pictures = engine.GetPictures();
-    // Drawn at the first menu visit, not at start-up, and kept for the run.
+    // Kept for the run; waits for them when they are still being drawn.
     if (pictures.Contains(MenuBackground("Shopping"))) return;
+    for (auto& [name, picture] : DrawMenuPictures()) pictures.Register(std::move(name), std::move(picture));
+}
+
+platform::PictureBatch DrawMenuPictures() {
+    platform::PictureBatch pictures;
     // Small and smoothed when drawn: these are stretched over the screen.
     constexpr int kFundoW = 320;
     constexpr int kFundoH = 180;
@@ -379,48 +397,48 @@ void EnsureMenuPictures(platform::Engine& engine) {
                        {"Natal", NatalBackground}};
     for (const auto& [theme, paint] : backgrounds) {
         const std::string name = MenuBackground(theme);
-        pictures.Register(name, DrawColour(name, kFundoW, kFundoH, paint));
+        pictures.emplace_back(name, DrawColour(name, kFundoW, kFundoH, paint));
     }
     // Icons, white for images to tint.
     const std::vector<Vec2> star = Star(0.48f, 0.2f);
     const std::vector<Vec2> starInner = Star(0.36f, 0.14f);
     const std::vector<Vec2> starRim = Star(0.5f, 0.22f);
     const std::vector<Vec2> starHole = Star(0.32f, 0.12f);
-    pictures.Register(
+    pictures.emplace_back(
         "menu/estrela_vazia",
         Draw(
             "menu/estrela_vazia", 64, [&](Vec2 p) { return InPolygon(star, p) && !InPolygon(starInner, p); },
             [&](Vec2 p) { return InPolygon(starRim, p) && !InPolygon(starHole, p); }));
-    pictures.Register(
+    pictures.emplace_back(
         "menu/seta_esquerda", Draw("menu/seta_esquerda", 64, [](Vec2 p) {
             return InPolygon(
                 {{0.72f, 0.1f}, {0.3f, 0.5f}, {0.72f, 0.9f}, {0.72f, 0.72f}, {0.5f, 0.5f}, {0.72f, 0.28f}},
                 p);
         }));
-    pictures.Register(
+    pictures.emplace_back(
         "menu/seta_direita", Draw("menu/seta_direita", 64, [](Vec2 p) {
             return InPolygon(
                 {{0.28f, 0.1f}, {0.7f, 0.5f}, {0.28f, 0.9f}, {0.28f, 0.72f}, {0.5f, 0.5f}, {0.28f, 0.28f}},
                 p);
         }));
-    pictures.Register("menu/jogar", Draw("menu/jogar", 64, [](Vec2 p) {
-                          return InPolygon({{0.3f, 0.15f}, {0.85f, 0.5f}, {0.3f, 0.85f}}, p);
-                      }));
-    pictures.Register("menu/engrenagem", Draw("menu/engrenagem", 64, [](Vec2 p) {
-                          const Vec2 d = p - Vec2{0.5f};
-                          const float r = std::sqrt(d.x * d.x + d.y * d.y);
-                          const float a = std::atan2(d.y, d.x);
-                          const float tooth = std::cos(a * 8.0f) > 0.3f ? 0.45f : 0.36f;
-                          return r < tooth && r > 0.15f;
-                      }));
-    pictures.Register(
+    pictures.emplace_back("menu/jogar", Draw("menu/jogar", 64, [](Vec2 p) {
+                              return InPolygon({{0.3f, 0.15f}, {0.85f, 0.5f}, {0.3f, 0.85f}}, p);
+                          }));
+    pictures.emplace_back("menu/engrenagem", Draw("menu/engrenagem", 64, [](Vec2 p) {
+                              const Vec2 d = p - Vec2{0.5f};
+                              const float r = std::sqrt(d.x * d.x + d.y * d.y);
+                              const float a = std::atan2(d.y, d.x);
+                              const float tooth = std::cos(a * 8.0f) > 0.3f ? 0.45f : 0.36f;
+                              return r < tooth && r > 0.15f;
+                          }));
+    pictures.emplace_back(
         "menu/presente", Draw("menu/presente", 64, [](Vec2 p) {
             const bool box = InBox({0.16f, 0.1f}, {0.84f, 0.6f}, p) || InBox({0.1f, 0.6f}, {0.9f, 0.74f}, p);
             const bool gaps = InBox({0.45f, 0.1f}, {0.55f, 0.74f}, p);
             const bool bow = InCircle({0.38f, 0.82f}, 0.1f, p) || InCircle({0.62f, 0.82f}, 0.1f, p);
             return (box && !gaps) || bow;
         }));
-    pictures.Register(
+    pictures.emplace_back(
         "menu/loja", Draw("menu/loja", 64, [](Vec2 p) {
             // A shopping cart: basket, handle and wheels.
             const bool basket = InPolygon({{0.22f, 0.7f}, {0.9f, 0.7f}, {0.8f, 0.35f}, {0.3f, 0.35f}}, p);
@@ -429,50 +447,52 @@ void EnsureMenuPictures(platform::Engine& engine) {
             return basket || handle || base || InCircle({0.36f, 0.17f}, 0.08f, p) ||
                    InCircle({0.74f, 0.17f}, 0.08f, p);
         }));
-    pictures.Register("menu/moeda", Draw("menu/moeda", 64, [](Vec2 p) {
-                          return InCircle({0.5f, 0.5f}, 0.46f, p) &&
-                                 !(InCircle({0.5f, 0.5f}, 0.36f, p) && !InCircle({0.5f, 0.5f}, 0.3f, p));
-                      }));
-    pictures.Register(
+    pictures.emplace_back("menu/moeda", Draw("menu/moeda", 64, [](Vec2 p) {
+                              return InCircle({0.5f, 0.5f}, 0.46f, p) &&
+                                     !(InCircle({0.5f, 0.5f}, 0.36f, p) && !InCircle({0.5f, 0.5f}, 0.3f, p));
+                          }));
+    pictures.emplace_back(
         "menu/cadeado", Draw("menu/cadeado", 64, [](Vec2 p) {
             const bool body = InBox({0.2f, 0.08f}, {0.8f, 0.55f}, p) && !InCircle({0.5f, 0.33f}, 0.07f, p);
             const Vec2 d = p - Vec2{0.5f, 0.55f};
             const float r = std::sqrt(d.x * d.x + d.y * d.y);
             return body || (d.y > 0.0f && r > 0.16f && r < 0.26f);
         }));
-    pictures.Register("menu/coracao", Draw("menu/coracao", 64, [](Vec2 p) {
-                          return InCircle({0.33f, 0.62f}, 0.2f, p) || InCircle({0.67f, 0.62f}, 0.2f, p) ||
-                                 InPolygon({{0.15f, 0.55f}, {0.85f, 0.55f}, {0.5f, 0.1f}}, p);
-                      }));
-    pictures.Register("menu/jogador", Draw("menu/jogador", 64, [](Vec2 p) {
-                          return InCircle({0.5f, 0.7f}, 0.17f, p) ||
-                                 (InCircle({0.5f, 0.12f}, 0.38f, p) && p.y > 0.1f && p.y < 0.48f);
-                      }));
-    pictures.Register(
+    pictures.emplace_back("menu/coracao", Draw("menu/coracao", 64, [](Vec2 p) {
+                              return InCircle({0.33f, 0.62f}, 0.2f, p) || InCircle({0.67f, 0.62f}, 0.2f, p) ||
+                                     InPolygon({{0.15f, 0.55f}, {0.85f, 0.55f}, {0.5f, 0.1f}}, p);
+                          }));
+    pictures.emplace_back("menu/jogador", Draw("menu/jogador", 64, [](Vec2 p) {
+                              return InCircle({0.5f, 0.7f}, 0.17f, p) ||
+                                     (InCircle({0.5f, 0.12f}, 0.38f, p) && p.y > 0.1f && p.y < 0.48f);
+                          }));
+    pictures.emplace_back(
         "menu/info", Draw("menu/info", 64, [](Vec2 p) {
             const bool ring = InCircle({0.5f, 0.5f}, 0.46f, p) && !InCircle({0.5f, 0.5f}, 0.38f, p);
             return ring || InCircle({0.5f, 0.7f}, 0.06f, p) || InBox({0.45f, 0.22f}, {0.55f, 0.56f}, p);
         }));
-    pictures.Register(
+    pictures.emplace_back(
         "menu/visto", Draw("menu/visto", 64, [](Vec2 p) {
             return InPolygon(
                 {{0.1f, 0.5f}, {0.22f, 0.62f}, {0.4f, 0.42f}, {0.82f, 0.88f}, {0.94f, 0.76f}, {0.4f, 0.16f}},
                 p);
         }));
-    pictures.Register("menu/fechar", Draw("menu/fechar", 64, [](Vec2 p) {
-                          const Vec2 d = p - Vec2{0.5f};
-                          const float a = std::abs(d.x - d.y) * 0.7071f;
-                          const float b = std::abs(d.x + d.y) * 0.7071f;
-                          return std::max(std::abs(d.x), std::abs(d.y)) < 0.38f && (a < 0.08f || b < 0.08f);
-                      }));
-    pictures.Register("menu/sinal", Draw("menu/sinal", 64, [](Vec2 p) {
-                          // A wireless sign for the game services: a dot and two arcs.
-                          const Vec2 d = p - Vec2{0.5f, 0.2f};
-                          const float r = std::sqrt(d.x * d.x + d.y * d.y);
-                          const bool cone = d.y > std::abs(d.x) * 0.8f;
-                          return r < 0.09f ||
-                                 (cone && ((r > 0.22f && r < 0.32f) || (r > 0.45f && r < 0.55f)));
-                      }));
+    pictures.emplace_back("menu/fechar", Draw("menu/fechar", 64, [](Vec2 p) {
+                              const Vec2 d = p - Vec2{0.5f};
+                              const float a = std::abs(d.x - d.y) * 0.7071f;
+                              const float b = std::abs(d.x + d.y) * 0.7071f;
+                              return std::max(std::abs(d.x), std::abs(d.y)) < 0.38f &&
+                                     (a < 0.08f || b < 0.08f);
+                          }));
+    pictures.emplace_back("menu/sinal", Draw("menu/sinal", 64, [](Vec2 p) {
+                              // A wireless sign for the game services: a dot and two arcs.
+                              const Vec2 d = p - Vec2{0.5f, 0.2f};
+                              const float r = std::sqrt(d.x * d.x + d.y * d.y);
+                              const bool cone = d.y > std::abs(d.x) * 0.8f;
+                              return r < 0.09f ||
+                                     (cone && ((r > 0.22f && r < 0.32f) || (r > 0.45f && r < 0.55f)));
+                          }));
+    return pictures;
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/background_work.hpp"
 #include "content/picture_drawing.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/texture.hpp"
@@ -42,19 +43,19 @@ bool Share(Vec2 p) {
 
 }  // namespace
 
-void RegisterPictures(platform::Engine& engine) {
-    platform::PictureTable& pictures = engine.GetPictures();
+platform::PictureBatch DrawHudPictures() {
+    platform::PictureBatch pictures;
     const std::vector<Vec2> star = Star(0.48f, 0.2f);
     const std::vector<Vec2> starRim = Star(0.5f, 0.22f);
-    pictures.Register("hud/estrela", Draw(
-                                         "hud/estrela", 96, [&](Vec2 p) { return InPolygon(star, p); },
-                                         [&](Vec2 p) { return InPolygon(starRim, p); }));
-    pictures.Register("hud/mao", Draw(
-                                     "hud/mao", 128, [](Vec2 p) { return Hand(p, 0.0f); },
-                                     [](Vec2 p) { return Hand(p, 0.03f); }));
+    pictures.emplace_back("hud/estrela", Draw(
+                                             "hud/estrela", 96, [&](Vec2 p) { return InPolygon(star, p); },
+                                             [&](Vec2 p) { return InPolygon(starRim, p); }));
+    pictures.emplace_back("hud/mao", Draw(
+                                         "hud/mao", 128, [](Vec2 p) { return Hand(p, 0.0f); },
+                                         [](Vec2 p) { return Hand(p, 0.03f); }));
     const std::vector<Vec2> arrow = {{0.1f, 0.38f},  {0.55f, 0.38f}, {0.55f, 0.18f}, {0.92f, 0.5f},
                                      {0.55f, 0.82f}, {0.55f, 0.62f}, {0.1f, 0.62f}};
-    pictures.Register("hud/seta", Draw("hud/seta", 96, [&](Vec2 p) { return InPolygon(arrow, p); }));
+    pictures.emplace_back("hud/seta", Draw("hud/seta", 96, [&](Vec2 p) { return InPolygon(arrow, p); }));
     // A podium for the leaderboards and a medal for the achievements.
     const Shape podium = [](Vec2 p) {
         return InBox({0.08f, 0.15f}, {0.36f, 0.55f}, p) || InBox({0.36f, 0.15f}, {0.64f, 0.8f}, p) ||
@@ -66,34 +67,39 @@ void RegisterPictures(platform::Engine& engine) {
         return InCircle({0.5f, 0.35f}, 0.27f, p) || InPolygon(ribbon, p) || InPolygon(ribbon2, p);
     };
     for (const char* suffix : {"", "_google"}) {
-        pictures.Register(std::string("hud/placares") + suffix, Draw("hud/placares", 96, podium));
-        pictures.Register(std::string("hud/conquistas") + suffix, Draw("hud/conquistas", 96, medal));
+        pictures.emplace_back(std::string("hud/placares") + suffix, Draw("hud/placares", 96, podium));
+        pictures.emplace_back(std::string("hud/conquistas") + suffix, Draw("hud/conquistas", 96, medal));
     }
     // A speaker with its sound waves, and a phone with shake marks.
-    pictures.Register("hud/som", Draw("hud/som", 96, [](Vec2 p) {
-                          const std::vector<Vec2> cone = {{0.12f, 0.38f}, {0.3f, 0.38f}, {0.5f, 0.2f},
-                                                          {0.5f, 0.8f},   {0.3f, 0.62f}, {0.12f, 0.62f}};
-                          const Vec2 d = p - Vec2{0.5f, 0.5f};
-                          const float r = std::sqrt(d.x * d.x + d.y * d.y);
-                          const bool wave = d.x > 0.05f && std::abs(d.y) < d.x * 1.1f &&
-                                            ((r > 0.18f && r < 0.25f) || (r > 0.32f && r < 0.39f));
-                          return InPolygon(cone, p) || wave;
-                      }));
-    pictures.Register("hud/vibrar", Draw("hud/vibrar", 96, [](Vec2 p) {
-                          const bool body = InBox({0.36f, 0.15f}, {0.64f, 0.85f}, p) &&
-                                            !InBox({0.4f, 0.26f}, {0.6f, 0.78f}, p);
-                          const bool marks = InBox({0.2f, 0.35f}, {0.26f, 0.65f}, p) ||
-                                             InBox({0.74f, 0.35f}, {0.8f, 0.65f}, p) ||
-                                             InBox({0.08f, 0.42f}, {0.13f, 0.58f}, p) ||
-                                             InBox({0.87f, 0.42f}, {0.92f, 0.58f}, p);
-                          return body || marks;
-                      }));
-    pictures.Register("hud/compartilhar", Draw("hud/compartilhar", 96, Share));
+    pictures.emplace_back("hud/som", Draw("hud/som", 96, [](Vec2 p) {
+                              const std::vector<Vec2> cone = {{0.12f, 0.38f}, {0.3f, 0.38f}, {0.5f, 0.2f},
+                                                              {0.5f, 0.8f},   {0.3f, 0.62f}, {0.12f, 0.62f}};
+                              const Vec2 d = p - Vec2{0.5f, 0.5f};
+                              const float r = std::sqrt(d.x * d.x + d.y * d.y);
+                              const bool wave = d.x > 0.05f && std::abs(d.y) < d.x * 1.1f &&
+                                                ((r > 0.18f && r < 0.25f) || (r > 0.32f && r < 0.39f));
+                              return InPolygon(cone, p) || wave;
+                          }));
+    pictures.emplace_back("hud/vibrar", Draw("hud/vibrar", 96, [](Vec2 p) {
+                              const bool body = InBox({0.36f, 0.15f}, {0.64f, 0.85f}, p) &&
+                                                !InBox({0.4f, 0.26f}, {0.6f, 0.78f}, p);
+                              const bool marks = InBox({0.2f, 0.35f}, {0.26f, 0.65f}, p) ||
+                                                 InBox({0.74f, 0.35f}, {0.8f, 0.65f}, p) ||
+                                                 InBox({0.08f, 0.42f}, {0.13f, 0.58f}, p) ||
+                                                 InBox({0.87f, 0.42f}, {0.92f, 0.58f}, p);
+                              return body || marks;
+                          }));
+    pictures.emplace_back("hud/compartilhar", Draw("hud/compartilhar", 96, Share));
     // Two bars for pausing.
-    pictures.Register(
+    pictures.emplace_back(
         "hud/pausa", Draw("hud/pausa", 64, [](Vec2 p) {
             return InBox({0.25f, 0.2f}, {0.42f, 0.8f}, p) || InBox({0.58f, 0.2f}, {0.75f, 0.8f}, p);
         }));
+    return pictures;
+}
+
+void RegisterPictures(platform::Engine& engine) {
+    engine.GetPictures().Expect(StartInBackground(DrawHudPictures));
 }
 
 }  // namespace content

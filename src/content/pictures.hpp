@@ -1,13 +1,18 @@
 #pragma once
 
+#include "platform/render/picture_table.hpp"
+
 namespace platform {
 class Engine;
 }
 
 namespace content {
 
-// Draws the game's UI pictures by code (the pointing hand, stars, arrows, icons) and registers them
-// in the engine's picture table under the names the HUDs use ("hud/mao", "hud/estrela", ...).
+// The game's UI pictures drawn by code (the pointing hand, stars, arrows, icons), under the names
+// the HUDs use ("hud/mao", "hud/estrela", ...).
+platform::PictureBatch DrawHudPictures();
+// Starts drawing them on another thread; the engine's picture table takes them when they are
+// done, or waits for them when one is asked for earlier.
 void RegisterPictures(platform::Engine& engine);
 
 }  // namespace content

@@ -20,6 +20,7 @@ using platform::Vec2;
 using namespace ui;
 
 void BuildSplash(platform::Engine& engine) {
+    StartMenuPictures(engine);
     EnsureMenuRunObjects(engine);
     GameObject& cameraObject = engine.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");

@@ -26,7 +26,9 @@ class SdlAudio {
     static constexpr int kChannels = 48;
     static constexpr int kSourceChannels = 24;  // the first ones: sources only; one-shots use the rest
 
-    // Null (after one log line) only when not even the dummy driver opens.
+    // Null (after one log line) only when not even the dummy driver opens. It may run on another
+    // thread than the one that then plays, while that one makes no other SDL audio call and
+    // starts or stops no SDL subsystem.
     static std::unique_ptr<SdlAudio> Open();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -68,7 +70,7 @@ class SdlAudio {
         bool seen = false;
     };
 
-    explicit SdlAudio(std::string driver, const AudioDeviceFormat& format);
+    SdlAudio(std::string driver, const AudioDeviceFormat& format, bool countedSubsystem);
     Converted* Prepare(const std::shared_ptr<const AudioClip>& clip, int pitchStep);
     void Start(Voice& voice, const AudioSource& source, int pitchStep, double now);
     void Halt(Voice& voice);
@@ -81,6 +83,7 @@ class SdlAudio {
     std::vector<std::unique_ptr<Converted>> chunks_;
     std::vector<Voice> voices_;
     std::vector<AudioSource*> sources_;
+    bool countedSubsystem_ = true;    // stopped as it was started
     std::uint64_t oneShotsSeen_ = 0;  // AudioSystem::OneShotsStarted() when last looked at
 };
 

@@ -87,7 +87,6 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
         [self](std::string_view name) { return self->FindPicture(name); }, error);
     if (!backend->ui_) return {nullptr, error};
 
-    if (options.audio) backend->audio_ = SdlAudio::Open();
     backend->input_ = std::make_unique<SdlInput>();
     FrameClock* clock = options.clock;
     if (clock == nullptr) {
@@ -97,6 +96,9 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     backend->limiter_ = std::make_unique<FrameLimiter>(*clock);
     float dpi = 0.0f;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) backend->dpi_ = dpi;
+
+    // Last: nothing else here may start or stop an SDL subsystem while the sound's one starts.
+    if (options.audio) backend->audioOpening_ = std::async(std::launch::async, &SdlAudio::Open);
 
     Log::Write("Window: " + std::string(window.VideoDriver()) + " video, " + window.Description() + ", " +
                std::to_string(window.DrawableWidth()) + "x" + std::to_string(window.DrawableHeight()) +
@@ -112,6 +114,7 @@ SdlBackend::~SdlBackend() {
     scene_.reset();
     texts_.reset();
     cache_.reset();
+    Audio(true);
     audio_.reset();
     input_.reset();
     gl_.reset();
@@ -145,11 +148,20 @@ int SdlBackend::DrawableHeight() const {
 float SdlBackend::NextFrameTime() const {
     return static_cast<float>(limiter_->LastFrameSeconds());
 }
+SdlAudio* SdlBackend::Audio(bool wait) const {
+    if (audioOpening_.valid() &&
+        (wait || audioOpening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+        audio_ = audioOpening_.get();
+    }
+    return audio_.get();
+}
 bool SdlBackend::HasAudioDevice() const {
-    return audio_ && audio_->HasDevice();
+    const SdlAudio* audio = Audio(true);
+    return audio != nullptr && audio->HasDevice();
 }
 std::string_view SdlBackend::AudioDriver() const {
-    return audio_ ? audio_->Driver() : std::string_view{};
+    const SdlAudio* audio = Audio(true);
+    return audio != nullptr ? audio->Driver() : std::string_view{};
 }
 const std::vector<std::string>& SdlBackend::ControllerNames() const {
     return input_->ControllerNames();
@@ -269,9 +281,9 @@ void SdlBackend::Present(Engine& engine) {
     if (timePasses_) gl_->Finish();
     const auto started = std::chrono::steady_clock::now();
     frame_ = engine.GetTime().FrameCount();
-    if (audio_) {
-        audio_->Sync(engine);
-        stats_.channelsPlaying = audio_->ChannelsPlaying();
+    if (SdlAudio* audio = Audio(false)) {
+        audio->Sync(engine);
+        stats_.channelsPlaying = audio->ChannelsPlaying();
     }
     if (screenshotPath_) {
         FramePixels pixels = ReadFrame(*gl_, window_->DrawableWidth(), window_->DrawableHeight());
@@ -301,7 +313,7 @@ void SdlBackend::Present(Engine& engine) {
 void SdlBackend::ReleaseUnusedResources() {
     cache_->Release(frame_ + 2, true);
     texts_->Evict(frame_, true);
-    if (audio_) audio_->Release(true);
+    if (SdlAudio* audio = Audio(false)) audio->Release(true);
     sourcedPictures_.clear();
 }
 

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -189,6 +190,8 @@ class SdlBackend final : public Backend {
   private:
     SdlBackend();
     std::shared_ptr<Texture> FindPicture(std::string_view name);
+    // The sound device once it is open; with `wait`, waits for it to open (or to fail).
+    SdlAudio* Audio(bool wait) const;
 
     static bool alive_;  // SDL is process-wide: one backend at a time
 
@@ -199,7 +202,11 @@ class SdlBackend final : public Backend {
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<FrameTarget> frameTarget_;  // where each pass of a frame draws
     std::unique_ptr<UiRenderer> ui_;
-    std::unique_ptr<SdlAudio> audio_;
+    // The sound device opens on a thread of its own (finding out that a machine has no sound card
+    // took a tenth of a second); the main thread takes it over once it is open, and until then
+    // plays nothing. Queries about it wait for it: they are not a change a caller sees.
+    mutable std::future<std::unique_ptr<SdlAudio>> audioOpening_;
+    mutable std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<FrameClock> ownClock_;
     std::unique_ptr<FrameLimiter> limiter_;
