@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
     platform::HeadlessBackend backend;
     engine.SetBackend(&backend);
     content::RegisterContent(engine);
+    // The pictures are drawn on other threads; what those allocate is no frame's, so they are all
+    // taken in before the frames are counted.
+    engine.GetPictures().Count();
     if (!engine.LoadSceneImmediately(scene)) {
         std::fprintf(stderr, "no scene named %s\n", scene.c_str());
         return 2;

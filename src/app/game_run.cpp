@@ -15,6 +15,7 @@
 #include "app/script_player.hpp"
 #include "app/settings.hpp"
 #include "app/start_report.hpp"
+#include "content/content.hpp"
 #include "menu/main_menu_manager.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
@@ -98,6 +99,7 @@ int RunGame(const Options& options, const WindowRunner& window, StartReport* rep
     platform::Engine engine(MakeDesktopServices(dataDir, config));
     AttachLocalGameServices(engine, dataDir, config);
     PrepareEngine(engine, options);
+    content::StartMakingSounds();
     ShowDesktopServicesInGame(engine);
 
     const std::string scene = ChooseScene(options.scene);

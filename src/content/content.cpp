@@ -4,6 +4,7 @@
 #include "content/match_hud.hpp"
 #include "content/menu_pictures.hpp"
 #include "content/menu_scene.hpp"
+#include "content/menu_sounds.hpp"
 #include "content/pictures.hpp"
 #include "content/save_notice.hpp"
 #include "content/ui_audio_helper_template.hpp"
@@ -20,6 +21,11 @@ void RegisterContent(platform::Engine& engine) {
     RegisterLevels(engine);
     RegisterMenuScenes(engine);
     WatchSaving(engine);
+}
+
+void StartMakingSounds() {
+    UiSoundBank::StartMaking();
+    MenuSoundBank::StartMaking();
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/menu_sounds.hpp"
 
+#include "content/background_work.hpp"
 #include "content/synth.hpp"
 #include "platform/core/application_run.hpp"
 
@@ -113,10 +114,18 @@ MenuSounds MakeMenuSounds() {
 }  // namespace
 
 std::optional<MenuSounds> MenuSoundBank::made_;
-const bool MenuSoundBank::resetRegistered_ = platform::ApplicationRun::OnNewRun([] { made_.reset(); });
+std::future<MenuSounds> MenuSoundBank::making_;
+const bool MenuSoundBank::resetRegistered_ = platform::ApplicationRun::OnNewRun([] {
+    made_.reset();
+    making_ = {};
+});
+
+void MenuSoundBank::StartMaking() {
+    if (!made_ && !making_.valid()) making_ = StartInBackground(MakeMenuSounds);
+}
 
 const MenuSounds& MenuSoundBank::Get() {
-    if (!made_) made_ = MakeMenuSounds();
+    if (!made_) made_ = making_.valid() ? making_.get() : MakeMenuSounds();
     return *made_;
 }
 

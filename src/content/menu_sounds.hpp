@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -18,13 +19,17 @@ struct MenuSounds {
     Clip checkboxOff;
 };
 
-// Made on the menu's first load and kept for the run, so coming back from a level is quick.
+// Made once and kept for the run, so coming back from a level is quick: on another thread from
+// StartMaking() on (the program starts it at start-up), or else on the menu's first load. Get()
+// hands them over on the caller's thread, waiting for the making if it is not done.
 class MenuSoundBank {
   public:
+    static void StartMaking();
     static const MenuSounds& Get();
 
   private:
     static std::optional<MenuSounds> made_;
+    static std::future<MenuSounds> making_;
     static const bool resetRegistered_;
 };
 

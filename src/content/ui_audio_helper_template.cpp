@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "base/ui_audio_helper.hpp"
+#include "content/background_work.hpp"
 #include "content/synth.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
 
 namespace content {
@@ -45,10 +47,8 @@ std::shared_ptr<const platform::AudioClip> MakeDefaultMusic() {
     return Synth::Tune("TrilhaSonora", 120.0f, melody, bass, Wave::Triangle, 0.6f);
 }
 
-void BuildUiAudioHelper(platform::GameObject& root) {
-    platform::Engine& engine = root.engine();
-    auto& helper = root.AddComponent<tolvane::UIAudioHelper>();
-
+UiSounds MakeUiSounds() {
+    UiSounds helper;
     helper.clickBotao = Synth::Single("ClickBotao", Tone{.wave = Wave::Square,
                                                          .startHz = 900.0f,
                                                          .endHz = 620.0f,
@@ -97,6 +97,21 @@ void BuildUiAudioHelper(platform::GameObject& root) {
                                                                      .volume = 0.3f,
                                                                      .attack = 0.002f,
                                                                      .decay = 60.0f});
+    helper.music = MakeDefaultMusic();
+    return helper;
+}
+
+void BuildUiAudioHelper(platform::GameObject& root) {
+    platform::Engine& engine = root.engine();
+    auto& helper = root.AddComponent<tolvane::UIAudioHelper>();
+    const UiSounds& sounds = UiSoundBank::Get();
+    helper.clickBotao = sounds.clickBotao;
+    helper.ganharEstrela = sounds.ganharEstrela;
+    helper.sequenciaMoedas = sounds.sequenciaMoedas;
+    helper.maosInstrutivas = sounds.maosInstrutivas;
+    helper.pausar = sounds.pausar;
+    helper.retomar = sounds.retomar;
+    helper.alternarBotoesUI = sounds.alternarBotoesUI;
 
     auto& sfx = engine.CreateObject("audioSrc", &root.transform()).AddComponent<platform::AudioSource>();
     sfx.playOnAwake = false;
@@ -105,7 +120,7 @@ void BuildUiAudioHelper(platform::GameObject& root) {
     // The default music starts as soon as the helper exists and loops for the whole run.
     auto& music =
         engine.CreateObject("trilhaSonora", &root.transform()).AddComponent<platform::AudioSource>();
-    music.clip = MakeDefaultMusic();
+    music.clip = sounds.music;
     music.loop = true;
     music.playOnAwake = true;
     music.SetVolume(kVolumeTrilha);
@@ -113,6 +128,22 @@ void BuildUiAudioHelper(platform::GameObject& root) {
 }
 
 }  // namespace
+
+std::optional<UiSounds> UiSoundBank::made_;
+std::future<UiSounds> UiSoundBank::making_;
+const bool UiSoundBank::resetRegistered_ = platform::ApplicationRun::OnNewRun([] {
+    made_.reset();
+    making_ = {};
+});
+
+void UiSoundBank::StartMaking() {
+    if (!made_ && !making_.valid()) making_ = StartInBackground(MakeUiSounds);
+}
+
+const UiSounds& UiSoundBank::Get() {
+    if (!made_) made_ = making_.valid() ? making_.get() : MakeUiSounds();
+    return *made_;
+}
 
 void RegisterUiAudioHelper(platform::Engine& engine) {
     engine.RegisterTemplate(tolvane::UIAudioHelper::kTemplatePath,

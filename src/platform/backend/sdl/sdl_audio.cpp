@@ -41,47 +41,48 @@ int MixerVolume(float volume) {
     return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
 
-bool OpenDevice(std::string& error) {
-    if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, 2, 512) == 0) return true;
-    error = Mix_GetError();
-    return false;
-}
-
-// Without a sound card: the same path with SDL's silent driver. It is named to SDL directly, not
-// through a hint, since this may run beside the main thread, which reads hints.
-bool OpenDummy(std::string& error) {
-    if (SDL_AudioInit("dummy") != 0) {
+bool OpenMixer(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
-    return OpenDevice(error);
-}
-
-void NoDevice(const std::string& error) {
-    Log::Write("Sound: no audio device (" + error + "); playing silently through the dummy driver");
+    if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
     std::string error;
-    bool counted = true;  // started as an SDL subsystem (else as SDL's audio part alone)
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        // Starting the audio part again with the dummy driver keeps the subsystem counted once.
-        if (!OpenDevice(error) && (NoDevice(error), !OpenDummy(error))) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            Log::Write("Sound: the dummy driver failed too (" + error + "); no sound");
-            return nullptr;
-        }
-    } else {
-        NoDevice(SDL_GetError());
-        counted = false;
-        if (!OpenDummy(error)) {
-            SDL_AudioQuit();
-            Log::Write("Sound: the dummy driver failed too (" + error + "); no sound");
-            return nullptr;
-        }
+    if (auto audio = OpenDevice(error)) return audio;
+    return OpenDummy(error);
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::OpenDevice(std::string& error) {
+    if (!OpenMixer(error)) return nullptr;
+    return Opened();
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::OpenDummy(const std::string& whyNoDevice) {
+    // The same path with SDL's silent driver, which runs without a sound card; the override
+    // wins over a driver named in the environment and is dropped again once the device is open.
+    Log::Write("Sound: no audio device (" + whyNoDevice + "); playing silently through the dummy driver");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    std::string error;
+    const bool opened = OpenMixer(error);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!opened) {
+        Log::Write("Sound: the dummy driver failed too (" + error + "); no sound");
+        return nullptr;
     }
+    return Opened();
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Opened() {
     AudioDeviceFormat format;
     Uint16 sampleFormat = 0;
     Mix_QuerySpec(&format.frequency, &sampleFormat, &format.channels);
@@ -90,22 +91,18 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kSourceChannels);
     Mix_GroupChannels(kSourceChannels, kChannels - 1, kOneShotGroup);
-    return std::unique_ptr<SdlAudio>(new SdlAudio(driver != nullptr ? driver : "", format, counted));
+    return std::unique_ptr<SdlAudio>(new SdlAudio(driver != nullptr ? driver : "", format));
 }
 
-SdlAudio::SdlAudio(std::string driver, const AudioDeviceFormat& format, bool countedSubsystem)
-    : driver_(std::move(driver)), format_(format), countedSubsystem_(countedSubsystem) {}
+SdlAudio::SdlAudio(std::string driver, const AudioDeviceFormat& format)
+    : driver_(std::move(driver)), format_(format) {}
 
 SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     voices_.clear();
     chunks_.clear();
     Mix_CloseAudio();
-    if (countedSubsystem_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    } else {
-        SDL_AudioQuit();
-    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int SdlAudio::ChannelsPlaying() const {

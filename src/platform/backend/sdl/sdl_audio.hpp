@@ -26,10 +26,14 @@ class SdlAudio {
     static constexpr int kChannels = 48;
     static constexpr int kSourceChannels = 24;  // the first ones: sources only; one-shots use the rest
 
-    // Null (after one log line) only when not even the dummy driver opens. It may run on another
-    // thread than the one that then plays, while that one makes no other SDL audio call and
-    // starts or stops no SDL subsystem.
+    // Null (after one log line) only when not even the dummy driver opens.
     static std::unique_ptr<SdlAudio> Open();
+    // Open() in two steps. The sound card, or null with the reason: this step may run on another
+    // thread than the one that then plays, while that one makes no SDL audio call and starts or
+    // stops no SDL subsystem. Then, on the thread that plays, since it sets a hint (which other
+    // SDL calls read): the silent driver, null only when that fails too.
+    static std::unique_ptr<SdlAudio> OpenDevice(std::string& error);
+    static std::unique_ptr<SdlAudio> OpenDummy(const std::string& whyNoDevice);
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
     ~SdlAudio();
@@ -70,7 +74,9 @@ class SdlAudio {
         bool seen = false;
     };
 
-    SdlAudio(std::string driver, const AudioDeviceFormat& format, bool countedSubsystem);
+    SdlAudio(std::string driver, const AudioDeviceFormat& format);
+    // The device just opened, set up for the game's channels.
+    static std::unique_ptr<SdlAudio> Opened();
     Converted* Prepare(const std::shared_ptr<const AudioClip>& clip, int pitchStep);
     void Start(Voice& voice, const AudioSource& source, int pitchStep, double now);
     void Halt(Voice& voice);

@@ -4,6 +4,8 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <chrono>
+#include <future>
+#include <optional>
 
 #include "platform/backend/sdl/font_locator.hpp"
 #include "platform/backend/sdl/frame_limiter.hpp"
@@ -41,6 +43,10 @@ SdlBackend::SdlBackend() : scripted_(std::make_unique<ScriptedInput>()) {}
 
 SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     if (alive_) return {nullptr, "a window is open already; only one can be"};
+    // fontconfig reads its whole configuration first; it does so on a private one, beside SDL's
+    // and GL's start.
+    std::future<std::optional<FontFile>> fontLookup;
+    if (options.fontFile.empty()) fontLookup = std::async(std::launch::async, &FontLocator::FindDefault);
     // Offscreen and unfocused windows would otherwise never hear from a controller.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -65,7 +71,7 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
 
     FontFile font{options.fontFile, options.fontFaceIndex};
     if (font.path.empty()) {
-        const auto found = FontLocator::FindDefault();
+        const auto found = fontLookup.get();
         if (!found)
             return {nullptr, "no font with Chinese characters was found (install fonts-wqy-microhei)"};
         font = *found;
@@ -98,7 +104,13 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) backend->dpi_ = dpi;
 
     // Last: nothing else here may start or stop an SDL subsystem while the sound's one starts.
-    if (options.audio) backend->audioOpening_ = std::async(std::launch::async, &SdlAudio::Open);
+    if (options.audio) {
+        backend->audioOpening_ = std::async(std::launch::async, [] {
+            AudioOpening opening;
+            opening.audio = SdlAudio::OpenDevice(opening.error);
+            return opening;
+        });
+    }
 
     Log::Write("Window: " + std::string(window.VideoDriver()) + " video, " + window.Description() + ", " +
                std::to_string(window.DrawableWidth()) + "x" + std::to_string(window.DrawableHeight()) +
@@ -151,7 +163,8 @@ float SdlBackend::NextFrameTime() const {
 SdlAudio* SdlBackend::Audio(bool wait) const {
     if (audioOpening_.valid() &&
         (wait || audioOpening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
-        audio_ = audioOpening_.get();
+        AudioOpening opening = audioOpening_.get();
+        audio_ = opening.audio ? std::move(opening.audio) : SdlAudio::OpenDummy(opening.error);
     }
     return audio_.get();
 }

@@ -205,7 +205,11 @@ class SdlBackend final : public Backend {
     // The sound device opens on a thread of its own (finding out that a machine has no sound card
     // took a tenth of a second); the main thread takes it over once it is open, and until then
     // plays nothing. Queries about it wait for it: they are not a change a caller sees.
-    mutable std::future<std::unique_ptr<SdlAudio>> audioOpening_;
+    struct AudioOpening {
+        std::unique_ptr<SdlAudio> audio;
+        std::string error;  // why there is none
+    };
+    mutable std::future<AudioOpening> audioOpening_;
     mutable std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<FrameClock> ownClock_;
