@@ -96,6 +96,25 @@ TEST_F(SdlAudioTest, SourcesHoldAChannelWhilePlayingAndOneShotsPlayOnce) {
     EXPECT_EQ(Channels(), 3);
 }
 
+// The device opens beside the first frames: a source playing from the first frame on, and a
+// one-shot started then, play once it is open, without the game asking after it. Nothing is
+// played twice for having waited.
+TEST_F(SdlAudioTest, SoundsStartedBeforeTheDeviceIsOpenPlayOnceItIs) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    OpenWithSound();
+    ASSERT_TRUE(backend);
+    AddSource(Tone(5.0f), true).Play();
+    engine->GetAudio().PlayClipAtPoint(Tone(5.0f), Vec3{0.0f});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        Step();
+    } while (Channels() == 0 && std::chrono::steady_clock::now() < deadline);
+    EXPECT_EQ(Channels(), 2);
+    Step();
+    EXPECT_EQ(Channels(), 2);
+    EXPECT_EQ(backend->AudioDriver(), "dummy");
+}
+
 TEST_F(SdlAudioTest, TheMixReachesTheSoundDevice) {
     test_support::TempFolder folder;
     const auto file = folder / "mix.raw";
