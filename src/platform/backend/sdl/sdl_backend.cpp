@@ -126,7 +126,8 @@ SdlBackend::~SdlBackend() {
     scene_.reset();
     texts_.reset();
     cache_.reset();
-    Audio(true);
+    // A device still opening is waited for and closed here; none is opened just to be closed.
+    if (audioOpening_.valid()) audioOpening_.get();
     audio_.reset();
     input_.reset();
     gl_.reset();
