@@ -14,8 +14,10 @@ namespace content {
 
 void RegisterContent(platform::Engine& engine) {
     // Templates first: the scenes look them up while they are built.
-    RegisterPictures(engine);
+    // The splash's pictures first: where they are drawn on first use (the browser), the boot's
+    // picture then waits for no other.
     RegisterSplashPictures(engine);
+    RegisterPictures(engine);
     RegisterUiAudioHelper(engine);
     RegisterMatchHud(engine);
     RegisterLevels(engine);
