@@ -12,7 +12,8 @@ class Engine;
 
 namespace content {
 
-// The boot's and the menu's pictures, drawn by code on other threads. The splash pictures are
+// The boot's and the menu's pictures, drawn by code on other threads (see StartInBackground: in
+// the browser, where they are first asked for). The splash pictures are
 // started at start-up; a background for each level's theme and the menu's icons (white shapes
 // for images to tint) when the splash is shown, so they are ready when the menu opens; a menu
 // built without a splash before it draws them itself. Once a run.
