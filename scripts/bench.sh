@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the release preset and prints every performance figure of docs/PERFORMANCE.md: the engine's
 # frame benchmarks, each level played headless by the bot on one core, and the window backend
-# under Xvfb. FRAMES (default 300000) and SECONDS_PER_RUN (default 10) set the lengths; CORE the core used.
+# under Xvfb, and the cores the game keeps busy at rest at its frame limit (scripts/cores.sh).
+# FRAMES (default 300000) and SECONDS_PER_RUN (default 10) set the lengths; CORE the core used.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target tolvane_bench tolvane_match_bench tolvane_window_bench
+cmake --build --preset release --target tolvane tolvane_bench tolvane_match_bench tolvane_window_bench
 
 frames="${FRAMES:-300000}"
 seconds="${SECONDS_PER_RUN:-10}"
@@ -34,3 +35,6 @@ for level in Porto Natal; do
             2> >(grep -v '^ALSA lib' >&2)
     done
 done
+
+echo "== cores at rest at the frame limit, $seconds s per run"
+SECONDS_PER_RUN="$seconds" bash scripts/cores.sh 2> >(grep -v '^ALSA lib' >&2)
