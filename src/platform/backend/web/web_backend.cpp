@@ -180,6 +180,7 @@ void WebBackend::RenderCamera(Engine& engine, Camera& camera) {
     scene_->Render(engine, camera, canvas_->DrawableWidth(), canvas_->DrawableHeight(),
                    frameTarget_->CameraTarget(), *stats_);
     ++stats_->cameras;
+    stats_->samples = frameTarget_->Samples();
 }
 
 void WebBackend::RenderUi(Engine& engine) {
