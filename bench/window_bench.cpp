@@ -4,13 +4,15 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/tolvane_window_bench [--scene NAME]
 //       [--from SCENE] [--seconds S] [--time-passes] [--no-kept-shadows] [--shadows 0|1]
-//       [--antialiasing SAMPLES] [--screenshot FRAME PATH]...
+//       [--antialiasing SAMPLES] [--soft-shadows 0|1] [--screenshot FRAME PATH]...
 //
 // The level is loaded from --from: "Menu" (the default, after half a second of it) as a player
 // comes to it, or "Empty", straight after start-up with nothing cached yet.
 // --time-passes makes every pass wait for the GL and prints where the frame goes (the frame itself
 // is slower then). --shadows sets the shadow level each frame, to see what the shadows cost;
-// --antialiasing the samples per pixel of the 3D (0: none; the game uses 4 outside economy mode).
+// --antialiasing the samples per pixel of the 3D (0: none; the game asks for 4 outside economy
+// mode) and --soft-shadows the shadows' soft edges, both asked and granted whatever the renderer's
+// kind; without them the game asks and the renderer's kind grants, as in play.
 // --no-kept-shadows draws every shadow caster every frame, none kept from the frame before.
 // --screenshot writes the FRAMEth played frame as a PNG: frames are stepped by a fixed time from a
 // fixed seed, so the same frame of two builds can be compared.
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
     bool keptShadows = true;
     int shadows = -1;       // the game's own choice
     int antiAliasing = -1;  // the game's own choice
+    int softShadows = -1;
     std::vector<std::pair<std::size_t, std::string>> screenshots;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
@@ -86,6 +89,8 @@ int main(int argc, char** argv) {
             shadows = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--antialiasing") == 0 && i + 1 < argc) {
             antiAliasing = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--soft-shadows") == 0 && i + 1 < argc) {
+            softShadows = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 2 < argc) {
             const auto frame = static_cast<std::size_t>(std::atol(argv[i + 1]));
             screenshots.emplace_back(frame, argv[i + 2]);
@@ -93,7 +98,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: %s [--scene NAME] [--from SCENE] [--seconds S] [--time-passes] "
-                         "[--no-kept-shadows] [--shadows 0|1] [--antialiasing SAMPLES] "
+                         "[--no-kept-shadows] [--shadows 0|1] [--antialiasing SAMPLES] [--soft-shadows 0|1] "
                          "[--screenshot FRAME PATH]...\n",
                          argv[0]);
             return 2;
@@ -114,6 +119,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::SdlBackend& window = *created.backend;
+    platform::RenderAllowance allowance = window.Allowance();
+    if (antiAliasing >= 0) allowance.maxSamples = antiAliasing;
+    if (softShadows >= 0) allowance.softShadows = softShadows != 0;
+    window.SetAllowance(allowance);
     engine.SetBackend(&window);
     window.SetPictureSource([&engine](std::string_view name) { return engine.GetPictures().Find(name); });
     engine.GetTime().SetTargetFrameRate(0);  // the limiter off: how fast can it draw
@@ -145,6 +154,7 @@ int main(int argc, char** argv) {
     while (Milliseconds(Clock::now() - playStart) < seconds * 1000.0) {
         if (shadows >= 0) engine.GetRenderSettings().shadowQuality = shadows;
         if (antiAliasing >= 0) engine.GetRenderSettings().antiAliasing = antiAliasing;
+        if (softShadows >= 0) engine.GetRenderSettings().softShadows = softShadows != 0;
         for (const auto& [frame, path] : screenshots) {
             if (frame == frames.size()) window.RequestScreenshot(path);
         }
@@ -175,8 +185,12 @@ int main(int argc, char** argv) {
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("window: %s, %s\n", std::string(window.VideoDriver()).c_str(),
-                std::string(window.GlDescription()).c_str());
+    std::printf("window: %s, %s, %s renderer\n", std::string(window.VideoDriver()).c_str(),
+                std::string(window.GlDescription()).c_str(),
+                std::string(platform::RendererKindName(window.Kind())).c_str());
+    std::printf("quality: %d samples, soft shadows %s\n",
+                platform::GrantedSamples(engine.GetRenderSettings(), window.Allowance()),
+                engine.GetRenderSettings().softShadows && window.Allowance().softShadows ? "on" : "off");
     std::printf("start to first frame: %.0f ms\n", firstFrame);
     std::printf(
         "level load (%s from %s, with its set-up frame): %.0f ms (%.0f ms making the scene, %.0f ms its "

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the release preset and prints every performance figure of docs/PERFORMANCE.md: the engine's
 # frame benchmarks, each level played headless by the bot on one core, and the window backend
-# under Xvfb, and the game's own start under Xvfb. FRAMES (default 300000) and SECONDS_PER_RUN
-# (default 10) set the lengths; CORE the core used; START_RUNS (default 15) the starts timed.
+# under Xvfb, the game's own start under Xvfb, and the cores the game keeps busy at rest at its frame
+# limit (scripts/cores.sh). FRAMES (default 300000) and SECONDS_PER_RUN (default 10) set the lengths;
+# CORE the core used; START_RUNS (default 15) the starts timed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target tolvane_bench tolvane_match_bench tolvane_window_bench \
+cmake --build --preset release --target tolvane tolvane_bench tolvane_match_bench tolvane_window_bench \
     tolvane_start_bench
 
 frames="${FRAMES:-300000}"
@@ -41,3 +42,5 @@ echo "== the game's start under Xvfb: exec to the first splash frame, ${START_RU
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 xvfb-run -a -s "-screen 0 1280x720x24" \
     "$bench/tolvane_start_bench" --runs "${START_RUNS:-15}" --watch 6 2> >(grep -v '^ALSA lib' >&2)
+echo "== cores at rest at the frame limit, $seconds s per run"
+SECONDS_PER_RUN="$seconds" bash scripts/cores.sh 2> >(grep -v '^ALSA lib' >&2)

@@ -48,7 +48,8 @@ void PlayerStatus::SetUltimoDiaJogado(std::optional<std::string> vl) {
 
 void PlayerStatus::SetupModoEconomico(bool vl) {
     modoEconomico = vl;
-    // Smooth 3D edges cost the GPU a picture several times the screen's size: economy mode saves it.
+    // Smooth 3D edges cost the GPU a picture several times the screen's size: economy mode asks for
+    // none. Outside it the backend grants what its renderer affords of the samples asked.
     engine().GetRenderSettings().antiAliasing = vl ? 0 : kAmostrasSuavizacao;
 }
 

@@ -2,7 +2,7 @@
 // but the game's own lines.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { launchBrowser, openGame, phone, probe, shot, startSite, waitRunning, waitScene, waitWidget } from "./harness.mjs";
+import { launchBrowser, logged, openGame, phone, probe, shot, startSite, waitRunning, waitScene, waitWidget } from "./harness.mjs";
 
 let site;
 let browser;
@@ -32,6 +32,10 @@ test("the boot shows the splash and reaches the menu, asking the time service on
   await shot(watched.page, "menu");
   // The daily gift's check went to /time.php of this origin and was answered.
   assert.ok(site.requests.some(line => /GET \/time\.php 200 /.test(line)), site.requests.join("\n"));
+  // Headless Chromium draws with SwiftShader on the CPU: the game is told so, and draws without
+  // multisampling or soft shadows there.
+  assert.deepEqual(logged(watched, /^Renderer: .*SwiftShader.* \(software\): smooth edges off, soft shadows off/).length, 1,
+                   watched.log.join("\n"));
   assert.deepEqual(watched.errors, []);
   await context.close();
 });

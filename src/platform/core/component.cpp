@@ -11,10 +11,6 @@ Engine& Component::engine() const {
     return owner_->engine();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && owner_->ActiveInHierarchy();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -116,4 +116,9 @@ T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
 }
 
+// Inline: every search by type asks it of every component.
+inline bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_->ActiveInHierarchy();
+}
+
 }  // namespace platform

@@ -76,6 +76,7 @@ Engine* Engine::Current() {
 
 void Engine::AddComponent(Component& component) {
     components_.push_back(&component);
+    ComponentsChanged();
     if (buildDepth_ > 0) {
         pendingWake_.push_back(&component);
     } else {
@@ -137,6 +138,7 @@ void Engine::Disable(Component& component) {
 }
 
 void Engine::ActiveChanged(GameObject& object) {
+    ComponentsChanged();
     const bool active = object.ActiveInHierarchy();
     // Index loop: a hook may add components to this object.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
@@ -153,6 +155,7 @@ void Engine::ActiveChanged(GameObject& object) {
 }
 
 void Engine::ComponentEnabledChanged(Component& component) {
+    ComponentsChanged();
     if (component.life_ == Life::Attached || component.IsDestroyRequested()) return;
     if (!component.gameObject().ActiveInHierarchy()) return;
     if (component.enabled_) {
@@ -312,6 +315,7 @@ void Engine::Destroy(Component& component) {
 }
 
 void Engine::RequestDestroy(Component& component) {
+    ComponentsChanged();
     switch (component.life_) {
         case Life::Attached:
         case Life::Asleep:
@@ -373,6 +377,7 @@ void Engine::ProcessDestroys() {
 
         auto isDying = [&dying](Component* c) { return std::binary_search(dying.begin(), dying.end(), c); };
         std::erase_if(components_, isDying);
+        ComponentsChanged();
         std::erase_if(pendingStart_, [&](Component* c) { return c != nullptr && isDying(c); });
         std::erase_if(pendingWake_, isDying);
 

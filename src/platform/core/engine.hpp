@@ -1,9 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/audio_system.hpp"
@@ -119,7 +124,10 @@ class Engine {
     GameObject* FindWithTag(std::string_view tag) const;
     // Any object, active or not, for scripts and tests reaching named widgets.
     GameObject* FindObjectIncludingInactive(std::string_view name) const;
-    // Enabled components on active objects, or every component on request.
+    // Enabled components on active objects, or every component on request, in creation order. A
+    // search is remembered until a component comes or goes, or one is enabled, disabled, shown or
+    // hidden: most frames change none of that, so the renderers' and the UI's searches each frame
+    // cost a copy rather than a cast of every component.
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const;
     template <typename T>
@@ -174,6 +182,16 @@ class Engine {
     void ActiveChanged(GameObject& object);
     void ComponentEnabledChanged(Component& component);
 
+    // What a search by one type found, as of componentsVersion_.
+    struct TypeSearch {
+        std::uint64_t version = 0;
+        std::vector<void*> found;  // each a T* of the searched type
+    };
+    template <typename T>
+    const TypeSearch& SearchByType(bool includeInactive) const;
+    // Components came or went, or were enabled, disabled, shown or hidden: searches are stale.
+    void ComponentsChanged() { ++componentsVersion_; }
+
     void RunStarts();
     void RunFixedSteps();
     void RenderCameras();
@@ -218,6 +236,8 @@ class Engine {
         std::vector<GameObject*> dyingObjects;
         std::vector<Component*> dying;
     } destroyScratch_;
+    std::uint64_t componentsVersion_ = 1;
+    mutable std::unordered_map<std::type_index, std::array<TypeSearch, 2>> searches_;
     std::vector<Camera*> cameras_;
     std::vector<Camera*> drawOrder_;
     std::vector<Rigidbody*> bodies_;
@@ -227,13 +247,24 @@ class Engine {
 };
 
 template <typename T>
-T* Engine::FindObjectOfType(bool includeInactive) const {
+const Engine::TypeSearch& Engine::SearchByType(bool includeInactive) const {
+    TypeSearch& search = searches_[std::type_index(typeid(T))][includeInactive ? 1 : 0];
+    if (search.version == componentsVersion_) return search;
+    search.found.clear();
     for (Component* component : components_) {
         if (component->IsDestroyRequested()) continue;
         if (!includeInactive && !component->IsActiveAndEnabled()) continue;
-        if (auto* found = dynamic_cast<T*>(component)) return found;
+        if (auto* match = dynamic_cast<T*>(component))
+            search.found.push_back(const_cast<std::remove_cv_t<T>*>(match));
     }
-    return nullptr;
+    search.version = componentsVersion_;
+    return search;
+}
+
+template <typename T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    const TypeSearch& search = SearchByType<T>(includeInactive);
+    return search.found.empty() ? nullptr : static_cast<T*>(search.found.front());
 }
 
 template <typename T>
@@ -245,12 +276,9 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
 
 template <typename T>
 void Engine::FindObjectsOfType(std::vector<T*>& found, bool includeInactive) const {
+    const TypeSearch& search = SearchByType<T>(includeInactive);
     found.clear();
-    for (Component* component : components_) {
-        if (component->IsDestroyRequested()) continue;
-        if (!includeInactive && !component->IsActiveAndEnabled()) continue;
-        if (auto* match = dynamic_cast<T*>(component)) found.push_back(match);
-    }
+    for (void* match : search.found) found.push_back(static_cast<T*>(match));
 }
 
 }  // namespace platform

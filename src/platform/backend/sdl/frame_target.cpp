@@ -10,7 +10,7 @@ void FrameTarget::Begin(Engine& engine, const Camera* camera, int width, int hei
     if (started_) return;
     started_ = true;
     // Without a camera there is no 3D to smooth: the UI goes straight onto the window's framebuffer.
-    const int samples = camera != nullptr ? engine.GetRenderSettings().antiAliasing : 0;
+    const int samples = camera != nullptr ? GrantedSamples(engine.GetRenderSettings(), allowance_) : 0;
     target_ = multisample_.Prepare(width, height, samples);
     resolved_ = target_ == 0;
     // A first camera that clears draws over the whole drawable anyway.

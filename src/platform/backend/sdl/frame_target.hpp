@@ -2,6 +2,7 @@
 
 #include "platform/backend/sdl/gl_api.hpp"
 #include "platform/backend/sdl/multisample_target.hpp"
+#include "platform/backend/sdl/render_quality.hpp"
 
 namespace platform {
 
@@ -9,7 +10,8 @@ class Camera;
 class Engine;
 
 // Where one frame's passes draw, for the window and the browser backends alike: the cameras' 3D
-// into the multisampled target (smooth edges, as the render settings ask) or straight onto the
+// into the multisampled target (smooth edges, as the render settings ask and the renderer's
+// allowance grants) or straight onto the
 // window's framebuffer, resolved there once before the UI is drawn over it. Internal to the
 // backends.
 class FrameTarget {
@@ -18,12 +20,18 @@ class FrameTarget {
     explicit FrameTarget(const GlApi& gl, GLenum colorFormat = GL_RGBA8)
         : gl_(gl), multisample_(gl, colorFormat) {}
 
+    // What this renderer grants of the game's quality request (the backend sets it from its kind).
+    void SetAllowance(const RenderAllowance& allowance) { allowance_ = allowance; }
+    const RenderAllowance& Allowance() const { return allowance_; }
+
     // The frame's first pass (a camera, or the UI when no camera drew): picks where the 3D goes and
     // clears it, unless a first camera clears anyway. Later calls in the frame do nothing.
     void Begin(Engine& engine, const Camera* camera, int width, int height);
     // The framebuffer a camera draws into. A camera after the UI (none does today) draws onto the
     // window's, over the UI, as it would without smoothing.
     GLuint CameraTarget() const { return resolved_ ? 0 : target_; }
+    // Samples per pixel of this frame's 3D (0: drawn straight onto the window's framebuffer).
+    int Samples() const { return target_ != 0 ? multisample_.Samples() : 0; }
     // Before the UI: the 3D is copied onto the window's framebuffer.
     void Resolve();
     // After the picture is shown: the next pass begins a new frame.
@@ -32,6 +40,7 @@ class FrameTarget {
   private:
     const GlApi& gl_;
     MultisampleTarget multisample_;
+    RenderAllowance allowance_;
     bool started_ = false;
     GLuint target_ = 0;
     bool resolved_ = true;

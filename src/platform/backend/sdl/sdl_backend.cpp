@@ -83,6 +83,7 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     backend->scene_ = SceneRenderer::Create(*backend->gl_, *backend->cache_, error);
     if (!backend->scene_) return {nullptr, error};
     backend->frameTarget_ = std::make_unique<FrameTarget>(*backend->gl_);
+    backend->ChooseQuality();
     backend->timePasses_ = options.timePasses;
     backend->frameLimit_ = options.frameLimit;
     backend->scene_->SetTimePasses(options.timePasses);
@@ -119,6 +120,14 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     return {std::move(backend), {}};
 }
 
+void SdlBackend::ChooseQuality() {
+    const auto* renderer = reinterpret_cast<const char*>(gl_->GetString(GL_RENDERER));
+    const std::string_view name = renderer != nullptr ? renderer : "";
+    kind_ = DetectRendererKind(name);
+    frameTarget_->SetAllowance(AllowanceFor(kind_));
+    Log::Write(DescribeQuality(name, kind_, frameTarget_->Allowance()));
+}
+
 SdlBackend::~SdlBackend() {
     // GL objects go while their context lives, then the context, then SDL itself.
     ui_.reset();
@@ -145,6 +154,12 @@ std::string_view SdlBackend::GlDescription() const {
 }
 bool SdlBackend::IsGles() const {
     return window_->Gles();
+}
+const RenderAllowance& SdlBackend::Allowance() const {
+    return frameTarget_->Allowance();
+}
+void SdlBackend::SetAllowance(const RenderAllowance& allowance) {
+    frameTarget_->SetAllowance(allowance);
 }
 void SdlBackend::SetFullScreen(bool fullScreen) {
     window_->SetFullScreen(fullScreen);
@@ -267,9 +282,13 @@ void SdlBackend::RenderCamera(Engine& engine, Camera& camera) {
     if (timePasses_) gl_->Finish();
     const auto started = std::chrono::steady_clock::now();
     const double shadowBefore = stats_.shadowMs;
-    scene_->Render(engine, camera, window_->DrawableWidth(), window_->DrawableHeight(),
-                   frameTarget_->CameraTarget(), stats_);
+    {
+        const GrantedQuality granted(engine.GetRenderSettings(), frameTarget_->Allowance());
+        scene_->Render(engine, camera, window_->DrawableWidth(), window_->DrawableHeight(),
+                       frameTarget_->CameraTarget(), stats_);
+    }
     ++stats_.cameras;
+    stats_.samples = frameTarget_->Samples();
     if (timePasses_) {
         gl_->Finish();
         stats_.sceneMs += MillisecondsSince(started) - (stats_.shadowMs - shadowBefore);

@@ -19,7 +19,9 @@
 // Present() waits so frames keep to engine.GetTime().TargetFrameRate() (0 or less: unlimited);
 // NextFrameTime() is the measured time of the frame just shown, the value to step the engine by.
 // Each frame the backend sets the engine's Screen to the drawable's size and every camera's aspect.
-// The cameras draw with RenderSettings::antiAliasing samples a pixel (the UI over them without).
+// The cameras draw with RenderSettings::antiAliasing samples a pixel (the UI over them without) and
+// soft shadows as RenderSettings::softShadows asks, each within what the renderer's kind affords
+// (RenderAllowance: a software GL gets neither).
 // UI images find their picture by name: RegisterPicture, or a SetPictureSource lookup. Scripts can
 // inject input (PressKey, PointerPress, ConnectGamepad...) and RequestScreenshot as on the headless
 // backend; LastFrameStats() tells what the last frame drew.
@@ -40,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend/sdl/render_quality.hpp"
 #include "platform/core/backend.hpp"
 #include "platform/input/input.hpp"
 #include "platform/math/math.hpp"
@@ -99,6 +102,7 @@ struct FramePixels {
 // What the last presented frame drew.
 struct FrameStats {
     int cameras = 0;
+    int samples = 0;         // per pixel of the 3D picture, as granted (0: no multisampling)
     int renderersDrawn = 0;  // after culling, all cameras
     int drawCalls = 0;       // scene and UI, shadow passes included
     int uiQuads = 0;
@@ -139,6 +143,11 @@ class SdlBackend final : public Backend {
     // "OpenGL 3.3 core" or "OpenGL ES 3.0", with the driver's version string.
     std::string_view GlDescription() const;
     bool IsGles() const;
+    // Software (llvmpipe, softpipe...) or hardware, from GL_RENDERER; and what it grants of the
+    // game's quality request, chosen by the kind. Benchmarks and tests may grant otherwise.
+    RendererKind Kind() const { return kind_; }
+    const RenderAllowance& Allowance() const;
+    void SetAllowance(const RenderAllowance& allowance);
     void SetFullScreen(bool fullScreen);
     bool FullScreen() const;
     // The drawable's size in pixels (what the engine's Screen holds).
@@ -192,6 +201,7 @@ class SdlBackend final : public Backend {
     std::shared_ptr<Texture> FindPicture(std::string_view name);
     // The sound device once it is open; with `wait`, waits for it to open (or to fail).
     SdlAudio* Audio(bool wait) const;
+    void ChooseQuality();
 
     static bool alive_;  // SDL is process-wide: one backend at a time
 
@@ -224,6 +234,7 @@ class SdlBackend final : public Backend {
     std::optional<FramePixels> screenshotPixels_;
     FrameStats stats_;
     FrameStats lastStats_;
+    RendererKind kind_ = RendererKind::Hardware;
     bool quitRequested_ = false;
     bool assetsRootSet_ = false;
     bool timePasses_ = false;

@@ -5,6 +5,7 @@
 #include "platform/backend/sdl/frame_target.hpp"
 #include "platform/backend/sdl/gl_api.hpp"
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
+#include "platform/backend/sdl/render_quality.hpp"
 #include "platform/backend/sdl/scene_renderer.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/backend/sdl/text_images.hpp"
@@ -46,6 +47,10 @@ WebBackend::CreateResult WebBackend::Create(const WebBackendOptions& options) {
     if (!backend->scene_) return {nullptr, error};
     // The canvas has no alpha channel (the page must not show through): its buffer is RGB8.
     backend->frameTarget_ = std::make_unique<FrameTarget>(*backend->gl_, GL_RGB8);
+    const std::string renderer = backend->canvas_->RendererName();
+    const RendererKind kind = DetectRendererKind(renderer);
+    backend->frameTarget_->SetAllowance(AllowanceFor(kind));
+    Log::Write(DescribeQuality(renderer, kind, backend->frameTarget_->Allowance()));
     WebBackend* self = backend.get();
     backend->ui_ = UiRenderer::Create(
         *backend->gl_, *backend->cache_, *backend->texts_,
@@ -171,9 +176,11 @@ void WebBackend::BeginFrame(Engine& engine, const Camera* camera) {
 
 void WebBackend::RenderCamera(Engine& engine, Camera& camera) {
     BeginFrame(engine, &camera);
+    const GrantedQuality granted(engine.GetRenderSettings(), frameTarget_->Allowance());
     scene_->Render(engine, camera, canvas_->DrawableWidth(), canvas_->DrawableHeight(),
                    frameTarget_->CameraTarget(), *stats_);
     ++stats_->cameras;
+    stats_->samples = frameTarget_->Samples();
 }
 
 void WebBackend::RenderUi(Engine& engine) {

@@ -3,11 +3,27 @@
 #include "platform/backend/web/web_canvas.hpp"
 
 #include <GLES3/gl3.h>
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "platform/services/web/browser_text.hpp"
+
+// clang-format off
+EM_JS(void, tolvane_unmasked_renderer, (), {
+    let name = "";
+    try {
+        const info = GLctx.getExtension("WEBGL_debug_renderer_info");
+        if (info) name = String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) || "");
+    } catch (e) {
+        name = "";
+    }
+    Module["tolvaneText"] = name;
+});
+// clang-format on
 
 namespace platform {
 
@@ -102,6 +118,14 @@ Vec2 WebCanvas::ToDrawable(double cssX, double cssY) const {
 std::string WebCanvas::Description() const {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return version != nullptr ? version : "WebGL 2";
+}
+
+std::string WebCanvas::RendererName() const {
+    tolvane_unmasked_renderer();
+    std::string name = browser::TakeText();
+    if (!name.empty()) return name;
+    const auto* masked = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return masked != nullptr ? masked : "";
 }
 
 }  // namespace platform

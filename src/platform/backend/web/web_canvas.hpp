@@ -33,6 +33,9 @@ class WebCanvas {
     bool Valid() const { return context_ > 0; }
     // "WebGL 2.0 (OpenGL ES 3.0 Chromium)" or whatever the browser names its context.
     std::string Description() const;
+    // What draws the pixels: WEBGL_debug_renderer_info's unmasked renderer where the browser gives
+    // it ("ANGLE (..., SwiftShader driver)" in headless Chromium), else its masked GL_RENDERER.
+    std::string RendererName() const;
 
   private:
     WebCanvas() = default;

@@ -127,6 +127,7 @@ TEST_F(SdlBackendTest, TheSameShadersDrawOnOpenGlEs) {
     EXPECT_TRUE(PixelIs(frame, 160, 90, Rgb{0, 0, 255}));
     EXPECT_TRUE(PixelIs(frame, 130, 90, Rgb{255, 0, 0}));  // lit red
     // Multisampled and resolved the same way.
+    backend->SetAllowance(AllowanceFor(RendererKind::Hardware));  // whatever this machine's GL
     engine->GetRenderSettings().antiAliasing = 4;
     const FramePixels smooth = Capture();
     EXPECT_TRUE(PixelIs(smooth, 160, 90, Rgb{0, 0, 255}));

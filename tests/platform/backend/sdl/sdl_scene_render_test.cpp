@@ -221,6 +221,7 @@ TEST_F(SdlSceneRenderTest, MultisamplingSmoothsTheEdgesOfTheThreeDAndLeavesTheUi
     };
     engine->GetRenderSettings().antiAliasing = 0;
     const FramePixels hard = Capture();
+    backend->SetAllowance(AllowanceFor(RendererKind::Hardware));  // whatever this machine's GL
     engine->GetRenderSettings().antiAliasing = 4;
     const FramePixels smooth = Capture();
     EXPECT_EQ(blended(hard, 0, 220), 0);
