@@ -4,16 +4,19 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/tolvane_window_bench [--scene NAME]
 //       [--from SCENE] [--seconds S] [--time-passes] [--no-kept-shadows] [--shadows 0|1]
-//       [--antialiasing SAMPLES] [--screenshot FRAME PATH]...
+//       [--antialiasing SAMPLES] [--soft-shadows 0|1] [--no-merge] [--seed N] [--screenshot FRAME PATH]...
 //
 // The level is loaded from --from: "Menu" (the default, after half a second of it) as a player
 // comes to it, or "Empty", straight after start-up with nothing cached yet.
 // --time-passes makes every pass wait for the GL and prints where the frame goes (the frame itself
 // is slower then). --shadows sets the shadow level each frame, to see what the shadows cost;
 // --antialiasing the samples per pixel of the 3D (0: none; the game uses 4 outside economy mode).
-// --no-kept-shadows draws every shadow caster every frame, none kept from the frame before.
+// --no-kept-shadows draws every shadow caster every frame, none kept from the frame before;
+// --no-merge draws no meshes merged, every mesh and texture in its own call; --soft-shadows 0 looks
+// the shadow map up once per pixel instead of four times.
 // --screenshot writes the FRAMEth played frame as a PNG: frames are stepped by a fixed time from a
-// fixed seed, so the same frame of two builds can be compared.
+// fixed seed, so the same frame of two builds can be compared; --seed picks another one (some seeds
+// make the level's night).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -28,6 +31,7 @@
 
 #include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
+#include "base/level_manager.hpp"
 #include "content/content.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/core/engine.hpp"
@@ -70,6 +74,9 @@ int main(int argc, char** argv) {
     bool keptShadows = true;
     int shadows = -1;       // the game's own choice
     int antiAliasing = -1;  // the game's own choice
+    int softShadows = -1;   // the game's own choice
+    bool merge = true;
+    unsigned long seed = 7;
     std::vector<std::pair<std::size_t, std::string>> screenshots;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
@@ -86,6 +93,12 @@ int main(int argc, char** argv) {
             shadows = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--antialiasing") == 0 && i + 1 < argc) {
             antiAliasing = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--soft-shadows") == 0 && i + 1 < argc) {
+            softShadows = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--no-merge") == 0) {
+            merge = false;
+        } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            seed = std::strtoul(argv[++i], nullptr, 10);
         } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 2 < argc) {
             const auto frame = static_cast<std::size_t>(std::atol(argv[i + 1]));
             screenshots.emplace_back(frame, argv[i + 2]);
@@ -94,7 +107,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "usage: %s [--scene NAME] [--from SCENE] [--seconds S] [--time-passes] "
                          "[--no-kept-shadows] [--shadows 0|1] [--antialiasing SAMPLES] "
-                         "[--screenshot FRAME PATH]...\n",
+                         "[--soft-shadows 0|1] [--no-merge] [--seed N] [--screenshot FRAME PATH]...\n",
                          argv[0]);
             return 2;
         }
@@ -102,12 +115,13 @@ int main(int argc, char** argv) {
     platform::Log::SetQuiet(true);
 
     platform::Engine engine(std::make_unique<platform::Services>(platform::MakeTestServices()));
-    engine.GetRandom().Seed(7);
+    engine.GetRandom().Seed(seed);
     content::RegisterContent(engine);
     engine.RegisterScene("Empty", [](platform::Engine&) {});
     platform::SdlBackendOptions options;
     options.timePasses = timePasses;
     options.keepStillShadows = keptShadows;
+    options.mergeMeshes = merge;
     auto created = platform::SdlBackend::Create(options);
     if (!created.backend) {
         std::fprintf(stderr, "no window: %s\n", created.error.c_str());
@@ -132,6 +146,7 @@ int main(int argc, char** argv) {
     engine.Step(1.0f / 60.0f);  // the set-up of the match runs in the first frame
     const double load = Milliseconds(Clock::now() - loadStart);
     const platform::FrameStats loadFrame = window.LastFrameStats();
+    const bool night = tolvane::LevelManager::EstaNoite();
 
     app::ControlsOf<platform::SdlBackend> controls(window);
     app::BotPlayer bot(engine, {.delay = 0.2f, .miss = 0.002f, .replay = true, .seed = 7, .pad = &controls});
@@ -145,6 +160,7 @@ int main(int argc, char** argv) {
     while (Milliseconds(Clock::now() - playStart) < seconds * 1000.0) {
         if (shadows >= 0) engine.GetRenderSettings().shadowQuality = shadows;
         if (antiAliasing >= 0) engine.GetRenderSettings().antiAliasing = antiAliasing;
+        if (softShadows >= 0) engine.GetRenderSettings().softShadows = softShadows != 0;
         for (const auto& [frame, path] : screenshots) {
             if (frame == frames.size()) window.RequestScreenshot(path);
         }
@@ -178,6 +194,7 @@ int main(int argc, char** argv) {
     std::printf("window: %s, %s\n", std::string(window.VideoDriver()).c_str(),
                 std::string(window.GlDescription()).c_str());
     std::printf("start to first frame: %.0f ms\n", firstFrame);
+    std::printf("seed %lu: %s\n", seed, night ? "night" : "day");
     std::printf(
         "level load (%s from %s, with its set-up frame): %.0f ms (%.0f ms making the scene, %.0f ms its "
         "first frame)\n",

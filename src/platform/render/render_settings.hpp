@@ -12,6 +12,9 @@ struct RenderSettings {
     // Samples per pixel the cameras' 3D picture is drawn with, for smooth edges (0 or 1: none;
     // the GL may give fewer). The UI is drawn over it without.
     int antiAliasing = 0;
+    // Shadow edges: four filtered lookups blended (a soft ramp), or one (a narrower ramp, cheaper
+    // on every lit pixel).
+    bool softShadows = true;
     // Mirrored cameras draw with inverted back-face culling for their pass.
     bool invertCulling = false;
 };

@@ -81,6 +81,8 @@ struct SdlBackendOptions {
     bool timePasses = false;
     // Off: every shadow caster is drawn every frame, none kept from the frame before (for comparing).
     bool keepStillShadows = true;
+    // Off: no meshes are merged into one draw call (for comparing).
+    bool mergeMeshes = true;
     // Off: Present() never waits for the target frame rate (for measuring).
     bool frameLimit = true;
 };
