@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -36,10 +37,19 @@ bool MergedMesh::Matches(std::span<const Member> members) const {
 bool MergedMesh::Update(std::span<const Member> members) {
     if (Matches(members)) return false;
     baked_.resize(members.size());
-    vertices_.clear();
-    indices_.clear();
-    Vec3 low{0.0f};
-    Vec3 high{0.0f};
+    std::size_t vertexCount = 0;
+    std::size_t indexCount = 0;
+    for (const Member& member : members) {
+        vertexCount += member.mesh->vertexCount;
+        indexCount += static_cast<std::size_t>(member.mesh->indexCount);
+    }
+    vertices_.resize(vertexCount * kVertexFloats);
+    indices_.resize(indexCount);
+    float* out = vertices_.data();
+    std::uint32_t* outIndex = indices_.data();
+    std::uint32_t base = 0;
+    Vec3 low{std::numeric_limits<float>::max()};
+    Vec3 high{std::numeric_limits<float>::lowest()};
     for (std::size_t m = 0; m < members.size(); ++m) {
         const Member& member = members[m];
         Baked& baked = baked_[m];
@@ -52,36 +62,33 @@ bool MergedMesh::Update(std::span<const Member> members) {
         // The same normal matrix the lit shader makes from a model matrix.
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         const float* tint = member.instance + 16;
-        const auto base = static_cast<std::uint32_t>(vertices_.size() / kVertexFloats);
         const std::size_t count = member.mesh->vertexCount;
-        const float* source = member.mesh->vertices;
-        for (std::size_t v = 0; v < count; ++v) {
-            const float* in = source + v * kVertexFloats;
-            const Vec4 p = model * Vec4{in[0], in[1], in[2], 1.0f};
+        const float* in = member.mesh->vertices;
+        for (std::size_t v = 0; v < count; ++v, in += kVertexFloats, out += kVertexFloats) {
+            const Vec3 p{model * Vec4{in[0], in[1], in[2], 1.0f}};
             const Vec3 n = normalMatrix * Vec3{in[3], in[4], in[5]};
-            const Vec3 position{p};
-            low = m == 0 && v == 0 ? position : glm::min(low, position);
-            high = m == 0 && v == 0 ? position : glm::max(high, position);
-            const float out[kVertexFloats] = {p.x,
-                                              p.y,
-                                              p.z,
-                                              n.x,
-                                              n.y,
-                                              n.z,
-                                              in[6],
-                                              in[7],
-                                              in[8] * tint[0],
-                                              in[9] * tint[1],
-                                              in[10] * tint[2],
-                                              in[11] * tint[3]};
-            vertices_.insert(vertices_.end(), std::begin(out), std::end(out));
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+            out[0] = p.x;
+            out[1] = p.y;
+            out[2] = p.z;
+            out[3] = n.x;
+            out[4] = n.y;
+            out[5] = n.z;
+            out[6] = in[6];
+            out[7] = in[7];
+            out[8] = in[8] * tint[0];
+            out[9] = in[9] * tint[1];
+            out[10] = in[10] * tint[2];
+            out[11] = in[11] * tint[3];
         }
         const std::uint32_t* sourceIndices = member.mesh->indices;
-        for (GLsizei i = 0; i < member.mesh->indexCount; ++i) indices_.push_back(base + sourceIndices[i]);
+        for (GLsizei i = 0; i < member.mesh->indexCount; ++i) *outIndex++ = base + sourceIndices[i];
+        base += static_cast<std::uint32_t>(count);
     }
     gpu_.bounds = BoundingBox{(low + high) * 0.5f, (high - low) * 0.5f};
     gpu_.indexCount = static_cast<GLsizei>(indices_.size());
-    gpu_.vertexCount = vertices_.size() / kVertexFloats;
+    gpu_.vertexCount = vertexCount;
     ++bakes_;
 
     const auto vertexBytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(float));
