@@ -3,7 +3,7 @@
 // frame limiter off, and peak memory. Run it under a display, e.g.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/tolvane_window_bench [--scene NAME]
-//       [--from SCENE] [--seconds S] [--time-passes] [--no-kept-shadows] [--shadows 0|1]
+//       [--from SCENE] [--seconds S] [--frames N] [--time-passes] [--no-kept-shadows] [--shadows 0|1]
 //       [--antialiasing SAMPLES] [--soft-shadows 0|1] [--no-merge] [--seed N] [--screenshot FRAME PATH]...
 //
 // The level is loaded from --from: "Menu" (the default, after half a second of it) as a player
@@ -14,6 +14,8 @@
 // --no-kept-shadows draws every shadow caster every frame, none kept from the frame before;
 // --no-merge draws no meshes merged, every mesh and texture in its own call; --soft-shadows 0 looks
 // the shadow map up once per pixel instead of four times.
+// --frames stops after N played frames (or --seconds, whichever comes first), so counts per frame
+// compare between builds and machines.
 // --screenshot writes the FRAMEth played frame as a PNG: frames are stepped by a fixed time from a
 // fixed seed, so the same frame of two builds can be compared; --seed picks another one (some seeds
 // make the level's night).
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
     // built the shaders and caches a level shares with it. "Empty": a level straight after start-up.
     std::string from = "Menu";
     double seconds = 20.0;
+    std::size_t frameLimit = 0;  // 0: no limit
     bool timePasses = false;
     bool keptShadows = true;
     int shadows = -1;       // the game's own choice
@@ -85,6 +88,8 @@ int main(int argc, char** argv) {
             from = argv[++i];
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            frameLimit = static_cast<std::size_t>(std::atol(argv[++i]));
         } else if (std::strcmp(argv[i], "--time-passes") == 0) {
             timePasses = true;
         } else if (std::strcmp(argv[i], "--no-kept-shadows") == 0) {
@@ -105,7 +110,7 @@ int main(int argc, char** argv) {
             i += 2;
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--scene NAME] [--from SCENE] [--seconds S] [--time-passes] "
+                         "usage: %s [--scene NAME] [--from SCENE] [--seconds S] [--frames N] [--time-passes] "
                          "[--no-kept-shadows] [--shadows 0|1] [--antialiasing SAMPLES] "
                          "[--soft-shadows 0|1] [--no-merge] [--seed N] [--screenshot FRAME PATH]...\n",
                          argv[0]);
@@ -157,7 +162,8 @@ int main(int argc, char** argv) {
     const double mainStart = CpuSeconds(RUSAGE_THREAD);
     const Clock::time_point playStart = Clock::now();
     Clock::time_point last = playStart;
-    while (Milliseconds(Clock::now() - playStart) < seconds * 1000.0) {
+    while (Milliseconds(Clock::now() - playStart) < seconds * 1000.0 &&
+           (frameLimit == 0 || frames.size() < frameLimit)) {
         if (shadows >= 0) engine.GetRenderSettings().shadowQuality = shadows;
         if (antiAliasing >= 0) engine.GetRenderSettings().antiAliasing = antiAliasing;
         if (softShadows >= 0) engine.GetRenderSettings().softShadows = softShadows != 0;

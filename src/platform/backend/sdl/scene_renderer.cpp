@@ -334,9 +334,25 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
         const BoundingBox casters{(low + high) * 0.5f, (high - low) * 0.5f};
         const ShadowFit fit{light->transform().Forward(), kShadowDistance, kShadowMapSize};
         lightViewProjection = FitDirectionalShadow(fit, glm::inverse(viewProjection), casters);
-        // Casters beside the shadow map's square cast nothing onto the view.
+        // Casters beside the shadow map's square cast nothing onto the view, nor do those out of
+        // view whose shadow, down to the lowest surface in view, stays out of it.
         const Frustum lightFrustum(lightViewProjection);
-        for (Item& item : items_) item.caster = item.caster && lightFrustum.Intersects(item.world);
+        const Frustum viewFrustum(viewProjection);
+        float floor = 0.0f;
+        bool anyVisible = false;
+        for (const Item& item : items_) {
+            if (!item.visible) continue;
+            floor = anyVisible ? std::min(floor, item.world.Min().y) : item.world.Min().y;
+            anyVisible = true;
+        }
+        const Vec3 lightDirection = light->transform().Forward();
+        for (Item& item : items_) {
+            if (!item.caster) continue;
+            item.caster =
+                lightFrustum.Intersects(item.world) &&
+                (item.visible ||
+                 (anyVisible && viewFrustum.Intersects(ShadowReach(item.world, lightDirection, floor))));
+        }
         if (timePasses_) gl_.Finish();
         const auto started = std::chrono::steady_clock::now();
         shadowSource = DrawShadows(lightViewProjection, stats);

@@ -72,6 +72,17 @@ BoundingBox TransformBounds(const Mat4& model, const BoundingBox& local) {
     return world;
 }
 
+BoundingBox ShadowReach(const BoundingBox& box, const Vec3& lightDirection, float floor) {
+    const Vec3 dir = Normalize(lightDirection);
+    if (dir.y > -1e-3f) return box;
+    const float drop = box.Max().y - floor;
+    if (drop <= 0.0f) return box;
+    const Vec3 shift = dir * (drop / -dir.y);
+    const Vec3 low = glm::min(box.Min(), box.Min() + shift);
+    const Vec3 high = glm::max(box.Max(), box.Max() + shift);
+    return BoundingBox{(low + high) * 0.5f, (high - low) * 0.5f};
+}
+
 Frustum::Frustum(const Mat4& m) {
     const Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
     const Vec4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};

@@ -22,6 +22,11 @@ Mat4 FitDirectionalShadow(const ShadowFit& fit, const Mat4& inverseViewProjectio
 // A box in world space holding a local box moved by `model`.
 BoundingBox TransformBounds(const Mat4& model, const BoundingBox& local);
 
+// A box around everything `box` can shade under a light shining along `lightDirection` onto
+// surfaces no lower than `floor`: the box swept down the light until it is below the floor. The box
+// itself when the light does not shine downward.
+BoundingBox ShadowReach(const BoundingBox& box, const Vec3& lightDirection, float floor);
+
 // The six planes of a view-projection matrix, for culling boxes outside the view.
 class Frustum {
   public:

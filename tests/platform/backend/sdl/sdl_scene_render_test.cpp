@@ -156,6 +156,27 @@ TEST_F(SdlSceneRenderTest, ACasterShadesTheGroundOnlyWithShadowsOn) {
     EXPECT_TRUE(PixelIs(off, x, y, At(off, farX, y), 2)) << "a shadow with shadows off";
 }
 
+TEST_F(SdlSceneRenderTest, ACasterOutOfViewStillShadesTheGroundInView) {
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 6.0f, -6.0f}, Vec3{0.0f});
+        AddSun(*engine, Vec3{45.0f, 90.0f, 0.0f});  // down and toward +x
+        AddShape(*engine, MeshFactory::Plane(40.0f, 40.0f), Vec3{0.0f}, colors::kWhite);
+        // Far to the left and high: out of view, its shadow lands near x = -4.
+        AddShape(*engine, MeshFactory::Box(Vec3{1.0f}), Vec3{-14.0f, 10.0f, 0.0f}, colors::kWhite);
+    });
+    const Camera& camera = *Camera::Main(*engine);
+    Step();
+    const Vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * Vec4{-4.0f, 0.0f, 0.0f, 1.0f};
+    const int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * 320.0f);
+    const int y = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * 180.0f);
+    engine->GetRenderSettings().shadowQuality = 1;
+    const FramePixels on = Capture();
+    EXPECT_EQ(backend->LastFrameStats().renderersDrawn, 1) << "the box is out of view";
+    engine->GetRenderSettings().shadowQuality = 0;
+    const FramePixels off = Capture();
+    EXPECT_LT(At(on, x, y).r + 60, At(off, x, y).r) << "no shadow from the box out of view";
+}
+
 TEST_F(SdlSceneRenderTest, ShadowEdgesAreSoftAndAWallTheLightGrazesDoesNotShadeItself) {
     GameObject* sun = nullptr;
     engine->Build([&] {
