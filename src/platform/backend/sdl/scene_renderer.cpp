@@ -463,21 +463,37 @@ GLuint SceneRenderer::DrawShadows(const Mat4& lightViewProjection, FrameStats& s
     if (plan == Plan::DrawAll) {
         DrawShadowMap(shadowFramebuffer_, Casters::All, true, lightViewProjection, stats);
         ++stats.shadowMapsDrawn;
+        mapMatchesKept_ = false;
         return shadowMap_;
     }
     if (plan == Plan::RedrawKept) {
         DrawShadowMap(keptFramebuffer_, Casters::Still, true, lightViewProjection, stats);
         ++stats.shadowMapsDrawn;
+        mapMatchesKept_ = false;
     } else {
         ++stats.shadowMapsKept;
     }
     // Nothing moves: the kept map is the whole map.
     if (!anyMoving) return keptMap_;
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
-    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
-    gl_.BlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
-                        GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    // The map is the kept one plus the moving casters: only where those fall now, or fell in the
+    // frame before, is the kept map copied again (a whole map is megabytes for a software GL).
+    TexelRect moving;
+    for (const Item& item : items_) {
+        if (item.caster && !item.still) {
+            moving = moving.Union(ShadowMapArea(lightViewProjection, item.world, kShadowMapSize, 2));
+        }
+    }
+    const TexelRect copy =
+        mapMatchesKept_ ? moving.Union(movingArea_) : TexelRect{0, 0, kShadowMapSize, kShadowMapSize};
+    if (!copy.Empty()) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
+        gl_.BlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1,
+                            GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
     DrawShadowMap(shadowFramebuffer_, Casters::Moving, false, lightViewProjection, stats);
+    mapMatchesKept_ = true;
+    movingArea_ = moving;
     return shadowMap_;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/backend/sdl/gl_program.hpp"
 #include "platform/backend/sdl/merged_mesh.hpp"
 #include "platform/backend/sdl/shadow_cache.hpp"
+#include "platform/backend/sdl/shadow_fit.hpp"
 #include "platform/math/math.hpp"
 #include "platform/render/mesh.hpp"
 
@@ -155,6 +156,10 @@ class SceneRenderer {
     std::uint64_t mergeBakes_ = 0;
     std::uint64_t frame_ = 0;
     ShadowCasterCache shadowCache_;
+    // The shadow map holds the kept map everywhere but movingArea_, where the moving casters were
+    // drawn over it.
+    bool mapMatchesKept_ = false;
+    TexelRect movingArea_;
 
     std::vector<Renderer*> renderers_;
     std::vector<Light*> lights_;

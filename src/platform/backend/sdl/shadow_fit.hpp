@@ -27,6 +27,22 @@ BoundingBox TransformBounds(const Mat4& model, const BoundingBox& local);
 // itself when the light does not shine downward.
 BoundingBox ShadowReach(const BoundingBox& box, const Vec3& lightDirection, float floor);
 
+// A rectangle of shadow-map texels, x0 and y0 included, x1 and y1 not; empty when x0 >= x1 or y0 >= y1.
+struct TexelRect {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    // The smallest rectangle holding both.
+    TexelRect Union(const TexelRect& other) const;
+};
+
+// The texels of a `mapSize` square shadow map that `box` can cover under `lightViewProjection`,
+// widened by `margin` texels each way and clipped to the map.
+TexelRect ShadowMapArea(const Mat4& lightViewProjection, const BoundingBox& box, int mapSize, int margin);
+
 // The six planes of a view-projection matrix, for culling boxes outside the view.
 class Frustum {
   public:

@@ -93,8 +93,8 @@ TEST(ShadowReachTest, ABoxReachesDownTheLightToTheFloorAndNoFurther) {
     }
 }
 
-// A still box, a box that moves, stops and moves again, and a box that starts moving late: the
-// frames drawn with the kept map are the frames drawn with every caster every frame.
+// A still box, a box that moves, stops, moves again and jumps, and a box that starts moving late:
+// the frames drawn with the kept map are the frames drawn with every caster every frame.
 class SdlKeptShadowTest : public sdl_test::SdlFixture {
   protected:
     struct Run {
@@ -127,6 +127,8 @@ class SdlKeptShadowTest : public sdl_test::SdlFixture {
             const bool resting = frame >= kStill / 2 && frame < kStill / 2 + kStill + 5;
             if (!resting)
                 moving->transform().SetPosition(Vec3{0.05f * static_cast<float>(frame), 1.0f, 0.0f});
+            // A jump and back: where its shadow was must be the kept map's again.
+            if (frame == 2 * kStill + 3) moving->transform().SetPosition(Vec3{-3.0f, 1.0f, 2.5f});
             if (frame > 2 * kStill) late->transform().SetPosition(Vec3{2.0f, 1.0f, 1.0f - 0.05f * frame});
             if (frame % 7 == 0 || frame == frames - 1) {
                 run.frames.push_back(Capture());
