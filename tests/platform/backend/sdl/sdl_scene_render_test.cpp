@@ -394,6 +394,41 @@ TEST_F(SdlSceneRenderTest, SeparatelyMadeMeshesWithTheSameContentsDrawTogether) 
     EXPECT_EQ(backend->LastFrameStats().drawCalls, 3);
 }
 
+TEST_F(SdlSceneRenderTest, SmallTexturesWithTheSamePixelsShareAnUploadUntilOneChanges) {
+    // Counting instanced calls: no merging of different meshes.
+    SdlBackendOptions options = sdl_test::SmallWindow();
+    options.mergeMeshes = false;
+    Open(options);
+    const auto red = [] {
+        auto texture = std::make_shared<Texture>(4, 4, "Red");
+        texture->Fill(Color32{255, 0, 0, 255});
+        return texture;
+    };
+    auto left = red();
+    auto right = red();
+    auto mesh = MeshFactory::Quad(1.5f, 1.5f);
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 0.0f, -5.0f}, Vec3{0.0f});
+        AddShape(*engine, mesh, Vec3{1.0f, 0.0f, 0.0f}, colors::kWhite, false).SharedMaterial()->mainTexture =
+            left;
+        AddShape(*engine, mesh, Vec3{-1.0f, 0.0f, 0.0f}, colors::kWhite, false)
+            .SharedMaterial()
+            ->mainTexture = right;
+    });
+    const Camera& camera = *Camera::Main(*engine);
+    Step();
+    EXPECT_EQ(backend->LastFrameStats().drawCalls, 1) << "two copies of one picture: one call";
+    const auto screenX = [&camera](float worldX) {
+        const Vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * Vec4{worldX, 0.0f, 0.0f, 1.0f};
+        return static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * 320.0f);
+    };
+    right->Fill(Color32{0, 0, 255, 255});
+    const FramePixels frame = Capture();
+    EXPECT_EQ(backend->LastFrameStats().drawCalls, 2);
+    EXPECT_TRUE(PixelIs(frame, screenX(-1.0f), 90, Rgb{0, 0, 255})) << "the changed one";
+    EXPECT_TRUE(PixelIs(frame, screenX(1.0f), 90, Rgb{255, 0, 0})) << "its copy keeps its own pixels";
+}
+
 // Parts with different meshes and one look (texture, emission, flags) are merged into one call once
 // they stand still; whatever then happens to one of them shows in the very next frame.
 TEST_F(SdlSceneRenderTest, MergedStillPartsShowEveryChangeToOneOfThemAtOnce) {
