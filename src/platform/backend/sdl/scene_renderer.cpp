@@ -314,6 +314,7 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     const Mat4 view = camera.ViewMatrix();
     const Mat4 viewProjection = camera.ProjectionMatrix() * view;
     frame_ = engine.GetTime().FrameCount();
+    camera_ = &camera;
     const Light* light = MainLight(engine);
     const bool shadows = shadowsAvailable_ && settings.shadowQuality >= 1 && light != nullptr &&
                          light->shadows != LightShadows::None;
@@ -505,7 +506,7 @@ void SceneRenderer::DrawShadowMap(GLuint framebuffer, Casters which, bool clear,
         if (!item.caster) continue;
         if (which == Casters::All || item.still == (which == Casters::Still)) order_.push_back(i);
     }
-    PlanDraws(Pass::Shadow, nullptr, frame_);
+    PlanDraws(Pass::Shadow, camera_, frame_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_.Viewport(0, 0, kShadowMapSize, kShadowMapSize);
     gl_.DepthMask(GL_TRUE);

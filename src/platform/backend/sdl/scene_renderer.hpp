@@ -155,6 +155,8 @@ class SceneRenderer {
     bool hardFailed_ = false;
     std::uint64_t mergeBakes_ = 0;
     std::uint64_t frame_ = 0;
+    // The camera being drawn, only as a key: each camera keeps its own merged meshes.
+    const Camera* camera_ = nullptr;
     ShadowCasterCache shadowCache_;
     // The shadow map holds the kept map everywhere but movingArea_, where the moving casters were
     // drawn over it.
