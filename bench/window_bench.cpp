@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
         sum.cameras += drawn.cameras;
         sum.renderersDrawn += drawn.renderersDrawn;
         sum.drawCalls += drawn.drawCalls;
+        sum.sceneDrawCalls += drawn.sceneDrawCalls;
         sum.uiQuads += drawn.uiQuads;
         sum.triangles += drawn.triangles;
         sum.shadowTriangles += drawn.shadowTriangles;
@@ -213,9 +214,10 @@ int main(int argc, char** argv) {
     std::printf("CPU per frame: %.2f ms in all threads, %.2f ms in the main thread\n", cpu * 1000.0 / n,
                 mainCpu * 1000.0 / n);
     std::printf(
-        "per frame: %.1f cameras, %.0f renderers drawn, %.0f draw calls, %.0f UI quads, %.0f triangles "
+        "per frame: %.1f cameras, %.0f renderers drawn, %.0f draw calls (%.0f of the scene), %.0f UI quads, "
+        "%.0f triangles "
         "(%.0f of them for shadows), shadow maps: %.2f drawn, %.2f kept\n",
-        sum.cameras / n, sum.renderersDrawn / n, sum.drawCalls / n, sum.uiQuads / n,
+        sum.cameras / n, sum.renderersDrawn / n, sum.drawCalls / n, sum.sceneDrawCalls / n, sum.uiQuads / n,
         static_cast<double>(sum.triangles) / n, static_cast<double>(sum.shadowTriangles) / n,
         sum.shadowMapsDrawn / n, sum.shadowMapsKept / n);
     if (timePasses) {

@@ -695,6 +695,7 @@ void SceneRenderer::DrawPlanned(bool bindTextures, FrameStats& stats) {
         const auto count = static_cast<GLsizei>(draw.instances);
         gl_.DrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats.drawCalls;
+        ++stats.sceneDrawCalls;
         const auto triangles = static_cast<std::int64_t>(draw.mesh->indexCount / 3) * count;
         stats.triangles += triangles;
         if (!bindTextures) stats.shadowTriangles += triangles;

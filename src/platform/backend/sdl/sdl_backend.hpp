@@ -102,6 +102,7 @@ struct FrameStats {
     int cameras = 0;
     int renderersDrawn = 0;  // after culling, all cameras
     int drawCalls = 0;       // scene and UI, shadow passes included
+    int sceneDrawCalls = 0;  // of them, the scene's (shadow passes included)
     int uiQuads = 0;
     std::size_t cachedTexts = 0;
     std::size_t cachedMeshes = 0;
