@@ -3,8 +3,8 @@
 // frame limiter off, and peak memory. Run it under a display, e.g.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/tolvane_window_bench [--scene NAME]
-//       [--from SCENE] [--seconds S] [--time-passes] [--no-kept-shadows] [--shadows 0|1]
-//       [--antialiasing SAMPLES] [--soft-shadows 0|1] [--screenshot FRAME PATH]...
+//       [--from SCENE] [--seconds S] [--frames N] [--time-passes] [--no-kept-shadows] [--shadows 0|1]
+//       [--antialiasing SAMPLES] [--soft-shadows 0|1] [--no-merge] [--seed N] [--screenshot FRAME PATH]...
 //
 // The level is loaded from --from: "Menu" (the default, after half a second of it) as a player
 // comes to it, or "Empty", straight after start-up with nothing cached yet.
@@ -13,9 +13,13 @@
 // --antialiasing the samples per pixel of the 3D (0: none; the game asks for 4 outside economy
 // mode) and --soft-shadows the shadows' soft edges, both asked and granted whatever the renderer's
 // kind; without them the game asks and the renderer's kind grants, as in play.
-// --no-kept-shadows draws every shadow caster every frame, none kept from the frame before.
+// --no-kept-shadows draws every shadow caster every frame, none kept from the frame before;
+// --no-merge draws no meshes merged, every mesh and texture in its own call.
+// --frames stops after N played frames (or --seconds, whichever comes first), so counts per frame
+// compare between builds and machines.
 // --screenshot writes the FRAMEth played frame as a PNG: frames are stepped by a fixed time from a
-// fixed seed, so the same frame of two builds can be compared.
+// fixed seed, so the same frame of two builds can be compared; --seed picks another one (some seeds
+// make the level's night).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -30,6 +34,7 @@
 
 #include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
+#include "base/level_manager.hpp"
 #include "content/content.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/core/engine.hpp"
@@ -68,11 +73,14 @@ int main(int argc, char** argv) {
     // built the shaders and caches a level shares with it. "Empty": a level straight after start-up.
     std::string from = "Menu";
     double seconds = 20.0;
+    std::size_t frameLimit = 0;  // 0: no limit
     bool timePasses = false;
     bool keptShadows = true;
     int shadows = -1;       // the game's own choice
     int antiAliasing = -1;  // the game's own choice
-    int softShadows = -1;
+    int softShadows = -1;   // the game's own choice
+    bool merge = true;
+    unsigned long seed = 7;
     std::vector<std::pair<std::size_t, std::string>> screenshots;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
@@ -81,6 +89,8 @@ int main(int argc, char** argv) {
             from = argv[++i];
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            frameLimit = static_cast<std::size_t>(std::atol(argv[++i]));
         } else if (std::strcmp(argv[i], "--time-passes") == 0) {
             timePasses = true;
         } else if (std::strcmp(argv[i], "--no-kept-shadows") == 0) {
@@ -91,15 +101,19 @@ int main(int argc, char** argv) {
             antiAliasing = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--soft-shadows") == 0 && i + 1 < argc) {
             softShadows = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--no-merge") == 0) {
+            merge = false;
+        } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            seed = std::strtoul(argv[++i], nullptr, 10);
         } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 2 < argc) {
             const auto frame = static_cast<std::size_t>(std::atol(argv[i + 1]));
             screenshots.emplace_back(frame, argv[i + 2]);
             i += 2;
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--scene NAME] [--from SCENE] [--seconds S] [--time-passes] "
-                         "[--no-kept-shadows] [--shadows 0|1] [--antialiasing SAMPLES] [--soft-shadows 0|1] "
-                         "[--screenshot FRAME PATH]...\n",
+                         "usage: %s [--scene NAME] [--from SCENE] [--seconds S] [--frames N] [--time-passes] "
+                         "[--no-kept-shadows] [--shadows 0|1] [--antialiasing SAMPLES] "
+                         "[--soft-shadows 0|1] [--no-merge] [--seed N] [--screenshot FRAME PATH]...\n",
                          argv[0]);
             return 2;
         }
@@ -107,12 +121,13 @@ int main(int argc, char** argv) {
     platform::Log::SetQuiet(true);
 
     platform::Engine engine(std::make_unique<platform::Services>(platform::MakeTestServices()));
-    engine.GetRandom().Seed(7);
+    engine.GetRandom().Seed(seed);
     content::RegisterContent(engine);
     engine.RegisterScene("Empty", [](platform::Engine&) {});
     platform::SdlBackendOptions options;
     options.timePasses = timePasses;
     options.keepStillShadows = keptShadows;
+    options.mergeMeshes = merge;
     auto created = platform::SdlBackend::Create(options);
     if (!created.backend) {
         std::fprintf(stderr, "no window: %s\n", created.error.c_str());
@@ -141,6 +156,7 @@ int main(int argc, char** argv) {
     engine.Step(1.0f / 60.0f);  // the set-up of the match runs in the first frame
     const double load = Milliseconds(Clock::now() - loadStart);
     const platform::FrameStats loadFrame = window.LastFrameStats();
+    const bool night = tolvane::LevelManager::EstaNoite();
 
     app::ControlsOf<platform::SdlBackend> controls(window);
     app::BotPlayer bot(engine, {.delay = 0.2f, .miss = 0.002f, .replay = true, .seed = 7, .pad = &controls});
@@ -151,7 +167,8 @@ int main(int argc, char** argv) {
     const double mainStart = CpuSeconds(RUSAGE_THREAD);
     const Clock::time_point playStart = Clock::now();
     Clock::time_point last = playStart;
-    while (Milliseconds(Clock::now() - playStart) < seconds * 1000.0) {
+    while (Milliseconds(Clock::now() - playStart) < seconds * 1000.0 &&
+           (frameLimit == 0 || frames.size() < frameLimit)) {
         if (shadows >= 0) engine.GetRenderSettings().shadowQuality = shadows;
         if (antiAliasing >= 0) engine.GetRenderSettings().antiAliasing = antiAliasing;
         if (softShadows >= 0) engine.GetRenderSettings().softShadows = softShadows != 0;
@@ -169,6 +186,7 @@ int main(int argc, char** argv) {
         sum.cameras += drawn.cameras;
         sum.renderersDrawn += drawn.renderersDrawn;
         sum.drawCalls += drawn.drawCalls;
+        sum.sceneDrawCalls += drawn.sceneDrawCalls;
         sum.uiQuads += drawn.uiQuads;
         sum.triangles += drawn.triangles;
         sum.shadowTriangles += drawn.shadowTriangles;
@@ -192,6 +210,7 @@ int main(int argc, char** argv) {
                 platform::GrantedSamples(engine.GetRenderSettings(), window.Allowance()),
                 engine.GetRenderSettings().softShadows && window.Allowance().softShadows ? "on" : "off");
     std::printf("start to first frame: %.0f ms\n", firstFrame);
+    std::printf("seed %lu: %s\n", seed, night ? "night" : "day");
     std::printf(
         "level load (%s from %s, with its set-up frame): %.0f ms (%.0f ms making the scene, %.0f ms its "
         "first frame)\n",
@@ -204,9 +223,10 @@ int main(int argc, char** argv) {
     std::printf("CPU per frame: %.2f ms in all threads, %.2f ms in the main thread\n", cpu * 1000.0 / n,
                 mainCpu * 1000.0 / n);
     std::printf(
-        "per frame: %.1f cameras, %.0f renderers drawn, %.0f draw calls, %.0f UI quads, %.0f triangles "
+        "per frame: %.1f cameras, %.0f renderers drawn, %.0f draw calls (%.0f of the scene), %.0f UI quads, "
+        "%.0f triangles "
         "(%.0f of them for shadows), shadow maps: %.2f drawn, %.2f kept\n",
-        sum.cameras / n, sum.renderersDrawn / n, sum.drawCalls / n, sum.uiQuads / n,
+        sum.cameras / n, sum.renderersDrawn / n, sum.drawCalls / n, sum.sceneDrawCalls / n, sum.uiQuads / n,
         static_cast<double>(sum.triangles) / n, static_cast<double>(sum.shadowTriangles) / n,
         sum.shadowMapsDrawn / n, sum.shadowMapsKept / n);
     if (timePasses) {

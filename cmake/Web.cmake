@@ -41,7 +41,8 @@ if(TOLVANE_WEB_SKIP)
   list(FILTER TOLVANE_PLATFORM_SOURCES EXCLUDE REGEX "${TOLVANE_WEB_SKIP}")
 endif()
 set(TOLVANE_SHARED_RENDERER_SOURCES)
-foreach(name frame_target gl_api gl_program gpu_resource_cache image_fill multisample_target render_quality scene_renderer shadow_cache
+foreach(name frame_target gl_api gl_program gpu_resource_cache image_fill merged_mesh multisample_target render_quality
+    scene_renderer shadow_cache
     shadow_fit text_image_cache ui_renderer)
   list(APPEND TOLVANE_SHARED_RENDERER_SOURCES src/platform/backend/sdl/${name}.cpp)
 endforeach()

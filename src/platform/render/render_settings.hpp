@@ -14,7 +14,8 @@ struct RenderSettings {
     // backend may grant fewer (a software renderer: none), the GL fewer still. The UI is drawn
     // over it without.
     int antiAliasing = 0;
-    // Soft shadow edges asked for (filtered lookups of the shadow map); without, one lookup.
+    // Soft shadow edges asked for: four filtered lookups of the shadow map blended (a soft ramp);
+    // without, one (a narrower ramp, cheaper on every lit pixel).
     bool softShadows = true;
     // Mirrored cameras draw with inverted back-face culling for their pass.
     bool invertCulling = false;

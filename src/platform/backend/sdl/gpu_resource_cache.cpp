@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 
-constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr int kVertexFloats = GpuResourceCache::kVertexFloats;
 
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
 
@@ -60,7 +60,7 @@ GpuResourceCache::GpuResourceCache(const GlApi& gl) : gl_(gl) {
 
 GpuResourceCache::~GpuResourceCache() {
     for (auto& [hash, geometry] : geometries_) Free(geometry->gpu);
-    for (auto& [key, entry] : textures_) gl_.DeleteTextures(1, &entry.id);
+    for (auto& [hash, picture] : pictures_) gl_.DeleteTextures(1, &picture->id);
     gl_.DeleteTextures(1, &white_);
 }
 
@@ -84,14 +84,60 @@ GLuint GpuResourceCache::Get(const std::shared_ptr<Texture>& texture, std::uint6
     if (!texture) return white_;
     auto [it, added] = textures_.try_emplace(texture.get());
     TextureEntry& entry = it->second;
-    if (added) gl_.GenTextures(1, &entry.id);
     if (added || entry.owner.expired() || entry.version != texture->Version()) {
         if (added || entry.owner.expired()) entry.owner = texture;
         entry.version = texture->Version();
-        Upload(*texture, entry.id);
+        Picture* previous = entry.picture;
+        entry.picture = Share(*texture);
+        Leave(previous);
     }
     entry.lastUse = frame;
-    return entry.id;
+    return entry.picture->id;
+}
+
+GpuResourceCache::Picture* GpuResourceCache::Share(const Texture& texture) {
+    // Copies are kept to compare contents: only small pictures, the procedural ones that repeat.
+    constexpr std::size_t kLargestShared = 64 * 64 * 4;
+    const std::vector<std::uint8_t>& pixels = texture.Pixels();
+    const int filter = static_cast<int>(texture.Filter());
+    const int wrap = static_cast<int>(texture.Wrap());
+    std::uint64_t hash = 0;
+    if (pixels.size() <= kLargestShared) {
+        const int header[4] = {texture.Width(), texture.Height(), filter, wrap};
+        hash = HashBytes(HashBytes(kFnvOffset, header, sizeof(header)), pixels.data(), pixels.size()) | 1;
+        const auto [first, last] = pictures_.equal_range(hash);
+        for (auto it = first; it != last; ++it) {
+            Picture& known = *it->second;
+            if (known.width == texture.Width() && known.height == texture.Height() &&
+                known.filter == filter && known.wrap == wrap && known.pixels == pixels) {
+                ++known.users;
+                return &known;
+            }
+        }
+    }
+    auto picture = std::make_unique<Picture>();
+    picture->hash = hash;
+    picture->width = texture.Width();
+    picture->height = texture.Height();
+    picture->filter = filter;
+    picture->wrap = wrap;
+    if (hash != 0) picture->pixels = pixels;
+    picture->users = 1;
+    gl_.GenTextures(1, &picture->id);
+    Upload(texture, picture->id);
+    return pictures_.emplace(hash, std::move(picture))->second.get();
+}
+
+void GpuResourceCache::Leave(Picture* picture) {
+    if (picture == nullptr || --picture->users > 0) return;
+    const auto [first, last] = pictures_.equal_range(picture->hash);
+    for (auto it = first; it != last; ++it) {
+        if (it->second.get() == picture) {
+            gl_.DeleteTextures(1, &picture->id);
+            pictures_.erase(it);
+            return;
+        }
+    }
 }
 
 void GpuResourceCache::Release(std::uint64_t frame, bool idleToo) {
@@ -106,7 +152,7 @@ void GpuResourceCache::Release(std::uint64_t frame, bool idleToo) {
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired() || idle(it->second.lastUse)) {
-            gl_.DeleteTextures(1, &it->second.id);
+            Leave(it->second.picture);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -168,27 +214,33 @@ void GpuResourceCache::Leave(Geometry* geometry) {
     }
 }
 
+void GpuResourceCache::SetVertexLayout(const GlApi& gl, const GpuMesh& gpu) {
+    gl.BindVertexArray(gpu.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+    constexpr GLsizei stride = kVertexFloats * sizeof(float);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(6 * sizeof(float)));
+    gl.EnableVertexAttribArray(3);
+    gl.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(8 * sizeof(float)));
+    for (GLuint location = kInstanceModel; location <= kInstanceEmission; ++location) {
+        gl.EnableVertexAttribArray(location);
+        gl.VertexAttribDivisor(location, 1);
+    }
+    gl.BindVertexArray(0);
+}
+
 void GpuResourceCache::Upload(Geometry& geometry) {
     GpuMesh& gpu = geometry.gpu;
     gl_.GenVertexArrays(1, &gpu.vao);
     gl_.GenBuffers(1, &gpu.vbo);
     gl_.GenBuffers(1, &gpu.ebo);
+    SetVertexLayout(gl_, gpu);
     gl_.BindVertexArray(gpu.vao);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-    constexpr GLsizei stride = kVertexFloats * sizeof(float);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
-    gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(6 * sizeof(float)));
-    gl_.EnableVertexAttribArray(3);
-    gl_.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(8 * sizeof(float)));
-    for (GLuint location = kInstanceModel; location <= kInstanceEmission; ++location) {
-        gl_.EnableVertexAttribArray(location);
-        gl_.VertexAttribDivisor(location, 1);
-    }
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(float)),
                    geometry.vertices.data(), GL_STATIC_DRAW);
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -196,6 +248,9 @@ void GpuResourceCache::Upload(Geometry& geometry) {
                    geometry.indices.data(), GL_STATIC_DRAW);
     gpu.indexCount = static_cast<GLsizei>(geometry.indices.size());
     gpu.id = ++uploads_;
+    gpu.vertices = geometry.vertices.data();
+    gpu.vertexCount = geometry.vertices.size() / kVertexFloats;
+    gpu.indices = geometry.indices.data();
     gl_.BindVertexArray(0);
 }
 

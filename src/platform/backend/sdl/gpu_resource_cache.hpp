@@ -21,6 +21,11 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     BoundingBox bounds;    // in the mesh's own space
     std::uint64_t id = 0;  // new for every upload, unlike the address, which a later upload may reuse
+    // The uploaded contents, kept on the CPU for merging meshes (GpuResourceCache::kVertexFloats a
+    // vertex); null in a merged mesh.
+    const float* vertices = nullptr;
+    std::size_t vertexCount = 0;
+    const std::uint32_t* indices = nullptr;
 };
 
 // Meshes and textures uploaded once and kept while they are in use. An entry is uploaded again
@@ -28,7 +33,8 @@ struct GpuMesh {
 // address, so a new model at an old address is noticed through the expired owner).
 //
 // Meshes with the same contents share one upload: content code makes a fresh mesh for every
-// wheel and tree, and sharing lets the renderer draw all of them in one instanced call.
+// wheel and tree, and sharing lets the renderer draw all of them in one instanced call. Small
+// textures with the same contents share one too (a copied character's fur), for the same reason.
 class GpuResourceCache {
   public:
     // Attribute locations of the per-instance data, for the renderers that fill it.
@@ -37,6 +43,10 @@ class GpuResourceCache {
     static constexpr GLuint kInstanceTexture = 9;    // scale xy, offset zw
     static constexpr GLuint kInstanceEmission = 10;  // rgb, w: flags
     static constexpr GLsizei kInstanceStride = 28 * sizeof(float);
+    static constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
+
+    // Points `gpu`'s vertex array at its buffers in the layout above.
+    static void SetVertexLayout(const GlApi& gl, const GpuMesh& gpu);
 
     explicit GpuResourceCache(const GlApi& gl);
     GpuResourceCache(const GpuResourceCache&) = delete;
@@ -57,6 +67,8 @@ class GpuResourceCache {
     // Distinct mesh contents on the GPU.
     std::size_t GeometryCount() const { return geometries_.size(); }
     std::size_t TextureCount() const { return textures_.size(); }
+    // Distinct textures on the GPU.
+    std::size_t PictureCount() const { return pictures_.size(); }
 
   private:
     struct Geometry {
@@ -72,16 +84,28 @@ class GpuResourceCache {
         std::uint64_t lastUse = 0;
         Geometry* geometry = nullptr;
     };
+    struct Picture {
+        GLuint id = 0;
+        std::uint64_t hash = 0;  // 0: not shared (too large to keep a copy of)
+        int width = 0;
+        int height = 0;
+        int filter = 0;
+        int wrap = 0;
+        std::vector<std::uint8_t> pixels;  // kept to tell contents apart when their hashes agree
+        int users = 0;
+    };
     struct TextureEntry {
         std::weak_ptr<Texture> owner;
         std::uint64_t version = 0;
         std::uint64_t lastUse = 0;
-        GLuint id = 0;
+        Picture* picture = nullptr;
     };
 
     Geometry* Share(const Mesh& mesh);
     void Leave(Geometry* geometry);
     void Upload(Geometry& geometry);
+    Picture* Share(const Texture& texture);
+    void Leave(Picture* picture);
     void Upload(const Texture& texture, GLuint id);
     void Free(GpuMesh& gpu);
 
@@ -91,6 +115,7 @@ class GpuResourceCache {
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_multimap<std::uint64_t, std::unique_ptr<Geometry>> geometries_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
+    std::unordered_multimap<std::uint64_t, std::unique_ptr<Picture>> pictures_;
 };
 
 }  // namespace platform

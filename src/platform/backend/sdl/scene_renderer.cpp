@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
@@ -63,8 +64,9 @@ void main() {
 }
 )";
 
-// Built twice: with SHADOWS 0 the shadow lookup is left out, since llvmpipe runs both sides of a
-// branch and would pay for the lookup on every pixel even with shadows off.
+// Built three times: with SHADOWS 0 the shadow lookup is left out, since llvmpipe runs both sides
+// of a branch and would pay for the lookup on every pixel even with shadows off; with shadows, soft
+// (four lookups) or not (one).
 const char* const kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -91,14 +93,19 @@ void main() {
         if (flags > 1.5 && diffuse > 0.0) {
             vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
             if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+                float z = p.z - 0.0004;
+#if SOFT_SHADOWS
                 // Four filtered lookups half a texel apart: each compares four texels and blends
                 // them, so the edge is a soft ramp three texels wide instead of a staircase.
-                float z = p.z - 0.0004;
                 float h = 0.5 / float(SHADOW_MAP_SIZE);
                 lightAmount = 0.25 * (texture(uShadowMap, vec3(p.x - h, p.y - h, z)) +
                                       texture(uShadowMap, vec3(p.x + h, p.y - h, z)) +
                                       texture(uShadowMap, vec3(p.x - h, p.y + h, z)) +
                                       texture(uShadowMap, vec3(p.x + h, p.y + h, z)));
+#else
+                // One filtered lookup: four texels compared and blended, a ramp of one texel.
+                lightAmount = texture(uShadowMap, vec3(p.xy, z));
+#endif
             }
         }
 #endif
@@ -181,23 +188,44 @@ SceneRenderer::~SceneRenderer() {
     gl_.DeleteTextures(1, &keptMap_);
 }
 
-bool SceneRenderer::Init(std::string& error) {
-    for (int shadowed = 0; shadowed < 2; ++shadowed) {
-        LitProgram& lit = lit_[shadowed];
-        const std::string fragment = std::string("#define SHADOWS ") + (shadowed ? "1" : "0") +
-                                     "\n#define SHADOW_MAP_SIZE " + std::to_string(kShadowMapSize) + "\n" +
-                                     kLitFragment;
-        if (!lit.program.Build(gl_, kLitVertex, fragment.c_str(), error)) return false;
-        lit.viewProjection = lit.program.Uniform("uViewProjection");
-        lit.lightViewProjection = lit.program.Uniform("uLightViewProjection");
-        lit.lightDirection = lit.program.Uniform("uLightDirection");
-        lit.lightColor = lit.program.Uniform("uLightColor");
-        lit.ambient = lit.program.Uniform("uAmbient");
-        lit.shadowNormalOffset = lit.program.Uniform("uShadowNormalOffset");
-        gl_.UseProgram(lit.program.Id());
-        gl_.Uniform1i(lit.program.Uniform("uTexture"), 0);
-        if (shadowed) gl_.Uniform1i(lit.program.Uniform("uShadowMap"), 1);
+bool SceneRenderer::BuildLit(int variant, std::string& error) {
+    LitProgram& lit = lit_[variant];
+    const bool shadowed = variant != kUnshadowed;
+    const std::string fragment = std::string("#define SHADOWS ") + (shadowed ? "1" : "0") +
+                                 "\n#define SOFT_SHADOWS " + (variant == kSoftShadows ? "1" : "0") +
+                                 "\n#define SHADOW_MAP_SIZE " + std::to_string(kShadowMapSize) + "\n" +
+                                 kLitFragment;
+    if (!lit.program.Build(gl_, kLitVertex, fragment.c_str(), error)) return false;
+    lit.viewProjection = lit.program.Uniform("uViewProjection");
+    lit.lightViewProjection = lit.program.Uniform("uLightViewProjection");
+    lit.lightDirection = lit.program.Uniform("uLightDirection");
+    lit.lightColor = lit.program.Uniform("uLightColor");
+    lit.ambient = lit.program.Uniform("uAmbient");
+    lit.shadowNormalOffset = lit.program.Uniform("uShadowNormalOffset");
+    gl_.UseProgram(lit.program.Id());
+    gl_.Uniform1i(lit.program.Uniform("uTexture"), 0);
+    if (shadowed) gl_.Uniform1i(lit.program.Uniform("uShadowMap"), 1);
+    lit.built = true;
+    return true;
+}
+
+const SceneRenderer::LitProgram& SceneRenderer::Lit(bool shadows, bool soft) {
+    if (!shadows) return lit_[kUnshadowed];
+    if (soft) return lit_[kSoftShadows];
+    // Made on first use: most runs never turn soft shadows off.
+    if (!lit_[kHardShadows].built && !hardFailed_) {
+        std::string error;
+        if (!BuildLit(kHardShadows, error)) {
+            hardFailed_ = true;
+            Log::Write("Renderer: the shader for hard shadows does not build (" + error +
+                       "); soft ones stand in");
+        }
     }
+    return lit_[kHardShadows].built ? lit_[kHardShadows] : lit_[kSoftShadows];
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    if (!BuildLit(kUnshadowed, error) || !BuildLit(kSoftShadows, error)) return false;
     if (!depth_.Build(gl_, kDepthVertex, kDepthFragment, error)) return false;
     depthLightViewProjection_ = depth_.Uniform("uLightViewProjection");
     gl_.UseProgram(0);
@@ -241,7 +269,8 @@ void SceneRenderer::Collect(Engine& engine, const Mat4& viewProjection, const Ma
         if (!visible && !caster) continue;
 
         Item& item = items_.emplace_back();
-        item.still = caster && keepStill_ && shadowCache_.Track(renderer, mesh->id, model);
+        // Tracked for every item: still ones are also grouped apart, so their merged meshes keep.
+        item.still = shadowCache_.Track(renderer, mesh->id, model);
         item.model = model;
         item.mesh = mesh;
         item.texture = cache_.Get(material.mainTexture, frame);
@@ -264,7 +293,7 @@ void SceneRenderer::Collect(Engine& engine, const Mat4& viewProjection, const Ma
                                 offset.x, offset.y, e.r, e.g, e.b,     flags};
         std::copy(std::begin(rest), std::end(rest), out);
     }
-    if (shadows && keepStill_) shadowCache_.EndTracking();
+    shadowCache_.EndTracking();
 }
 
 ViewportPixels CameraViewport(const Camera& camera, int width, int height) {
@@ -284,6 +313,8 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     const RenderSettings& settings = engine.GetRenderSettings();
     const Mat4 view = camera.ViewMatrix();
     const Mat4 viewProjection = camera.ProjectionMatrix() * view;
+    frame_ = engine.GetTime().FrameCount();
+    camera_ = &camera;
     const Light* light = MainLight(engine);
     const bool shadows = shadowsAvailable_ && settings.shadowQuality >= 1 && light != nullptr &&
                          light->shadows != LightShadows::None;
@@ -304,9 +335,25 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
         const BoundingBox casters{(low + high) * 0.5f, (high - low) * 0.5f};
         const ShadowFit fit{light->transform().Forward(), kShadowDistance, kShadowMapSize};
         lightViewProjection = FitDirectionalShadow(fit, glm::inverse(viewProjection), casters);
-        // Casters beside the shadow map's square cast nothing onto the view.
+        // Casters beside the shadow map's square cast nothing onto the view, nor do those out of
+        // view whose shadow, down to the lowest surface in view, stays out of it.
         const Frustum lightFrustum(lightViewProjection);
-        for (Item& item : items_) item.caster = item.caster && lightFrustum.Intersects(item.world);
+        const Frustum viewFrustum(viewProjection);
+        float floor = 0.0f;
+        bool anyVisible = false;
+        for (const Item& item : items_) {
+            if (!item.visible) continue;
+            floor = anyVisible ? std::min(floor, item.world.Min().y) : item.world.Min().y;
+            anyVisible = true;
+        }
+        const Vec3 lightDirection = light->transform().Forward();
+        for (Item& item : items_) {
+            if (!item.caster) continue;
+            item.caster =
+                lightFrustum.Intersects(item.world) &&
+                (item.visible ||
+                 (anyVisible && viewFrustum.Intersects(ShadowReach(item.world, lightDirection, floor))));
+        }
         if (timePasses_) gl_.Finish();
         const auto started = std::chrono::steady_clock::now();
         shadowSource = DrawShadows(lightViewProjection, stats);
@@ -345,7 +392,7 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     // Our faces wind clockwise on screen; a mirrored camera's pass turns that around.
     gl_.FrontFace(settings.invertCulling ? GL_CCW : GL_CW);
 
-    const LitProgram& lit = lit_[shadows ? 1 : 0];
+    const LitProgram& lit = Lit(shadows, settings.softShadows);
     gl_.UseProgram(lit.program.Id());
     gl_.UniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     if (shadows) {
@@ -369,14 +416,9 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
         if (items_[i].visible && !items_[i].transparent) order_.push_back(i);
     }
-    std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
-        const Item& x = items_[a];
-        const Item& y = items_[b];
-        return x.mesh != y.mesh ? x.mesh < y.mesh : x.texture < y.texture;
-    });
     stats.renderersDrawn += static_cast<int>(order_.size());
-    OrderRunsFrontToBack();
-    DrawRuns(true, stats);
+    PlanDraws(Pass::Opaque, &camera, frame_);
+    DrawPlanned(true, stats);
 
     order_.clear();
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
@@ -389,10 +431,12 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
         gl_.Enable(GL_BLEND);
         gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl_.DepthMask(GL_FALSE);
-        DrawRuns(true, stats);
+        PlanDraws(Pass::Transparent, &camera, frame_);
+        DrawPlanned(true, stats);
         gl_.DepthMask(GL_TRUE);
         gl_.Disable(GL_BLEND);
     }
+    DropIdleMerges(frame_);
     gl_.Disable(GL_CULL_FACE);
     gl_.Disable(GL_DEPTH_TEST);
     gl_.FrontFace(GL_CCW);
@@ -420,21 +464,37 @@ GLuint SceneRenderer::DrawShadows(const Mat4& lightViewProjection, FrameStats& s
     if (plan == Plan::DrawAll) {
         DrawShadowMap(shadowFramebuffer_, Casters::All, true, lightViewProjection, stats);
         ++stats.shadowMapsDrawn;
+        mapMatchesKept_ = false;
         return shadowMap_;
     }
     if (plan == Plan::RedrawKept) {
         DrawShadowMap(keptFramebuffer_, Casters::Still, true, lightViewProjection, stats);
         ++stats.shadowMapsDrawn;
+        mapMatchesKept_ = false;
     } else {
         ++stats.shadowMapsKept;
     }
     // Nothing moves: the kept map is the whole map.
     if (!anyMoving) return keptMap_;
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
-    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
-    gl_.BlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
-                        GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    // The map is the kept one plus the moving casters: only where those fall now, or fell in the
+    // frame before, is the kept map copied again (a whole map is megabytes for a software GL).
+    TexelRect moving;
+    for (const Item& item : items_) {
+        if (item.caster && !item.still) {
+            moving = moving.Union(ShadowMapArea(lightViewProjection, item.world, kShadowMapSize, 2));
+        }
+    }
+    const TexelRect copy =
+        mapMatchesKept_ ? moving.Union(movingArea_) : TexelRect{0, 0, kShadowMapSize, kShadowMapSize};
+    if (!copy.Empty()) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
+        gl_.BlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1,
+                            GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
     DrawShadowMap(shadowFramebuffer_, Casters::Moving, false, lightViewProjection, stats);
+    mapMatchesKept_ = true;
+    movingArea_ = moving;
     return shadowMap_;
 }
 
@@ -446,8 +506,7 @@ void SceneRenderer::DrawShadowMap(GLuint framebuffer, Casters which, bool clear,
         if (!item.caster) continue;
         if (which == Casters::All || item.still == (which == Casters::Still)) order_.push_back(i);
     }
-    std::sort(order_.begin(), order_.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return items_[a].mesh < items_[b].mesh; });
+    PlanDraws(Pass::Shadow, camera_, frame_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_.Viewport(0, 0, kShadowMapSize, kShadowMapSize);
     gl_.DepthMask(GL_TRUE);
@@ -460,41 +519,163 @@ void SceneRenderer::DrawShadowMap(GLuint framebuffer, Casters which, bool clear,
     gl_.PolygonOffset(1.5f, 4.0f);
     gl_.UseProgram(depth_.Id());
     gl_.UniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, &lightViewProjection[0][0]);
-    DrawRuns(false, stats);
+    DrawPlanned(false, stats);
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::OrderRunsFrontToBack() {
-    runs_.clear();
-    for (std::size_t start = 0; start < order_.size();) {
-        const Item& first = items_[order_[start]];
-        Run run{start, start, first.depth};
-        while (run.end < order_.size() && items_[order_[run.end]].mesh == first.mesh &&
-               items_[order_[run.end]].texture == first.texture) {
-            run.nearest = std::min(run.nearest, items_[order_[run.end]].depth);
-            ++run.end;
-        }
-        runs_.push_back(run);
-        start = run.end;
-    }
-    std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
-    reordered_.clear();
-    for (const Run& run : runs_) {
-        reordered_.insert(reordered_.end(), order_.begin() + static_cast<std::ptrdiff_t>(run.start),
-                          order_.begin() + static_cast<std::ptrdiff_t>(run.end));
-    }
-    order_.swap(reordered_);
+namespace {
+
+// What a group shares besides the colour, which merging bakes into the vertices: the texture
+// transform, the emission and the flags of the instance record.
+constexpr int kLookStart = 20;
+constexpr int kLookFloats = 8;
+
+int CompareLook(const float* a, const float* b) {
+    return std::memcmp(a + kLookStart, b + kLookStart, sizeof(float) * kLookFloats);
 }
 
-void SceneRenderer::DrawRuns(bool bindTextures, FrameStats& stats) {
-    if (order_.empty()) return;
-    instances_.resize(order_.size() * kInstanceFloats);
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        const auto& data = items_[order_[i]].instance;
-        std::copy(data.begin(), data.end(),
-                  instances_.begin() + static_cast<std::ptrdiff_t>(i * kInstanceFloats));
+}  // namespace
+
+void SceneRenderer::PlanDraws(Pass pass, const Camera* camera, std::uint64_t frame) {
+    draws_.clear();
+    instances_.clear();
+    if (pass == Pass::Transparent) {
+        // Back to front as sorted: only neighbours of the same mesh and texture share a call.
+        for (std::size_t start = 0; start < order_.size();) {
+            std::size_t end = start + 1;
+            while (end < order_.size() && items_[order_[end]].mesh == items_[order_[start]].mesh &&
+                   items_[order_[end]].texture == items_[order_[start]].texture) {
+                ++end;
+            }
+            AddRun(start, end);
+            start = end;
+        }
+        return;
     }
+    const bool shadow = pass == Pass::Shadow;
+    // Groups of the same look (for the shadow map, any look), still ones apart; within a group by
+    // mesh, then nearest first.
+    const auto sameGroup = [this, shadow](const Item& x, const Item& y) {
+        if (x.still != y.still) return false;
+        return shadow || (x.texture == y.texture && CompareLook(x.instance.data(), y.instance.data()) == 0);
+    };
+    std::sort(order_.begin(), order_.end(), [this, shadow](std::uint32_t a, std::uint32_t b) {
+        const Item& x = items_[a];
+        const Item& y = items_[b];
+        if (x.still != y.still) return x.still;
+        if (!shadow) {
+            if (x.texture != y.texture) return x.texture < y.texture;
+            if (const int look = CompareLook(x.instance.data(), y.instance.data()); look != 0)
+                return look < 0;
+        }
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        return shadow ? a < b : x.depth < y.depth;
+    });
+    rest_.clear();
+    for (std::size_t start = 0; start < order_.size();) {
+        std::size_t end = start + 1;
+        while (end < order_.size() && sameGroup(items_[order_[start]], items_[order_[end]])) ++end;
+        const bool severalMeshes = items_[order_[start]].mesh != items_[order_[end - 1]].mesh;
+        if (merge_ && severalMeshes) {
+            AddGroup(pass, camera, start, end, frame);
+        } else {
+            rest_.insert(rest_.end(), order_.begin() + static_cast<std::ptrdiff_t>(start),
+                         order_.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+        start = end;
+    }
+    // What merges with nothing is drawn instanced, a run per mesh and texture whatever its look.
+    std::sort(rest_.begin(), rest_.end(), [this, shadow](std::uint32_t a, std::uint32_t b) {
+        const Item& x = items_[a];
+        const Item& y = items_[b];
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        if (!shadow && x.texture != y.texture) return x.texture < y.texture;
+        return x.depth < y.depth;
+    });
+    order_.swap(rest_);
+    for (std::size_t start = 0; start < order_.size();) {
+        std::size_t end = start + 1;
+        while (end < order_.size() && items_[order_[end]].mesh == items_[order_[start]].mesh &&
+               (shadow || items_[order_[end]].texture == items_[order_[start]].texture)) {
+            ++end;
+        }
+        AddRun(start, end);
+        start = end;
+    }
+    // Nearest first: what is in front hides what is behind before it is shaded.
+    if (!shadow) {
+        std::sort(draws_.begin(), draws_.end(),
+                  [](const Draw& a, const Draw& b) { return a.nearest < b.nearest; });
+    }
+}
+
+void SceneRenderer::AddRun(std::size_t start, std::size_t end) {
+    const Item& first = items_[order_[start]];
+    Draw draw{first.mesh, first.texture, instances_.size() / kInstanceFloats, end - start, first.depth};
+    for (std::size_t i = start; i < end; ++i) {
+        const Item& item = items_[order_[i]];
+        draw.nearest = std::min(draw.nearest, item.depth);
+        instances_.insert(instances_.end(), item.instance.begin(), item.instance.end());
+    }
+    draws_.push_back(draw);
+}
+
+void SceneRenderer::AddGroup(Pass pass, const Camera* camera, std::size_t start, std::size_t end,
+                             std::uint64_t frame) {
+    const auto first = order_.begin() + static_cast<std::ptrdiff_t>(start);
+    const auto last = order_.begin() + static_cast<std::ptrdiff_t>(end);
+    const Item& lead = items_[*first];
+    // A still group keeps the order the scene lists its items in, so its bake holds from frame to
+    // frame; a moving one is baked every frame anyway and goes nearest first.
+    if (lead.still || pass == Pass::Shadow) {
+        std::sort(first, last);
+    } else {
+        std::sort(first, last,
+                  [this](std::uint32_t a, std::uint32_t b) { return items_[a].depth < items_[b].depth; });
+    }
+    members_.clear();
+    float nearest = lead.depth;
+    for (auto it = first; it != last; ++it) {
+        const Item& item = items_[*it];
+        members_.push_back(MergedMesh::Member{item.mesh, item.instance.data()});
+        nearest = std::min(nearest, item.depth);
+    }
+    MergedMesh& merged = MergeFor(pass, camera, lead, frame);
+    if (merged.Update(members_)) ++mergeBakes_;
+    draws_.push_back(Draw{&merged.Gpu(), lead.texture, instances_.size() / kInstanceFloats, 1, nearest});
+    // Placed where baked, white: only the look is left for the instance.
+    static constexpr float kIdentityWhite[kLookStart] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0,
+                                                         1, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+    instances_.insert(instances_.end(), std::begin(kIdentityWhite), std::end(kIdentityWhite));
+    instances_.insert(instances_.end(), lead.instance.begin() + kLookStart, lead.instance.end());
+}
+
+MergedMesh& SceneRenderer::MergeFor(Pass pass, const Camera* camera, const Item& first, std::uint64_t frame) {
+    const bool shadow = pass == Pass::Shadow;
+    const GLuint texture = shadow ? 0 : first.texture;
+    std::array<float, kLookFloats> look{};
+    if (!shadow) std::copy_n(first.instance.begin() + kLookStart, kLookFloats, look.begin());
+    for (Merge& merge : merges_) {
+        if (merge.camera == camera && merge.pass == pass && merge.still == first.still &&
+            merge.texture == texture && std::memcmp(merge.look.data(), look.data(), sizeof(look)) == 0) {
+            merge.lastUse = frame;
+            return *merge.mesh;
+        }
+    }
+    merges_.push_back(
+        Merge{camera, pass, texture, look, first.still, frame, std::make_unique<MergedMesh>(gl_)});
+    return *merges_.back().mesh;
+}
+
+void SceneRenderer::DropIdleMerges(std::uint64_t frame) {
+    // A group gone for a couple of seconds (a level left, night fallen) frees its buffers.
+    constexpr std::uint64_t kIdleFrames = 120;
+    std::erase_if(merges_, [frame](const Merge& merge) { return merge.lastUse + kIdleFrames < frame; });
+}
+
+void SceneRenderer::DrawPlanned(bool bindTextures, FrameStats& stats) {
+    if (draws_.empty()) return;
     const auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(float));
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     if (bytes > instanceCapacity_) {
@@ -504,28 +685,20 @@ void SceneRenderer::DrawRuns(bool bindTextures, FrameStats& stats) {
     gl_.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
 
     GLuint boundTexture = 0;
-    std::size_t start = 0;
-    while (start < order_.size()) {
-        const Item& first = items_[order_[start]];
-        std::size_t end = start + 1;
-        while (end < order_.size() && items_[order_[end]].mesh == first.mesh &&
-               (!bindTextures || items_[order_[end]].texture == first.texture)) {
-            ++end;
+    for (const Draw& draw : draws_) {
+        gl_.BindVertexArray(draw.mesh->vao);
+        SetInstancePointers(static_cast<GLintptr>(draw.firstInstance * GpuResourceCache::kInstanceStride));
+        if (bindTextures && draw.texture != boundTexture) {
+            gl_.BindTexture(GL_TEXTURE_2D, draw.texture);
+            boundTexture = draw.texture;
         }
-        gl_.BindVertexArray(first.mesh->vao);
-        SetInstancePointers(static_cast<GLintptr>(start * GpuResourceCache::kInstanceStride));
-        if (bindTextures && first.texture != boundTexture) {
-            gl_.BindTexture(GL_TEXTURE_2D, first.texture);
-            boundTexture = first.texture;
-        }
-        gl_.DrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                  static_cast<GLsizei>(end - start));
+        const auto count = static_cast<GLsizei>(draw.instances);
+        gl_.DrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats.drawCalls;
-        const auto triangles =
-            static_cast<std::int64_t>(first.mesh->indexCount / 3) * static_cast<std::int64_t>(end - start);
+        ++stats.sceneDrawCalls;
+        const auto triangles = static_cast<std::int64_t>(draw.mesh->indexCount / 3) * count;
         stats.triangles += triangles;
         if (!bindTextures) stats.shadowTriangles += triangles;
-        start = end;
     }
     gl_.BindVertexArray(0);
 }

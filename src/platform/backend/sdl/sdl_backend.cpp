@@ -88,6 +88,7 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     backend->frameLimit_ = options.frameLimit;
     backend->scene_->SetTimePasses(options.timePasses);
     backend->scene_->SetKeepStillShadows(options.keepStillShadows);
+    backend->scene_->SetMergeMeshes(options.mergeMeshes);
     SdlBackend* self = backend.get();
     backend->ui_ = UiRenderer::Create(
         *backend->gl_, *backend->cache_, *backend->texts_,

@@ -85,6 +85,8 @@ struct SdlBackendOptions {
     bool timePasses = false;
     // Off: every shadow caster is drawn every frame, none kept from the frame before (for comparing).
     bool keepStillShadows = true;
+    // Off: no meshes are merged into one draw call (for comparing).
+    bool mergeMeshes = true;
     // Off: Present() never waits for the target frame rate (for measuring).
     bool frameLimit = true;
 };
@@ -105,6 +107,7 @@ struct FrameStats {
     int samples = 0;         // per pixel of the 3D picture, as granted (0: no multisampling)
     int renderersDrawn = 0;  // after culling, all cameras
     int drawCalls = 0;       // scene and UI, shadow passes included
+    int sceneDrawCalls = 0;  // of them, the scene's (shadow passes included)
     int uiQuads = 0;
     std::size_t cachedTexts = 0;
     std::size_t cachedMeshes = 0;

@@ -72,6 +72,49 @@ BoundingBox TransformBounds(const Mat4& model, const BoundingBox& local) {
     return world;
 }
 
+BoundingBox ShadowReach(const BoundingBox& box, const Vec3& lightDirection, float floor) {
+    const Vec3 dir = Normalize(lightDirection);
+    if (dir.y > -1e-3f) return box;
+    const float drop = box.Max().y - floor;
+    if (drop <= 0.0f) return box;
+    const Vec3 shift = dir * (drop / -dir.y);
+    const Vec3 low = glm::min(box.Min(), box.Min() + shift);
+    const Vec3 high = glm::max(box.Max(), box.Max() + shift);
+    return BoundingBox{(low + high) * 0.5f, (high - low) * 0.5f};
+}
+
+TexelRect TexelRect::Union(const TexelRect& other) const {
+    if (Empty()) return other;
+    if (other.Empty()) return *this;
+    return TexelRect{std::min(x0, other.x0), std::min(y0, other.y0), std::max(x1, other.x1),
+                     std::max(y1, other.y1)};
+}
+
+TexelRect ShadowMapArea(const Mat4& lightViewProjection, const BoundingBox& box, int mapSize, int margin) {
+    float lowX = 0.0f;
+    float lowY = 0.0f;
+    float highX = 0.0f;
+    float highY = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 sign{(corner & 1) != 0 ? 1.0f : -1.0f, (corner & 2) != 0 ? 1.0f : -1.0f,
+                        (corner & 4) != 0 ? 1.0f : -1.0f};
+        const Vec4 clip = lightViewProjection * Vec4{box.center + box.extents * sign, 1.0f};
+        const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(mapSize);
+        const float y = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(mapSize);
+        lowX = corner == 0 ? x : std::min(lowX, x);
+        lowY = corner == 0 ? y : std::min(lowY, y);
+        highX = corner == 0 ? x : std::max(highX, x);
+        highY = corner == 0 ? y : std::max(highY, y);
+    }
+    const auto clampTo = [mapSize](float v) {
+        return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(mapSize)));
+    };
+    return TexelRect{clampTo(std::floor(lowX) - static_cast<float>(margin)),
+                     clampTo(std::floor(lowY) - static_cast<float>(margin)),
+                     clampTo(std::ceil(highX) + static_cast<float>(margin)),
+                     clampTo(std::ceil(highY) + static_cast<float>(margin))};
+}
+
 Frustum::Frustum(const Mat4& m) {
     const Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
     const Vec4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};

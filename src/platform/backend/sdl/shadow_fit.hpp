@@ -22,6 +22,27 @@ Mat4 FitDirectionalShadow(const ShadowFit& fit, const Mat4& inverseViewProjectio
 // A box in world space holding a local box moved by `model`.
 BoundingBox TransformBounds(const Mat4& model, const BoundingBox& local);
 
+// A box around everything `box` can shade under a light shining along `lightDirection` onto
+// surfaces no lower than `floor`: the box swept down the light until it is below the floor. The box
+// itself when the light does not shine downward.
+BoundingBox ShadowReach(const BoundingBox& box, const Vec3& lightDirection, float floor);
+
+// A rectangle of shadow-map texels, x0 and y0 included, x1 and y1 not; empty when x0 >= x1 or y0 >= y1.
+struct TexelRect {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    // The smallest rectangle holding both.
+    TexelRect Union(const TexelRect& other) const;
+};
+
+// The texels of a `mapSize` square shadow map that `box` can cover under `lightViewProjection`,
+// widened by `margin` texels each way and clipped to the map.
+TexelRect ShadowMapArea(const Mat4& lightViewProjection, const BoundingBox& box, int mapSize, int margin);
+
 // The six planes of a view-projection matrix, for culling boxes outside the view.
 class Frustum {
   public:

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/backend/sdl/sdl_backend.hpp"
+#include "platform/backend/sdl/shadow_cache.hpp"
 #include "platform/render/texture.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -150,6 +154,27 @@ TEST_F(SdlSceneRenderTest, ACasterShadesTheGroundOnlyWithShadowsOn) {
     const FramePixels off = Capture();
     EXPECT_LT(At(on, x, y).r + 100, At(on, farX, y).r) << "no shadow under the box";
     EXPECT_TRUE(PixelIs(off, x, y, At(off, farX, y), 2)) << "a shadow with shadows off";
+}
+
+TEST_F(SdlSceneRenderTest, ACasterOutOfViewStillShadesTheGroundInView) {
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 6.0f, -6.0f}, Vec3{0.0f});
+        AddSun(*engine, Vec3{45.0f, 90.0f, 0.0f});  // down and toward +x
+        AddShape(*engine, MeshFactory::Plane(40.0f, 40.0f), Vec3{0.0f}, colors::kWhite);
+        // Far to the left and high: out of view, its shadow lands near x = -4.
+        AddShape(*engine, MeshFactory::Box(Vec3{1.0f}), Vec3{-14.0f, 10.0f, 0.0f}, colors::kWhite);
+    });
+    const Camera& camera = *Camera::Main(*engine);
+    Step();
+    const Vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * Vec4{-4.0f, 0.0f, 0.0f, 1.0f};
+    const int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * 320.0f);
+    const int y = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * 180.0f);
+    engine->GetRenderSettings().shadowQuality = 1;
+    const FramePixels on = Capture();
+    EXPECT_EQ(backend->LastFrameStats().renderersDrawn, 1) << "the box is out of view";
+    engine->GetRenderSettings().shadowQuality = 0;
+    const FramePixels off = Capture();
+    EXPECT_LT(At(on, x, y).r + 60, At(off, x, y).r) << "no shadow from the box out of view";
 }
 
 TEST_F(SdlSceneRenderTest, ShadowEdgesAreSoftAndAWallTheLightGrazesDoesNotShadeItself) {
@@ -340,6 +365,10 @@ TEST_F(SdlSceneRenderTest, SharedMeshesUploadOnceAndChangedOnesAgain) {
 }
 
 TEST_F(SdlSceneRenderTest, SeparatelyMadeMeshesWithTheSameContentsDrawTogether) {
+    // Counting instanced calls: no merging of different meshes.
+    SdlBackendOptions options = sdl_test::SmallWindow();
+    options.mergeMeshes = false;
+    Open(options);
     MeshRenderer* first = nullptr;
     engine->Build([&] {
         AddCamera(*engine, Vec3{0.0f, 0.0f, -8.0f}, Vec3{0.0f});
@@ -364,6 +393,147 @@ TEST_F(SdlSceneRenderTest, SeparatelyMadeMeshesWithTheSameContentsDrawTogether) 
     Step();
     EXPECT_EQ(backend->LastFrameStats().cachedGeometries, 3u);
     EXPECT_EQ(backend->LastFrameStats().drawCalls, 3);
+}
+
+TEST_F(SdlSceneRenderTest, SmallTexturesWithTheSamePixelsShareAnUploadUntilOneChanges) {
+    // Counting instanced calls: no merging of different meshes.
+    SdlBackendOptions options = sdl_test::SmallWindow();
+    options.mergeMeshes = false;
+    Open(options);
+    const auto red = [] {
+        auto texture = std::make_shared<Texture>(4, 4, "Red");
+        texture->Fill(Color32{255, 0, 0, 255});
+        return texture;
+    };
+    auto left = red();
+    auto right = red();
+    auto mesh = MeshFactory::Quad(1.5f, 1.5f);
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 0.0f, -5.0f}, Vec3{0.0f});
+        AddShape(*engine, mesh, Vec3{1.0f, 0.0f, 0.0f}, colors::kWhite, false).SharedMaterial()->mainTexture =
+            left;
+        AddShape(*engine, mesh, Vec3{-1.0f, 0.0f, 0.0f}, colors::kWhite, false)
+            .SharedMaterial()
+            ->mainTexture = right;
+    });
+    const Camera& camera = *Camera::Main(*engine);
+    Step();
+    EXPECT_EQ(backend->LastFrameStats().drawCalls, 1) << "two copies of one picture: one call";
+    const auto screenX = [&camera](float worldX) {
+        const Vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * Vec4{worldX, 0.0f, 0.0f, 1.0f};
+        return static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * 320.0f);
+    };
+    right->Fill(Color32{0, 0, 255, 255});
+    const FramePixels frame = Capture();
+    EXPECT_EQ(backend->LastFrameStats().drawCalls, 2);
+    EXPECT_TRUE(PixelIs(frame, screenX(-1.0f), 90, Rgb{0, 0, 255})) << "the changed one";
+    EXPECT_TRUE(PixelIs(frame, screenX(1.0f), 90, Rgb{255, 0, 0})) << "its copy keeps its own pixels";
+}
+
+// Parts with different meshes and one look (texture, emission, flags) are merged into one call once
+// they stand still; whatever then happens to one of them shows in the very next frame.
+TEST_F(SdlSceneRenderTest, MergedStillPartsShowEveryChangeToOneOfThemAtOnce) {
+    std::vector<MeshRenderer*> parts;
+    engine->Build([&] {
+        AddCamera(*engine, Vec3{0.0f, 0.0f, -8.0f}, Vec3{0.0f});
+        const std::shared_ptr<Mesh> meshes[] = {MeshFactory::Box(Vec3{1.2f}), MeshFactory::Sphere(0.7f),
+                                                MeshFactory::Cylinder(0.6f, 1.2f),
+                                                MeshFactory::Box(Vec3{1.0f})};
+        const Color colours[] = {Color{1.0f, 0.0f, 0.0f, 1.0f}, Color{0.0f, 1.0f, 0.0f, 1.0f},
+                                 Color{0.0f, 0.0f, 1.0f, 1.0f}, Color{1.0f, 1.0f, 0.0f, 1.0f}};
+        for (int i = 0; i < 4; ++i) {
+            parts.push_back(&AddShape(*engine, meshes[i],
+                                      Vec3{-3.0f + 2.0f * static_cast<float>(i), 0.0f, 0.0f}, colours[i],
+                                      false));
+        }
+    });
+    const Camera& camera = *Camera::Main(*engine);
+    Step();
+    const auto screenX = [&camera](float worldX) {
+        const Vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * Vec4{worldX, 0.0f, 0.0f, 1.0f};
+        return static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * 320.0f);
+    };
+    const int x[] = {screenX(-3.0f), screenX(-1.0f), screenX(1.0f), screenX(3.0f)};
+    const int y = 90;
+    Step(ShadowCasterCache::kStillFrames + 2);
+    EXPECT_EQ(backend->LastFrameStats().drawCalls, 1) << "four still meshes of one look: one call";
+    FramePixels frame = Capture();
+    EXPECT_TRUE(PixelIs(frame, x[0], y, Rgb{255, 0, 0}));
+    EXPECT_TRUE(PixelIs(frame, x[1], y, Rgb{0, 255, 0}));
+    EXPECT_TRUE(PixelIs(frame, x[2], y, Rgb{0, 0, 255}));
+    EXPECT_TRUE(PixelIs(frame, x[3], y, Rgb{255, 255, 0}));
+
+    parts[0]->gameObject().SetActive(false);
+    frame = Capture();
+    EXPECT_TRUE(PixelIs(frame, x[0], y, Rgb{0, 0, 0})) << "hidden";
+    EXPECT_TRUE(PixelIs(frame, x[1], y, Rgb{0, 255, 0}));
+
+    parts[1]->transform().SetPosition(Vec3{-3.0f, 0.0f, 0.0f});
+    frame = Capture();
+    EXPECT_TRUE(PixelIs(frame, x[1], y, Rgb{0, 0, 0})) << "moved away";
+    EXPECT_TRUE(PixelIs(frame, x[0], y, Rgb{0, 255, 0})) << "moved here";
+
+    parts[2]->SharedMaterial()->color = Color{1.0f, 0.0f, 1.0f, 1.0f};
+    EXPECT_TRUE(PixelIs(Capture(), x[2], y, Rgb{255, 0, 255})) << "repainted";
+
+    engine->Destroy(parts[3]->gameObject());
+    frame = Capture();
+    EXPECT_TRUE(PixelIs(frame, x[3], y, Rgb{0, 0, 0})) << "destroyed";
+    EXPECT_TRUE(PixelIs(frame, x[2], y, Rgb{255, 0, 255}));
+
+    // Standing still again, the rest merge again and look the same.
+    Step(ShadowCasterCache::kStillFrames + 2);
+    EXPECT_EQ(backend->LastFrameStats().drawCalls, 1);
+    frame = Capture();
+    EXPECT_TRUE(PixelIs(frame, x[0], y, Rgb{0, 255, 0}));
+    EXPECT_TRUE(PixelIs(frame, x[1], y, Rgb{0, 0, 0}));
+    EXPECT_TRUE(PixelIs(frame, x[2], y, Rgb{255, 0, 255}));
+}
+
+// Merging changes how a part is sent, never how it looks: lit, shadowed and textured parts draw the
+// same pixels merged as drawn one by one.
+TEST_F(SdlSceneRenderTest, MergedPartsDrawTheSamePixelsAsPartsDrawnOneByOne) {
+    const auto draw = [this](bool merge) {
+        SdlBackendOptions options = sdl_test::SmallWindow();
+        options.mergeMeshes = merge;
+        Open(options);
+        auto checker = Texture::Checker(8, 8, 2, Color32{255, 255, 255, 255}, Color32{90, 90, 90, 255});
+        engine->Build([&] {
+            AddCamera(*engine, Vec3{1.0f, 5.0f, -7.0f}, Vec3{0.0f}, Color{0.1f, 0.2f, 0.4f, 1.0f});
+            AddSun(*engine, Vec3{50.0f, -30.0f, 0.0f});
+            AddShape(*engine, MeshFactory::Plane(12.0f, 12.0f), Vec3{0.0f}, Color{0.8f, 0.8f, 0.7f, 1.0f});
+            AddShape(*engine, MeshFactory::Box(Vec3{1.0f, 2.0f, 1.0f}), Vec3{-2.0f, 1.0f, 0.0f},
+                     Color{0.9f, 0.3f, 0.2f, 1.0f})
+                .transform()
+                .SetEulerAngles(Vec3{0.0f, 30.0f, 0.0f});
+            AddShape(*engine, MeshFactory::Sphere(0.8f), Vec3{0.5f, 0.8f, 1.0f},
+                     Color{0.2f, 0.6f, 0.9f, 1.0f})
+                .transform()
+                .SetLocalScale(Vec3{1.0f, 1.5f, 0.7f});
+            MeshRenderer& textured = AddShape(*engine, MeshFactory::Cylinder(0.5f, 1.5f),
+                                              Vec3{2.5f, 0.75f, -1.0f}, colors::kWhite);
+            textured.SharedMaterial()->mainTexture = checker;
+            AddShape(*engine, MeshFactory::Cone(0.6f, 1.4f), Vec3{3.0f, 0.7f, 2.0f}, colors::kWhite)
+                .SharedMaterial()
+                ->mainTexture = checker;
+        });
+        engine->GetRenderSettings().shadowQuality = 1;
+        Step(ShadowCasterCache::kStillFrames + 2);
+        const int calls = backend->LastFrameStats().drawCalls;
+        return std::make_pair(calls, Capture());
+    };
+    const auto [singleCalls, single] = draw(false);
+    const auto [mergedCalls, merged] = draw(true);
+    EXPECT_LT(mergedCalls, singleCalls);
+    int differing = 0;
+    for (int yy = 0; yy < single.height; ++yy) {
+        for (int xx = 0; xx < single.width; ++xx) {
+            differing += sdl_test::Near(At(single, xx, yy), At(merged, xx, yy), 8) ? 0 : 1;
+        }
+    }
+    // Rounding only (world positions made on the CPU instead of the GPU): an edge pixel here and
+    // there may fall to the other side.
+    EXPECT_LE(differing, single.width * single.height / 500) << differing << " pixels differ";
 }
 
 }  // namespace

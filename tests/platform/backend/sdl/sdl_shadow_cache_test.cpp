@@ -6,6 +6,7 @@
 
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/backend/sdl/shadow_cache.hpp"
+#include "platform/backend/sdl/shadow_fit.hpp"
 #include "sdl_test_support.hpp"
 
 namespace platform {
@@ -65,8 +66,35 @@ TEST(ShadowCasterCacheTest, TheKeptMapHoldsWhileTheLightAndTheStillCastersStayPu
     EXPECT_EQ(decide(Place(4.0f), {{1, 0.0f}}), Plan::RedrawKept);
 }
 
-// A still box, a box that moves, stops and moves again, and a box that starts moving late: the
-// frames drawn with the kept map are the frames drawn with every caster every frame.
+TEST(ShadowReachTest, ABoxReachesDownTheLightToTheFloorAndNoFurther) {
+    const BoundingBox box{Vec3{0.0f, 5.0f, 0.0f}, Vec3{0.5f}};
+    struct Case {
+        const char* name;
+        Vec3 light;
+        float floor;
+        Vec3 low;
+        Vec3 high;
+    };
+    const Case cases[] = {
+        {"straight down", Vec3{0.0f, -1.0f, 0.0f}, 0.0f, Vec3{-0.5f, -1.0f, -0.5f}, Vec3{0.5f, 5.5f, 0.5f}},
+        {"slanted toward +x", Vec3{1.0f, -1.0f, 0.0f}, 0.0f, Vec3{-0.5f, -1.0f, -0.5f},
+         Vec3{6.0f, 5.5f, 0.5f}},
+        {"floor above the box", Vec3{0.0f, -1.0f, 0.0f}, 8.0f, Vec3{-0.5f, 4.5f, -0.5f},
+         Vec3{0.5f, 5.5f, 0.5f}},
+        {"shining upward", Vec3{0.0f, 1.0f, 0.0f}, 0.0f, Vec3{-0.5f, 4.5f, -0.5f}, Vec3{0.5f, 5.5f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BoundingBox reach = ShadowReach(box, c.light, c.floor);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(reach.Min()[axis], c.low[axis], 1e-4f) << "axis " << axis;
+            EXPECT_NEAR(reach.Max()[axis], c.high[axis], 1e-4f) << "axis " << axis;
+        }
+    }
+}
+
+// A still box, a box that moves, stops, moves again and jumps, and a box that starts moving late:
+// the frames drawn with the kept map are the frames drawn with every caster every frame.
 class SdlKeptShadowTest : public sdl_test::SdlFixture {
   protected:
     struct Run {
@@ -99,6 +127,8 @@ class SdlKeptShadowTest : public sdl_test::SdlFixture {
             const bool resting = frame >= kStill / 2 && frame < kStill / 2 + kStill + 5;
             if (!resting)
                 moving->transform().SetPosition(Vec3{0.05f * static_cast<float>(frame), 1.0f, 0.0f});
+            // A jump and back: where its shadow was must be the kept map's again.
+            if (frame == 2 * kStill + 3) moving->transform().SetPosition(Vec3{-3.0f, 1.0f, 2.5f});
             if (frame > 2 * kStill) late->transform().SetPosition(Vec3{2.0f, 1.0f, 1.0f - 0.05f * frame});
             if (frame % 7 == 0 || frame == frames - 1) {
                 run.frames.push_back(Capture());
