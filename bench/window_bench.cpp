@@ -4,7 +4,8 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/tolvane_window_bench [--scene NAME]
 //       [--from SCENE] [--seconds S] [--frames N] [--time-passes] [--no-kept-shadows] [--shadows 0|1]
-//       [--antialiasing SAMPLES] [--soft-shadows 0|1] [--no-merge] [--seed N] [--screenshot FRAME PATH]...
+//       [--antialiasing SAMPLES] [--soft-shadows 0|1] [--no-merge] [--redraw] [--seed N]
+//       [--screenshot FRAME PATH]...
 //
 // The level is loaded from --from: "Menu" (the default, after half a second of it) as a player
 // comes to it, or "Empty", straight after start-up with nothing cached yet.
@@ -14,7 +15,8 @@
 // mode) and --soft-shadows the shadows' soft edges, both asked and granted whatever the renderer's
 // kind; without them the game asks and the renderer's kind grants, as in play.
 // --no-kept-shadows draws every shadow caster every frame, none kept from the frame before;
-// --no-merge draws no meshes merged, every mesh and texture in its own call.
+// --no-merge draws no meshes merged, every mesh and texture in its own call; --redraw draws a view
+// that did not change again instead of showing it from the frame before (the menu at rest).
 // --frames stops after N played frames (or --seconds, whichever comes first), so counts per frame
 // compare between builds and machines.
 // --screenshot writes the FRAMEth played frame as a PNG: frames are stepped by a fixed time from a
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
     int antiAliasing = -1;  // the game's own choice
     int softShadows = -1;   // the game's own choice
     bool merge = true;
+    bool keepViews = true;
     unsigned long seed = 7;
     std::vector<std::pair<std::size_t, std::string>> screenshots;
     for (int i = 1; i < argc; ++i) {
@@ -103,6 +106,8 @@ int main(int argc, char** argv) {
             softShadows = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--no-merge") == 0) {
             merge = false;
+        } else if (std::strcmp(argv[i], "--redraw") == 0) {
+            keepViews = false;
         } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             seed = std::strtoul(argv[++i], nullptr, 10);
         } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 2 < argc) {
@@ -110,11 +115,12 @@ int main(int argc, char** argv) {
             screenshots.emplace_back(frame, argv[i + 2]);
             i += 2;
         } else {
-            std::fprintf(stderr,
-                         "usage: %s [--scene NAME] [--from SCENE] [--seconds S] [--frames N] [--time-passes] "
-                         "[--no-kept-shadows] [--shadows 0|1] [--antialiasing SAMPLES] "
-                         "[--soft-shadows 0|1] [--no-merge] [--seed N] [--screenshot FRAME PATH]...\n",
-                         argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--scene NAME] [--from SCENE] [--seconds S] [--frames N] [--time-passes] "
+                "[--no-kept-shadows] [--shadows 0|1] [--antialiasing SAMPLES] "
+                "[--soft-shadows 0|1] [--no-merge] [--redraw] [--seed N] [--screenshot FRAME PATH]...\n",
+                argv[0]);
             return 2;
         }
     }
@@ -128,6 +134,7 @@ int main(int argc, char** argv) {
     options.timePasses = timePasses;
     options.keepStillShadows = keptShadows;
     options.mergeMeshes = merge;
+    options.keepViews = keepViews;
     auto created = platform::SdlBackend::Create(options);
     if (!created.backend) {
         std::fprintf(stderr, "no window: %s\n", created.error.c_str());
@@ -187,6 +194,7 @@ int main(int argc, char** argv) {
         sum.renderersDrawn += drawn.renderersDrawn;
         sum.drawCalls += drawn.drawCalls;
         sum.sceneDrawCalls += drawn.sceneDrawCalls;
+        sum.scenesKept += drawn.scenesKept;
         sum.uiQuads += drawn.uiQuads;
         sum.triangles += drawn.triangles;
         sum.shadowTriangles += drawn.shadowTriangles;
@@ -225,10 +233,10 @@ int main(int argc, char** argv) {
     std::printf(
         "per frame: %.1f cameras, %.0f renderers drawn, %.0f draw calls (%.0f of the scene), %.0f UI quads, "
         "%.0f triangles "
-        "(%.0f of them for shadows), shadow maps: %.2f drawn, %.2f kept\n",
+        "(%.0f of them for shadows), shadow maps: %.2f drawn, %.2f kept; views shown unchanged: %.2f\n",
         sum.cameras / n, sum.renderersDrawn / n, sum.drawCalls / n, sum.sceneDrawCalls / n, sum.uiQuads / n,
         static_cast<double>(sum.triangles) / n, static_cast<double>(sum.shadowTriangles) / n,
-        sum.shadowMapsDrawn / n, sum.shadowMapsKept / n);
+        sum.shadowMapsDrawn / n, sum.shadowMapsKept / n, sum.scenesKept / n);
     if (timePasses) {
         std::printf("the level's first frame (ms): shadow %.1f, scene %.1f, UI %.1f, present %.1f\n",
                     loadFrame.shadowMs, loadFrame.sceneMs, loadFrame.uiMs, loadFrame.presentMs);

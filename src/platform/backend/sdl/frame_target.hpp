@@ -32,6 +32,10 @@ class FrameTarget {
     GLuint CameraTarget() const { return resolved_ ? 0 : target_; }
     // Samples per pixel of this frame's 3D (0: drawn straight onto the window's framebuffer).
     int Samples() const { return target_ != 0 ? multisample_.Samples() : 0; }
+    // Whether the camera about to draw finds the target still holding its own picture of the frame
+    // before, untouched since: true only for the frame's only camera, drawing over the whole
+    // target, into an offscreen target kept from that frame (see SceneRenderer::Render).
+    bool Kept(const Engine& engine, const Camera& camera) const;
     // Before the UI: the 3D is copied onto the window's framebuffer.
     void Resolve();
     // After the picture is shown: the next pass begins a new frame.
@@ -44,6 +48,7 @@ class FrameTarget {
     bool started_ = false;
     GLuint target_ = 0;
     bool resolved_ = true;
+    bool kept_ = false;  // target_ holds the last frame's 3D, nothing drawn over it yet
 };
 
 // The engine's Screen and every camera's aspect follow the drawable's size (pixels).

@@ -24,13 +24,18 @@ void MultisampleTarget::Release() {
     width_ = height_ = samples_ = 0;
 }
 
-GLuint MultisampleTarget::Prepare(int width, int height, int samples) {
+GLuint MultisampleTarget::Prepare(int width, int height, int samples, bool offscreen) {
     samples = std::min(samples, static_cast<int>(maxSamples_));
-    if (samples <= 1 || failed_) {
+    if (samples <= 1) samples = 0;
+    reused_ = false;
+    if ((samples == 0 && !offscreen) || failed_) {
         Release();
         return 0;
     }
-    if (framebuffer_ != 0 && width == width_ && height == height_ && samples == samples_) return framebuffer_;
+    if (framebuffer_ != 0 && width == width_ && height == height_ && samples == samples_) {
+        reused_ = true;
+        return framebuffer_;
+    }
     Release();
     gl_.GenRenderbuffers(1, &color_);
     gl_.BindRenderbuffer(GL_RENDERBUFFER, color_);

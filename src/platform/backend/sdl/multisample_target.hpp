@@ -19,7 +19,11 @@ class MultisampleTarget {
     // The framebuffer to draw this frame's 3D into: the multisampled one, made or remade for this
     // size and sample count, or 0 (the window's) with `samples` of 1 or less or when this GL cannot
     // make it (logged once, then never tried again). Memory goes as soon as it is not asked for.
-    GLuint Prepare(int width, int height, int samples);
+    // With `offscreen`, a picture of one sample is also drawn apart from the window's framebuffer,
+    // so that it outlives the frame (see FrameTarget).
+    GLuint Prepare(int width, int height, int samples, bool offscreen = false);
+    // Whether the last Prepare handed out the framebuffer of the one before, contents and all.
+    bool Reused() const { return reused_; }
     // Copies the picture onto the window's framebuffer, averaging the samples.
     void Resolve();
     int Samples() const { return samples_; }
@@ -37,6 +41,7 @@ class MultisampleTarget {
     GLenum colorFormat_;
     GLint maxSamples_ = 0;
     bool failed_ = false;
+    bool reused_ = false;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
@@ -14,6 +15,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/material.hpp"
+#include "platform/render/render_settings.hpp"
 #include "platform/render/renderer.hpp"
 
 namespace platform {
@@ -274,6 +276,8 @@ void SceneRenderer::Collect(Engine& engine, const Mat4& viewProjection, const Ma
         item.model = model;
         item.mesh = mesh;
         item.texture = cache_.Get(material.mainTexture, frame);
+        item.textureSource = material.mainTexture.get();
+        item.textureVersion = material.mainTexture ? material.mainTexture->Version() : 0;
         item.depth = -(view * Vec4{world.center, 1.0f}).z;
         item.world = world;
         item.visible = visible;
@@ -308,8 +312,8 @@ ViewportPixels CameraViewport(const Camera& camera, int width, int height) {
     return area;
 }
 
-void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height, GLuint target,
-                           FrameStats& stats) {
+bool SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height, GLuint target,
+                           FrameStats& stats, bool targetKept) {
     const RenderSettings& settings = engine.GetRenderSettings();
     const Mat4 view = camera.ViewMatrix();
     const Mat4 viewProjection = camera.ProjectionMatrix() * view;
@@ -319,6 +323,13 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     const bool shadows = shadowsAvailable_ && settings.shadowQuality >= 1 && light != nullptr &&
                          light->shadows != LightShadows::None;
     Collect(engine, viewProjection, view, shadows);
+    DescribeView(camera, viewProjection, light, shadows, settings, width, height, target);
+    const bool same = view_ == lastView_;
+    view_.swap(lastView_);
+    if (same && targetKept) {
+        ++stats.scenesKept;
+        return false;
+    }
 
     Mat4 lightViewProjection{1.0f};
     GLuint shadowSource = shadowMap_;
@@ -441,6 +452,54 @@ void SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     gl_.Disable(GL_DEPTH_TEST);
     gl_.FrontFace(GL_CCW);
     gl_.UseProgram(0);
+    return true;
+}
+
+namespace {
+
+template <typename T>
+void Put(std::vector<unsigned char>& out, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+}  // namespace
+
+void SceneRenderer::DescribeView(const Camera& camera, const Mat4& viewProjection, const Light* light,
+                                 bool shadows, const RenderSettings& settings, int width, int height,
+                                 GLuint target) {
+    view_.clear();
+    Put(view_, width);
+    Put(view_, height);
+    Put(view_, target);
+    Put(view_, viewProjection);
+    Put(view_, camera.viewport);
+    Put(view_, camera.backgroundColor);
+    Put(view_, camera.clearColor);
+    Put(view_, camera.clearDepth);
+    Put(view_, shadows);
+    Put(view_, settings.ambientSkyColor);
+    Put(view_, settings.shadowQuality);
+    Put(view_, settings.softShadows);
+    Put(view_, settings.invertCulling);
+    if (light != nullptr) {
+        Put(view_, light->transform().Forward());
+        Put(view_, light->color);
+        Put(view_, light->intensity);
+        Put(view_, light->shadows);
+    }
+    for (const Item& item : items_) {
+        Put(view_, item.mesh->id);
+        Put(view_, item.texture);
+        Put(view_, item.textureSource);
+        Put(view_, item.textureVersion);
+        Put(view_, item.visible);
+        Put(view_, item.caster);
+        Put(view_, item.still);
+        Put(view_, item.transparent);
+        Put(view_, item.instance);
+    }
 }
 
 GLuint SceneRenderer::DrawShadows(const Mat4& lightViewProjection, FrameStats& stats) {

@@ -22,6 +22,7 @@ class GpuResourceCache;
 class Light;
 class Renderer;
 struct FrameStats;
+struct RenderSettings;
 struct GpuMesh;
 
 // The pixels a camera draws into: its viewport (fractions of the window) in the window's size.
@@ -53,8 +54,12 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
 
-    // Draws into `target`'s `width` x `height` pixels (0: the window's framebuffer).
-    void Render(Engine& engine, Camera& camera, int width, int height, GLuint target, FrameStats& stats);
+    // Draws into `target`'s `width` x `height` pixels (0: the window's framebuffer). With
+    // `targetKept` (the target still holds the picture this renderer drew last, untouched), a view
+    // whose every input - each drawn mesh and texture and its instance data, the camera, the light,
+    // the settings, the size - is byte for byte the last one's is not drawn again; false then.
+    bool Render(Engine& engine, Camera& camera, int width, int height, GLuint target, FrameStats& stats,
+                bool targetKept = false);
     // The shadow pass waits for the GL and its time goes into FrameStats::shadowMs.
     void SetTimePasses(bool on) { timePasses_ = on; }
     // Off: every caster is drawn into the shadow map every frame (for comparing).
@@ -76,6 +81,8 @@ class SceneRenderer {
         bool still;  // a caster that has stood still: it goes into the kept shadow map
         bool transparent;
         Mat4 model;
+        const void* textureSource;                    // the texture's model and its version: its pixels, for
+        std::uint64_t textureVersion;                 // telling a view from the last one
         std::array<float, kInstanceFloats> instance;  // model matrix, tint, texture transform, emission
     };
     enum class Casters { All, Still, Moving };
@@ -101,6 +108,9 @@ class SceneRenderer {
 
     SceneRenderer(const GlApi& gl, GpuResourceCache& cache);
     bool Init(std::string& error);
+    // Writes into view_ everything the picture of this view depends on.
+    void DescribeView(const Camera& camera, const Mat4& viewProjection, const Light* light, bool shadows,
+                      const RenderSettings& settings, int width, int height, GLuint target);
     void Collect(Engine& engine, const Mat4& viewProjection, const Mat4& view, bool shadows);
     const Light* MainLight(Engine& engine);
     // Draws the shadow map; returns the depth texture the lit pass samples.
@@ -173,6 +183,9 @@ class SceneRenderer {
     std::vector<float> instances_;
     std::vector<MergedMesh::Member> members_;
     std::vector<Merge> merges_;
+    // This view's inputs and those of the last one drawn.
+    std::vector<unsigned char> view_;
+    std::vector<unsigned char> lastView_;
 };
 
 }  // namespace platform

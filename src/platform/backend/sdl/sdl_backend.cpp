@@ -85,6 +85,7 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     backend->frameTarget_ = std::make_unique<FrameTarget>(*backend->gl_);
     backend->ChooseQuality();
     backend->timePasses_ = options.timePasses;
+    backend->keepViews_ = options.keepViews;
     backend->frameLimit_ = options.frameLimit;
     backend->scene_->SetTimePasses(options.timePasses);
     backend->scene_->SetKeepStillShadows(options.keepStillShadows);
@@ -268,6 +269,8 @@ void SdlBackend::PollInput(Engine& engine) {
         engine.SetApplicationPaused(*events.minimized);
     }
     if (events.lowMemory && services.device) services.device->RaiseLowMemory();
+    // The window's pixels were lost or uncovered: the next frame is shown even if unchanged.
+    if (events.exposed || events.resized) repaint_ = true;
     scripted_->ApplyTo(engine.GetInput());
     if (!assetsRootSet_) {
         if (services.resources) texts_->SetAssetsRoot(services.resources->Root());
@@ -286,7 +289,8 @@ void SdlBackend::RenderCamera(Engine& engine, Camera& camera) {
     {
         const GrantedQuality granted(engine.GetRenderSettings(), frameTarget_->Allowance());
         scene_->Render(engine, camera, window_->DrawableWidth(), window_->DrawableHeight(),
-                       frameTarget_->CameraTarget(), stats_);
+                       frameTarget_->CameraTarget(), stats_,
+                       keepViews_ && frameTarget_->Kept(engine, camera));
     }
     ++stats_.cameras;
     stats_.samples = frameTarget_->Samples();
@@ -298,11 +302,18 @@ void SdlBackend::RenderCamera(Engine& engine, Camera& camera) {
 
 void SdlBackend::RenderUi(Engine& engine) {
     frameTarget_->Begin(engine, nullptr, window_->DrawableWidth(), window_->DrawableHeight());
+    const bool uiChanged =
+        ui_->Prepare(engine, window_->DrawableWidth(), window_->DrawableHeight(), input_->SteeringByKeys());
+    // The 3D shown again and the UI as it was: the window already shows this frame.
+    const bool viewKept = stats_.cameras == 1 && stats_.scenesKept == 1;
+    if (keepViews_ && viewKept && !uiChanged && !repaint_ && !screenshotPath_) {
+        shownAgain_ = true;
+        return;
+    }
     frameTarget_->Resolve();
     if (timePasses_) gl_->Finish();
     const auto started = std::chrono::steady_clock::now();
-    ui_->Render(engine, window_->DrawableWidth(), window_->DrawableHeight(), input_->SteeringByKeys(),
-                stats_);
+    ui_->Draw(window_->DrawableWidth(), window_->DrawableHeight(), stats_);
     if (timePasses_) {
         gl_->Finish();
         stats_.uiMs += MillisecondsSince(started);
@@ -310,8 +321,10 @@ void SdlBackend::RenderUi(Engine& engine) {
 }
 
 void SdlBackend::Present(Engine& engine) {
-    frameTarget_->Begin(engine, nullptr, window_->DrawableWidth(), window_->DrawableHeight());
-    frameTarget_->Resolve();
+    if (!shownAgain_) {
+        frameTarget_->Begin(engine, nullptr, window_->DrawableWidth(), window_->DrawableHeight());
+        frameTarget_->Resolve();
+    }
     if (timePasses_) gl_->Finish();
     const auto started = std::chrono::steady_clock::now();
     frame_ = engine.GetTime().FrameCount();
@@ -325,9 +338,15 @@ void SdlBackend::Present(Engine& engine) {
         screenshotPixels_ = std::move(pixels);
         screenshotPath_.reset();
     }
-    // The offscreen driver's surface is only flushed by a finish.
-    if (window_->Offscreen()) gl_->Finish();
-    window_->Swap();
+    if (shownAgain_) {
+        stats_.shownAgain = true;
+    } else {
+        // The offscreen driver's surface is only flushed by a finish.
+        if (window_->Offscreen()) gl_->Finish();
+        window_->Swap();
+        repaint_ = false;
+    }
+    shownAgain_ = false;
     frameTarget_->End();
     if (timePasses_) stats_.presentMs = MillisecondsSince(started);
 

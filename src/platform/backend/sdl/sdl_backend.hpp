@@ -87,6 +87,9 @@ struct SdlBackendOptions {
     bool keepStillShadows = true;
     // Off: no meshes are merged into one draw call (for comparing).
     bool mergeMeshes = true;
+    // Off: a view that did not change is drawn again anyway, not shown from the frame before (for
+    // measuring what drawing it costs).
+    bool keepViews = true;
     // Off: Present() never waits for the target frame rate (for measuring).
     bool frameLimit = true;
 };
@@ -104,10 +107,12 @@ struct FramePixels {
 // What the last presented frame drew.
 struct FrameStats {
     int cameras = 0;
-    int samples = 0;         // per pixel of the 3D picture, as granted (0: no multisampling)
-    int renderersDrawn = 0;  // after culling, all cameras
-    int drawCalls = 0;       // scene and UI, shadow passes included
-    int sceneDrawCalls = 0;  // of them, the scene's (shadow passes included)
+    int samples = 0;          // per pixel of the 3D picture, as granted (0: no multisampling)
+    int renderersDrawn = 0;   // after culling, all cameras
+    int drawCalls = 0;        // scene and UI, shadow passes included
+    int sceneDrawCalls = 0;   // of them, the scene's (shadow passes included)
+    int scenesKept = 0;       // cameras whose picture of the frame before was shown again, not drawn
+    bool shownAgain = false;  // nothing changed: the frame before stays on the window, not drawn again
     int uiQuads = 0;
     std::size_t cachedTexts = 0;
     std::size_t cachedMeshes = 0;
@@ -150,6 +155,8 @@ class SdlBackend final : public Backend {
     // game's quality request, chosen by the kind. Benchmarks and tests may grant otherwise.
     RendererKind Kind() const { return kind_; }
     const RenderAllowance& Allowance() const;
+    // Off: a view that did not change is drawn again (SdlBackendOptions::keepViews).
+    void SetKeepViews(bool on) { keepViews_ = on; }
     void SetAllowance(const RenderAllowance& allowance);
     void SetFullScreen(bool fullScreen);
     bool FullScreen() const;
@@ -241,6 +248,9 @@ class SdlBackend final : public Backend {
     bool quitRequested_ = false;
     bool assetsRootSet_ = false;
     bool timePasses_ = false;
+    bool keepViews_ = true;
+    bool shownAgain_ = false;  // this frame is the last one: nothing is drawn or swapped
+    bool repaint_ = true;      // the window needs a frame shown (the first, or after an expose)
     bool frameLimit_ = true;
     float dpi_ = 96.0f;
     std::uint64_t frame_ = 0;

@@ -95,6 +95,10 @@ SdlInput::WindowEvents SdlInput::Poll(Input& input, Vec2 pixelScale, Vec2 drawab
                     case SDL_WINDOWEVENT_RESIZED:
                         window.resized = true;
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        window.exposed = true;
+                        break;
                     case SDL_WINDOWEVENT_LEAVE:
                         hover_.reset();
                         break;
@@ -103,6 +107,7 @@ SdlInput::WindowEvents SdlInput::Poll(Input& input, Vec2 pixelScale, Vec2 drawab
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                         window.minimized = false;
+                        window.exposed = true;
                         break;
                     default:
                         break;

@@ -23,6 +23,7 @@ class SdlInput {
     struct WindowEvents {
         bool quit = false;
         bool resized = false;
+        bool exposed = false;           // the window's pixels must be drawn again (uncovered, shown)
         std::optional<bool> minimized;  // set when the window was minimised or restored
         bool lowMemory = false;
     };

@@ -53,6 +53,7 @@ const TextImage* TextImageCache::Get(const std::string& text, std::string_view f
         entry.alignment = alignment;
         entry.outline = outline;
         Draw(entry);
+        entry.image.serial = ++drawn_;
     }
     entry.lastUse = frame;
     return entry.drawable ? &entry.image : nullptr;

@@ -52,6 +52,7 @@ class TextImageCache : public TextImages {
 
   private:
     std::unordered_map<std::uint64_t, Entry> entries_;
+    std::uint64_t drawn_ = 0;  // strings drawn so far: each drawing's serial
 };
 
 }  // namespace platform

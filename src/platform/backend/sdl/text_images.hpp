@@ -15,6 +15,7 @@ struct TextImage {
     GLuint texture = 0;
     int width = 0;
     int height = 0;
+    std::uint64_t serial = 0;  // new whenever the texture's pixels are drawn anew
 };
 
 // Where the UI renderer gets its strings as textures: SDL_ttf on the desktop, the browser's own

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
@@ -158,12 +159,31 @@ Color UiRenderer::TintOf(const Graphic& graphic) const {
     return kNormalTint;
 }
 
-void UiRenderer::Render(Engine& engine, int width, int height, bool showSelection, FrameStats& stats) {
+namespace {
+
+template <typename T>
+void Put(std::vector<unsigned char>& out, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+template <typename T>
+void PutAll(std::vector<unsigned char>& out, const std::vector<T>& values) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
+    out.insert(out.end(), bytes, bytes + values.size() * sizeof(T));
+}
+
+}  // namespace
+
+bool UiRenderer::Prepare(Engine& engine, int width, int height, bool showSelection) {
     const Screen& screen = engine.GetScreen();
     const std::uint64_t frame = engine.GetTime().FrameCount();
     GraphicsInDrawOrder(engine, graphics_, canvases_);
     vertices_.clear();
     batches_.clear();
+    sources_.clear();
     if (!graphics_.empty()) CollectTints(engine);
     for (const Graphic* graphic : graphics_) {
         const std::optional<ScreenRect> rect = ComputeScreenRect(graphic->gameObject(), screen);
@@ -177,8 +197,24 @@ void UiRenderer::Render(Engine& engine, int width, int height, bool showSelectio
         }
     }
     if (showSelection) AddSelection(engine);
-    if (vertices_.empty()) return;
 
+    look_.clear();
+    Put(look_, width);
+    Put(look_, height);
+    PutAll(look_, vertices_);
+    for (const Batch& batch : batches_) {
+        Put(look_, batch.texture);
+        Put(look_, batch.first);
+        Put(look_, batch.count);
+    }
+    PutAll(look_, sources_);
+    const bool changed = look_ != lastLook_;
+    look_.swap(lastLook_);
+    return changed;
+}
+
+void UiRenderer::Draw(int width, int height, FrameStats& stats) {
+    if (vertices_.empty()) return;
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.Viewport(0, 0, width, height);
     gl_.Disable(GL_DEPTH_TEST);
@@ -228,6 +264,8 @@ void UiRenderer::AddImage(const Image& image, const ScreenRect& rect, const Colo
     shape.origin = image.fillOrigin;
     shape.clockwise = image.fillClockwise;
     shape.amount = image.FillAmount();
+    Put(sources_, static_cast<const void*>(picture.get()));
+    Put(sources_, picture ? picture->Version() : std::uint64_t{0});
     fill_.clear();
     AppendFill(shape, fill_);
     Append(cache_.Get(picture, frame), fill_.data(), fill_.size(), color, rect);
@@ -239,6 +277,7 @@ void UiRenderer::AddText(const Text& text, const ScreenRect& rect, const Color& 
     const int wrapWidth = static_cast<int>(std::ceil(std::max(area.Size().x, 0.0f)));
     const TextImage* image = texts_.Get(text.text, text.font, pixelSize, wrapWidth, text.alignment, frame);
     if (image == nullptr) return;
+    Put(sources_, image->serial);
     const Vec2 size{static_cast<float>(image->width), static_cast<float>(image->height)};
     const auto column = static_cast<int>(text.alignment) % 3;  // left, centre, right
     const auto row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
@@ -255,6 +294,7 @@ void UiRenderer::AddText(const Text& text, const ScreenRect& rect, const Color& 
         const TextImage* rim =
             texts_.Get(text.text, text.font, pixelSize, wrapWidth, text.alignment, frame, outline);
         if (rim != nullptr) {
+            Put(sources_, rim->serial);
             // The rim's image is the text's grown on every side: centred on it, it lines up.
             const Vec2 rimSize{static_cast<float>(rim->width), static_cast<float>(rim->height)};
             const Vec2 rimLow =

@@ -41,7 +41,11 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
     ~UiRenderer();
 
-    void Render(Engine& engine, int width, int height, bool showSelection, FrameStats& stats);
+    // Gathers the UI's quads for `width` x `height` pixels; false when they, and every picture and
+    // string they show, are byte for byte those of the last call (the UI looks as it did).
+    bool Prepare(Engine& engine, int width, int height, bool showSelection);
+    // Draws what Prepare gathered over the window's framebuffer.
+    void Draw(int width, int height, FrameStats& stats);
 
   private:
     struct Vertex {
@@ -90,6 +94,11 @@ class UiRenderer {
     std::vector<UiVertex> fill_;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    // What the quads show besides their vertices: each picture's model and version, each string's
+    // serial; with the vertices and batches, this frame's UI and the last one's.
+    std::vector<unsigned char> sources_;
+    std::vector<unsigned char> look_;
+    std::vector<unsigned char> lastLook_;
     std::set<std::string, std::less<>> missingPictures_;  // each logged once
 };
 

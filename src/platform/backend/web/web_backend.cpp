@@ -178,21 +178,31 @@ void WebBackend::RenderCamera(Engine& engine, Camera& camera) {
     BeginFrame(engine, &camera);
     const GrantedQuality granted(engine.GetRenderSettings(), frameTarget_->Allowance());
     scene_->Render(engine, camera, canvas_->DrawableWidth(), canvas_->DrawableHeight(),
-                   frameTarget_->CameraTarget(), *stats_);
+                   frameTarget_->CameraTarget(), *stats_, frameTarget_->Kept(engine, camera));
     ++stats_->cameras;
     stats_->samples = frameTarget_->Samples();
 }
 
 void WebBackend::RenderUi(Engine& engine) {
     BeginFrame(engine, nullptr);
+    const bool uiChanged =
+        ui_->Prepare(engine, canvas_->DrawableWidth(), canvas_->DrawableHeight(), input_->SteeringByKeys());
+    // The 3D shown again and the UI as it was: a frame that draws nothing leaves the page showing
+    // the last one.
+    if (stats_->cameras == 1 && stats_->scenesKept == 1 && !uiChanged) {
+        shownAgain_ = true;
+        return;
+    }
     frameTarget_->Resolve();
-    ui_->Render(engine, canvas_->DrawableWidth(), canvas_->DrawableHeight(), input_->SteeringByKeys(),
-                *stats_);
+    ui_->Draw(canvas_->DrawableWidth(), canvas_->DrawableHeight(), *stats_);
 }
 
 void WebBackend::Present(Engine& engine) {
-    BeginFrame(engine, nullptr);
-    frameTarget_->Resolve();
+    if (!shownAgain_) {
+        BeginFrame(engine, nullptr);
+        frameTarget_->Resolve();
+    }
+    shownAgain_ = false;
     frame_ = engine.GetTime().FrameCount();
     if (audio_) audio_->Sync(engine);
     // The browser shows the picture when the frame callback returns; a measured frame waits here.

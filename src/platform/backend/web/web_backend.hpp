@@ -123,6 +123,7 @@ class WebBackend final : public Backend {
     std::unique_ptr<WebInput> input_;
     std::unique_ptr<ScriptedInput> scripted_;
     std::unique_ptr<FrameStats> stats_;
+    bool shownAgain_ = false;  // this frame is the last one: nothing is drawn
 
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> sourcedPictures_;
     std::function<std::shared_ptr<Texture>(std::string_view)> pictureSource_;

@@ -99,6 +99,9 @@ inline SdlBackendOptions SmallWindow(int width = 320, int height = 180) {
     options.height = height;
     options.hidden = true;
     options.audio = false;
+    // The renderers' tests measure drawing, so every frame is drawn; showing an unchanged frame
+    // again has tests of its own.
+    options.keepViews = false;
     return options;
 }
 
