@@ -11,11 +11,12 @@ void FrameTarget::Begin(Engine& engine, const Camera* camera, int width, int hei
     started_ = true;
     // Without a camera there is no 3D to smooth: the UI goes straight onto the window's framebuffer.
     const int samples = camera != nullptr ? GrantedSamples(engine.GetRenderSettings(), allowance_) : 0;
-    // The 3D goes offscreen even without smoothing: a view that did not change since the frame
-    // before is then shown again without drawing it again.
-    target_ = multisample_.Prepare(width, height, samples, camera != nullptr);
+    // A still view goes offscreen even without smoothing: while it stays still, it is shown again
+    // without drawing it again.
+    target_ = multisample_.Prepare(width, height, samples, camera != nullptr && viewStill_);
     resolved_ = target_ == 0;
-    kept_ = target_ != 0 && multisample_.Reused();
+    kept_ = target_ != 0 && multisample_.Reused() && lastOffscreen_;
+    lastOffscreen_ = target_ != 0;
     // A first camera that clears draws over the whole drawable anyway.
     if (camera != nullptr && camera->clearColor) return;
     kept_ = false;

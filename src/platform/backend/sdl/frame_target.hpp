@@ -36,6 +36,10 @@ class FrameTarget {
     // before, untouched since: true only for the frame's only camera, drawing over the whole
     // target, into an offscreen target kept from that frame (see SceneRenderer::Render).
     bool Kept(const Engine& engine, const Camera& camera) const;
+    // After the frame's cameras drew: whether the view stood still (the frame's only camera saw
+    // what it saw the frame before). Only then does the next frame draw its 3D offscreen, where it
+    // outlives the frame: a view in motion goes straight onto the window, without a copy.
+    void SetViewStill(bool still) { viewStill_ = still; }
     // Before the UI: the 3D is copied onto the window's framebuffer.
     void Resolve();
     // After the picture is shown: the next pass begins a new frame.
@@ -48,7 +52,9 @@ class FrameTarget {
     bool started_ = false;
     GLuint target_ = 0;
     bool resolved_ = true;
-    bool kept_ = false;  // target_ holds the last frame's 3D, nothing drawn over it yet
+    bool kept_ = false;           // target_ holds the last frame's 3D, nothing drawn over it yet
+    bool viewStill_ = false;      // the last frame's view was the one before's
+    bool lastOffscreen_ = false;  // the last frame's 3D went offscreen
 };
 
 // The engine's Screen and every camera's aspect follow the drawable's size (pixels).

@@ -28,8 +28,11 @@ GLuint MultisampleTarget::Prepare(int width, int height, int samples, bool offsc
     samples = std::min(samples, static_cast<int>(maxSamples_));
     if (samples <= 1) samples = 0;
     reused_ = false;
-    if ((samples == 0 && !offscreen) || failed_) {
-        Release();
+    if (failed_) return 0;
+    if (samples == 0 && !offscreen) {
+        // A picture of one sample is kept for the next still view; a multisampled one is not
+        // asked for again until the settings change.
+        if (samples_ != 0) Release();
         return 0;
     }
     if (framebuffer_ != 0 && width == width_ && height == height_ && samples == samples_) {

@@ -20,9 +20,9 @@ class MultisampleTarget {
     // size and sample count, or 0 (the window's) with `samples` of 1 or less or when this GL cannot
     // make it (logged once, then never tried again). Memory goes as soon as it is not asked for.
     // With `offscreen`, a picture of one sample is also drawn apart from the window's framebuffer,
-    // so that it outlives the frame (see FrameTarget).
+    // so that it outlives the frame (see FrameTarget); it stays made while not asked for.
     GLuint Prepare(int width, int height, int samples, bool offscreen = false);
-    // Whether the last Prepare handed out the framebuffer of the one before, contents and all.
+    // Whether the last Prepare handed out a framebuffer made before it.
     bool Reused() const { return reused_; }
     // Copies the picture onto the window's framebuffer, averaging the samples.
     void Resolve();

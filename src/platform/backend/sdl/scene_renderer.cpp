@@ -323,8 +323,9 @@ bool SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     const bool shadows = shadowsAvailable_ && settings.shadowQuality >= 1 && light != nullptr &&
                          light->shadows != LightShadows::None;
     Collect(engine, viewProjection, view, shadows);
-    DescribeView(camera, viewProjection, light, shadows, settings, width, height, target);
+    DescribeView(camera, viewProjection, light, shadows, settings, width, height);
     const bool same = view_ == lastView_;
+    lastViewUnchanged_ = same;
     view_.swap(lastView_);
     if (same && targetKept) {
         ++stats.scenesKept;
@@ -467,12 +468,10 @@ void Put(std::vector<unsigned char>& out, const T& value) {
 }  // namespace
 
 void SceneRenderer::DescribeView(const Camera& camera, const Mat4& viewProjection, const Light* light,
-                                 bool shadows, const RenderSettings& settings, int width, int height,
-                                 GLuint target) {
+                                 bool shadows, const RenderSettings& settings, int width, int height) {
     view_.clear();
     Put(view_, width);
     Put(view_, height);
-    Put(view_, target);
     Put(view_, viewProjection);
     Put(view_, camera.viewport);
     Put(view_, camera.backgroundColor);

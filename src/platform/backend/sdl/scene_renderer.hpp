@@ -66,6 +66,8 @@ class SceneRenderer {
     void SetKeepStillShadows(bool on) { keepStill_ = on; }
     // Off: no meshes are merged, every group of the same mesh and texture is its own call (for comparing).
     void SetMergeMeshes(bool on) { merge_ = on; }
+    // Whether the last view rendered had every input of the one before it.
+    bool LastViewUnchanged() const { return lastViewUnchanged_; }
     // Merged meshes baked since the start (a steady scene bakes none).
     std::uint64_t MergeBakes() const { return mergeBakes_; }
 
@@ -110,7 +112,7 @@ class SceneRenderer {
     bool Init(std::string& error);
     // Writes into view_ everything the picture of this view depends on.
     void DescribeView(const Camera& camera, const Mat4& viewProjection, const Light* light, bool shadows,
-                      const RenderSettings& settings, int width, int height, GLuint target);
+                      const RenderSettings& settings, int width, int height);
     void Collect(Engine& engine, const Mat4& viewProjection, const Mat4& view, bool shadows);
     const Light* MainLight(Engine& engine);
     // Draws the shadow map; returns the depth texture the lit pass samples.
@@ -186,6 +188,7 @@ class SceneRenderer {
     // This view's inputs and those of the last one drawn.
     std::vector<unsigned char> view_;
     std::vector<unsigned char> lastView_;
+    bool lastViewUnchanged_ = false;
 };
 
 }  // namespace platform

@@ -292,6 +292,7 @@ void SdlBackend::RenderCamera(Engine& engine, Camera& camera) {
                        frameTarget_->CameraTarget(), stats_,
                        keepViews_ && frameTarget_->Kept(engine, camera));
     }
+    frameTarget_->SetViewStill(keepViews_ && engine.Cameras().size() == 1 && scene_->LastViewUnchanged());
     ++stats_.cameras;
     stats_.samples = frameTarget_->Samples();
     if (timePasses_) {

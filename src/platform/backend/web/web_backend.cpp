@@ -179,6 +179,7 @@ void WebBackend::RenderCamera(Engine& engine, Camera& camera) {
     const GrantedQuality granted(engine.GetRenderSettings(), frameTarget_->Allowance());
     scene_->Render(engine, camera, canvas_->DrawableWidth(), canvas_->DrawableHeight(),
                    frameTarget_->CameraTarget(), *stats_, frameTarget_->Kept(engine, camera));
+    frameTarget_->SetViewStill(engine.Cameras().size() == 1 && scene_->LastViewUnchanged());
     ++stats_->cameras;
     stats_->samples = frameTarget_->Samples();
 }

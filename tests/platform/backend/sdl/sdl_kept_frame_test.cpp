@@ -36,6 +36,16 @@ class SdlKeptFrameTest : public sdl_test::SdlFixture {
         return {std::move(kept), std::move(redrawn)};
     }
 
+    // Steps until a frame is shown again unchanged (a still view goes offscreen in its second frame
+    // and is shown from there from its third); false if none comes.
+    bool Settle() {
+        for (int frame = 0; frame < 8; ++frame) {
+            Step();
+            if (backend->LastFrameStats().shownAgain) return true;
+        }
+        return false;
+    }
+
     static int Differing(const FramePixels& a, const FramePixels& b) {
         int differing = 0;
         for (int y = 0; y < a.height; ++y) {
@@ -132,13 +142,14 @@ TEST_F(SdlKeptFrameTest, EveryChangeAfterRestIsDrawnInTheNextFrame) {
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
-        Step(3);
-        ASSERT_TRUE(backend->LastFrameStats().shownAgain) << "at rest before the change";
+        ASSERT_TRUE(Settle()) << "not at rest before the change";
         change.make();
         Step();
         const FrameStats& stats = backend->LastFrameStats();
         EXPECT_FALSE(stats.shownAgain);
         EXPECT_EQ(stats.scenesKept, change.sceneDrawn ? 0 : 1);
+        // At rest again, the picture shown from the frame before is the one a drawing makes.
+        ASSERT_TRUE(Settle());
         const auto [kept, redrawn] = KeptAndRedrawn();
         EXPECT_EQ(Differing(kept, redrawn), 0);
     }
@@ -159,8 +170,7 @@ TEST_F(SdlKeptFrameTest, ASecondCameraIsNeverShownFromAKeptPicture) {
     EXPECT_FALSE(backend->LastFrameStats().shownAgain) << "two cameras draw into one picture";
     EXPECT_EQ(backend->LastFrameStats().scenesKept, 0);
     second->SetEnabled(false);
-    Step(3);
-    EXPECT_TRUE(backend->LastFrameStats().shownAgain) << "one camera again, standing still";
+    EXPECT_TRUE(Settle()) << "one camera again, standing still";
 }
 
 }  // namespace
