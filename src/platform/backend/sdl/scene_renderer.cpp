@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <type_traits>
 
+#include "platform/backend/sdl/frame_inputs.hpp"
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/backend/sdl/shadow_fit.hpp"
@@ -456,48 +456,37 @@ bool SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     return true;
 }
 
-namespace {
-
-template <typename T>
-void Put(std::vector<unsigned char>& out, const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    out.insert(out.end(), bytes, bytes + sizeof(T));
-}
-
-}  // namespace
-
 void SceneRenderer::DescribeView(const Camera& camera, const Mat4& viewProjection, const Light* light,
                                  bool shadows, const RenderSettings& settings, int width, int height) {
     view_.clear();
-    Put(view_, width);
-    Put(view_, height);
-    Put(view_, viewProjection);
-    Put(view_, camera.viewport);
-    Put(view_, camera.backgroundColor);
-    Put(view_, camera.clearColor);
-    Put(view_, camera.clearDepth);
-    Put(view_, shadows);
-    Put(view_, settings.ambientSkyColor);
-    Put(view_, settings.shadowQuality);
-    Put(view_, settings.softShadows);
-    Put(view_, settings.invertCulling);
+    Record(view_, width);
+    Record(view_, height);
+    Record(view_, viewProjection);
+    Record(view_, camera.viewport);
+    Record(view_, camera.backgroundColor);
+    Record(view_, camera.clearColor);
+    Record(view_, camera.clearDepth);
+    Record(view_, shadows);
+    Record(view_, settings.ambientSkyColor);
+    Record(view_, settings.shadowQuality);
+    Record(view_, settings.softShadows);
+    Record(view_, settings.invertCulling);
     if (light != nullptr) {
-        Put(view_, light->transform().Forward());
-        Put(view_, light->color);
-        Put(view_, light->intensity);
-        Put(view_, light->shadows);
+        Record(view_, light->transform().Forward());
+        Record(view_, light->color);
+        Record(view_, light->intensity);
+        Record(view_, light->shadows);
     }
     for (const Item& item : items_) {
-        Put(view_, item.mesh->id);
-        Put(view_, item.texture);
-        Put(view_, item.textureSource);
-        Put(view_, item.textureVersion);
-        Put(view_, item.visible);
-        Put(view_, item.caster);
-        Put(view_, item.still);
-        Put(view_, item.transparent);
-        Put(view_, item.instance);
+        Record(view_, item.mesh->id);
+        Record(view_, item.texture);
+        Record(view_, item.textureSource);
+        Record(view_, item.textureVersion);
+        Record(view_, item.visible);
+        Record(view_, item.caster);
+        Record(view_, item.still);
+        Record(view_, item.transparent);
+        Record(view_, item.instance);
     }
 }
 

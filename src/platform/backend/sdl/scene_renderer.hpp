@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/sdl/frame_inputs.hpp"
 #include "platform/backend/sdl/gl_api.hpp"
 #include "platform/backend/sdl/gl_program.hpp"
 #include "platform/backend/sdl/merged_mesh.hpp"
@@ -186,8 +187,8 @@ class SceneRenderer {
     std::vector<MergedMesh::Member> members_;
     std::vector<Merge> merges_;
     // This view's inputs and those of the last one drawn.
-    std::vector<unsigned char> view_;
-    std::vector<unsigned char> lastView_;
+    FrameInputs view_;
+    FrameInputs lastView_;
     bool lastViewUnchanged_ = false;
 };
 

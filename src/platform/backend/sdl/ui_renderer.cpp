@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
+#include "platform/backend/sdl/frame_inputs.hpp"
 #include "platform/backend/sdl/gpu_resource_cache.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/backend/sdl/text_images.hpp"
@@ -159,24 +159,6 @@ Color UiRenderer::TintOf(const Graphic& graphic) const {
     return kNormalTint;
 }
 
-namespace {
-
-template <typename T>
-void Put(std::vector<unsigned char>& out, const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    out.insert(out.end(), bytes, bytes + sizeof(T));
-}
-
-template <typename T>
-void PutAll(std::vector<unsigned char>& out, const std::vector<T>& values) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
-    out.insert(out.end(), bytes, bytes + values.size() * sizeof(T));
-}
-
-}  // namespace
-
 bool UiRenderer::Prepare(Engine& engine, int width, int height, bool showSelection) {
     const Screen& screen = engine.GetScreen();
     const std::uint64_t frame = engine.GetTime().FrameCount();
@@ -199,15 +181,15 @@ bool UiRenderer::Prepare(Engine& engine, int width, int height, bool showSelecti
     if (showSelection) AddSelection(engine);
 
     look_.clear();
-    Put(look_, width);
-    Put(look_, height);
-    PutAll(look_, vertices_);
+    Record(look_, width);
+    Record(look_, height);
+    RecordAll(look_, vertices_);
     for (const Batch& batch : batches_) {
-        Put(look_, batch.texture);
-        Put(look_, batch.first);
-        Put(look_, batch.count);
+        Record(look_, batch.texture);
+        Record(look_, batch.first);
+        Record(look_, batch.count);
     }
-    PutAll(look_, sources_);
+    RecordAll(look_, sources_);
     const bool changed = look_ != lastLook_;
     look_.swap(lastLook_);
     return changed;
@@ -264,8 +246,8 @@ void UiRenderer::AddImage(const Image& image, const ScreenRect& rect, const Colo
     shape.origin = image.fillOrigin;
     shape.clockwise = image.fillClockwise;
     shape.amount = image.FillAmount();
-    Put(sources_, static_cast<const void*>(picture.get()));
-    Put(sources_, picture ? picture->Version() : std::uint64_t{0});
+    Record(sources_, static_cast<const void*>(picture.get()));
+    Record(sources_, picture ? picture->Version() : std::uint64_t{0});
     fill_.clear();
     AppendFill(shape, fill_);
     Append(cache_.Get(picture, frame), fill_.data(), fill_.size(), color, rect);
@@ -277,7 +259,7 @@ void UiRenderer::AddText(const Text& text, const ScreenRect& rect, const Color& 
     const int wrapWidth = static_cast<int>(std::ceil(std::max(area.Size().x, 0.0f)));
     const TextImage* image = texts_.Get(text.text, text.font, pixelSize, wrapWidth, text.alignment, frame);
     if (image == nullptr) return;
-    Put(sources_, image->serial);
+    Record(sources_, image->serial);
     const Vec2 size{static_cast<float>(image->width), static_cast<float>(image->height)};
     const auto column = static_cast<int>(text.alignment) % 3;  // left, centre, right
     const auto row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
@@ -294,7 +276,7 @@ void UiRenderer::AddText(const Text& text, const ScreenRect& rect, const Color& 
         const TextImage* rim =
             texts_.Get(text.text, text.font, pixelSize, wrapWidth, text.alignment, frame, outline);
         if (rim != nullptr) {
-            Put(sources_, rim->serial);
+            Record(sources_, rim->serial);
             // The rim's image is the text's grown on every side: centred on it, it lines up.
             const Vec2 rimSize{static_cast<float>(rim->width), static_cast<float>(rim->height)};
             const Vec2 rimLow =

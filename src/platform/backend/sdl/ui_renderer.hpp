@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend/sdl/frame_inputs.hpp"
 #include "platform/backend/sdl/gl_api.hpp"
 #include "platform/backend/sdl/gl_program.hpp"
 #include "platform/backend/sdl/image_fill.hpp"
@@ -96,9 +97,9 @@ class UiRenderer {
     std::vector<Batch> batches_;
     // What the quads show besides their vertices: each picture's model and version, each string's
     // serial; with the vertices and batches, this frame's UI and the last one's.
-    std::vector<unsigned char> sources_;
-    std::vector<unsigned char> look_;
-    std::vector<unsigned char> lastLook_;
+    FrameInputs sources_;
+    FrameInputs look_;
+    FrameInputs lastLook_;
     std::set<std::string, std::less<>> missingPictures_;  // each logged once
 };
 
