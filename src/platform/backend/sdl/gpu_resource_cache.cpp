@@ -8,8 +8,6 @@
 namespace platform {
 namespace {
 
-constexpr int kVertexFloats = GpuResourceCache::kVertexFloats;
-
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
 
 // FNV-1a over raw bytes: equal contents give equal hashes on every run.

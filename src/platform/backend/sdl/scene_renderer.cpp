@@ -603,7 +603,7 @@ void SceneRenderer::PlanDraws(Pass pass, const Camera* camera, std::uint64_t fra
     const bool shadow = pass == Pass::Shadow;
     // Groups of the same look (for the shadow map, any look), still ones apart; within a group by
     // mesh, then nearest first.
-    const auto sameGroup = [this, shadow](const Item& x, const Item& y) {
+    const auto sameGroup = [shadow](const Item& x, const Item& y) {
         if (x.still != y.still) return false;
         return shadow || (x.texture == y.texture && CompareLook(x.instance.data(), y.instance.data()) == 0);
     };
