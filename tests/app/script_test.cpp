@@ -204,6 +204,16 @@ TEST(CommandLine, ReadsTheBotsDelayMissChanceAndReplay) {
     }
 }
 
+TEST(CommandLine, ReadsTraceTopicsOnceEachAndRefusesUnknownOnes) {
+    const auto traced = ParseCommandLine({"--trace", "queue", "--trace", "queue"});
+    ASSERT_EQ(traced.error, "");
+    EXPECT_EQ(traced.options.traceTopics, std::vector<std::string>{"queue"});
+    EXPECT_TRUE(ParseCommandLine({}).options.traceTopics.empty());
+    EXPECT_EQ(ParseCommandLine({"--trace", "everything"}).error,
+              "--trace takes a topic (queue), not 'everything'");
+    EXPECT_EQ(ParseCommandLine({"--trace"}).error, "--trace needs a value");
+}
+
 // The flag table drives both the parsing and --help, so every flag is read and listed alike.
 TEST(CommandLine, EveryFlagOfTheTableIsListedInTheHelpAndAsksForItsValues) {
     const std::string usage = UsageText();
