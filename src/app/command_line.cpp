@@ -135,7 +135,8 @@ const Flag kFlags[] = {
      .set = Text<&Options::scene>},
     {.name = "--seed",
      .argument = "N",
-     .help = "seed the shared random generator",
+     .help = "start the shared random generator from N (a run without it\n"
+             "draws its own and logs it: \"Random seed: N\")",
      .values = 1,
      .set = SetSeed},
     {.name = "--frame-time",

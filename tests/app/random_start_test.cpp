@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,12 +38,15 @@ class RandomStartTest : public ::testing::Test {
         played.run = platform::test_support::RunTolvane(
             args + " --data-dir '" + (folder / ("data" + name)).string() + "'",
             folder / ("out" + name + ".txt"), "timeout -s KILL 120 ");
-        const std::regex seedLine(R"(Random seed: (\d+))");
+        const std::string seedLine = "Random seed: ";
+        const std::string sideLine = "queue: side ";
         std::istringstream lines(played.run.output);
         for (std::string line; std::getline(lines, line);) {
-            std::smatch match;
-            if (std::regex_match(line, match, seedLine)) played.seeds.push_back(match[1]);
-            if (line.rfind("queue: side ", 0) == 0) played.sides.push_back(line.substr(12));
+            const std::string rest = line.substr(std::min(line.size(), seedLine.size()));
+            if (line.starts_with(seedLine) && !rest.empty() &&
+                rest.find_first_not_of("0123456789") == std::string::npos)
+                played.seeds.push_back(rest);
+            if (line.starts_with(sideLine)) played.sides.push_back(line.substr(sideLine.size()));
         }
         return played;
     }

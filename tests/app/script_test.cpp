@@ -232,7 +232,9 @@ TEST(CommandLine, EveryFlagOfTheTableIsListedInTheHelpAndAsksForItsValues) {
         }
     }
     // The help aligns every description in one column and wraps the longer lines under it.
-    EXPECT_NE(usage.find("  --seed N            seed the shared random generator\n"), std::string::npos);
+    EXPECT_NE(usage.find("  --seed N            start the shared random generator from N (a run without it\n"
+                         "                      draws its own"),
+              std::string::npos);
     EXPECT_NE(usage.find("  --screenshot-every S DIR\n                      write a PNG"), std::string::npos);
     EXPECT_NE(usage.find("in a window\n                      the game otherwise"), std::string::npos);
 }
