@@ -51,16 +51,19 @@ class WindowSmokeTest : public ::testing::Test {
     }
 
     // The program in a 1280x720 window on a virtual screen of its own (tests run side by side);
-    // returns its log.
+    // returns its log. A run that has not ended in two minutes is stopped, so the test fails with
+    // the log of how far it got instead of running into the suite's timeout.
     std::string Play(const std::string& args, const std::string& script) {
         WriteFile(folder / "script.txt", script);
         const std::string command = "MESA_SHADER_CACHE_DIR='" + (folder / "mesa").string() +
-                                    "' bash '" TOLVANE_XVFB "' " + TOLVANE_BINARY + " " + args +
-                                    " --script '" + (folder / "script.txt").string() + "' --data-dir '" +
-                                    (folder / "data").string() + "' > '" + (folder / "log.txt").string() +
-                                    "' 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        return platform::test_support::ReadFile(folder / "log.txt");
+                                    "' bash '" TOLVANE_XVFB "' timeout -s KILL 120 " + TOLVANE_BINARY + " " +
+                                    args + " --script '" + (folder / "script.txt").string() +
+                                    "' --data-dir '" + (folder / "data").string() + "' > '" +
+                                    (folder / "log.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::string log = platform::test_support::ReadFile(folder / "log.txt");
+        EXPECT_EQ(status, 0) << log;
+        return log;
     }
 
     TempFolder folder;
