@@ -31,8 +31,12 @@ test("the menu's play button stands above the banner after the first level", asy
   await tap(await waitWidget(page, "btConfirmar"));
   await waitScene(page, levels[0], 30000);
   const banner = await waitWidget(page, "faixaBanner", 30000, false);
-  // Back to the menu through the pause panel; the banner stays.
-  await tap(await waitWidget(page, "btPause", 30000));
+  // Back to the menu through the pause panel (Escape pauses); the banner stays.
+  await until("the pause panel", async () => {
+    if ((await probe(page, "widget menuDoEmPausa")).visible) return true;
+    await page.keyboard.press("Escape");
+    return false;
+  }, 30000, 1000);
   await tap(await waitWidget(page, "menuDoEmPausa", 30000));
   await waitScene(page, "Menu", 30000);
   const play = await waitWidget(page, "btConfirmar", 30000);
