@@ -31,13 +31,22 @@ test("the menu's play button stands above the banner after the first level", asy
   await tap(await waitWidget(page, "btConfirmar"));
   await waitScene(page, levels[0], 30000);
   const banner = await waitWidget(page, "faixaBanner", 30000, false);
-  // Back to the menu through the pause panel (Escape pauses); the banner stays.
-  await until("the pause panel", async () => {
-    if ((await probe(page, "widget menuDoEmPausa")).visible) return true;
+  // Back to the menu: a first answer starts the match, then Escape pauses it and the pause panel's
+  // menu button goes back (or, should the answer have ended the match, the final screen's); the
+  // banner stays.
+  await until("the way back to the menu", async () => {
+    for (const name of ["menuDoEmPausa", "menu"]) {
+      const button = await probe(page, `widget ${name}`);
+      if (button.visible && button.interactable) {
+        await tap(button);
+        return true;
+      }
+    }
+    await page.keyboard.press("ArrowLeft");
+    await new Promise(done => setTimeout(done, 300));
     await page.keyboard.press("Escape");
     return false;
-  }, 30000, 1000);
-  await tap(await waitWidget(page, "menuDoEmPausa", 30000));
+  }, 60000, 1000);
   await waitScene(page, "Menu", 30000);
   const play = await waitWidget(page, "btConfirmar", 30000);
   assert.ok((await probe(page, "widget faixaBanner")).visible, "the banner is still shown");
