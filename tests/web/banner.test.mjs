@@ -35,19 +35,23 @@ test("the menu's play button stands above the banner after the first level", asy
   // menu button goes back (or, should the answer have ended the match, the final screen's); the
   // banner stays.
   await until("the way back to the menu", async () => {
+    if ((await probe(page, "state")).scene === "Menu") return true;
     for (const name of ["menuDoEmPausa", "menu"]) {
       const button = await probe(page, `widget ${name}`);
       if (button.visible && button.interactable) {
-        await tap(button);
-        return true;
+        // The panel slides in: tap where it has come to rest.
+        await new Promise(done => setTimeout(done, 1500));
+        await tap(await probe(page, `widget ${name}`));
+        return false;
       }
     }
     await page.keyboard.press("ArrowLeft");
     await new Promise(done => setTimeout(done, 300));
     await page.keyboard.press("Escape");
     return false;
-  }, 60000, 1000);
-  await waitScene(page, "Menu", 30000);
+  }, 90000, 2500);
+  // The advert that follows a match closes first.
+  await until("the advert closed", async () => !(await probe(page, "widget telaAnuncio")).visible, 30000);
   const play = await waitWidget(page, "btConfirmar", 30000);
   assert.ok((await probe(page, "widget faixaBanner")).visible, "the banner is still shown");
   assert.ok(play.y + play.h <= banner.y, `play ${JSON.stringify(play)} reaches into banner ${JSON.stringify(banner)}`);
