@@ -261,6 +261,50 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndFiresTheLoadedEvent) {
     EXPECT_FALSE(engine.LoadScene("Nowhere"));
 }
 
+// Loads a scene at once from its Update, as a careless game script would.
+class SceneSwitcher : public Component {
+  public:
+    SceneSwitcher(std::string to, std::string& sceneAfterAsking)
+        : to_(std::move(to)), sceneAfterAsking_(sceneAfterAsking) {}
+
+  protected:
+    void Update() override {
+        engine().LoadSceneImmediately(to_);
+        sceneAfterAsking_ = engine().ActiveSceneName();
+    }
+
+  private:
+    std::string to_;
+    std::string& sceneAfterAsking_;
+};
+
+// The update pass goes on over the components after the one that asked: a load done at once
+// would have freed them under it (a use after free under the address sanitizer).
+TEST_F(LifecycleTest, ASceneLoadAskedForAtOnceInsideAStepWaitsForTheFramesEnd) {
+    std::string sceneAfterAsking;
+    engine.RegisterScene("One", [&](Engine&) {
+        engine.CreateObject("switcher").AddComponent<SceneSwitcher>("Two", sceneAfterAsking);
+        Make("after");
+    });
+    engine.RegisterScene("Two", [this](Engine&) { Make("fresh"); });
+    ASSERT_TRUE(engine.LoadSceneImmediately("One"));
+    EXPECT_FALSE(engine.InStep());
+    journal.clear();
+    engine.Step(kFrame);
+    EXPECT_EQ(sceneAfterAsking, "One") << "the scene in front stays until the frame's end";
+    EXPECT_EQ(engine.ActiveSceneName(), "Two");
+    EXPECT_NE(engine.FindObject("fresh"), nullptr);
+    EXPECT_EQ(engine.FindObject("switcher"), nullptr);
+    // The frame ran whole on the old scene: the component after the switcher still updated.
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "after:update"), journal.end());
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "after:late"), journal.end());
+    EXPECT_FALSE(engine.InStep());
+    // Outside a step the load is done at once, as before.
+    ASSERT_TRUE(engine.LoadSceneImmediately("One"));
+    EXPECT_EQ(engine.ActiveSceneName(), "One");
+    EXPECT_NE(engine.FindObject("switcher"), nullptr);
+}
+
 TEST_F(LifecycleTest, TemplateCopiesArePlacedAndWokenWithTheirConfiguration) {
     int counter = 0;
     const Template recipe{"Car", [&](GameObject& root) {
