@@ -70,12 +70,6 @@ class Component : public Object {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    // A per-frame hook that a class does not override marks the component on its first call, and
-    // the engine stops calling it: a scene of thousands of renderers pays nothing per frame for
-    // them. So an override never calls these base versions (they do nothing anyway).
-    virtual void Update() { skipsUpdate_ = true; }
-    virtual void FixedUpdate() { skipsFixedUpdate_ = true; }
-    virtual void LateUpdate() { skipsLateUpdate_ = true; }
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     // Around each camera that draws, for components on the camera's object.
@@ -86,6 +80,15 @@ class Component : public Object {
   private:
     friend class Engine;
     friend class GameObject;
+
+    // The per-frame hooks. One that a class does not override marks the component on its first
+    // call, and the engine stops calling it: a scene of thousands of renderers pays nothing per
+    // frame for them. They are private so that no class can call these base versions (a subclass
+    // calling its parent's hook where the parent has none would otherwise switch its own off);
+    // a class overrides them at any access, and one that extends another's calls that one's.
+    virtual void Update() { skipsUpdate_ = true; }
+    virtual void FixedUpdate() { skipsFixedUpdate_ = true; }
+    virtual void LateUpdate() { skipsLateUpdate_ = true; }
 
     bool Ticks() const { return life_ == Life::Started; }
     // Between OnEnable and OnDisable.

@@ -305,6 +305,57 @@ TEST_F(LifecycleTest, ASceneLoadAskedForAtOnceInsideAStepWaitsForTheFramesEnd) {
     EXPECT_NE(engine.FindObject("switcher"), nullptr);
 }
 
+// A parent with hooks of its own and one without, and children that call their parent's.
+class Counted : public Component {
+  public:
+    int updates = 0;
+    int lateUpdates = 0;
+
+  protected:
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lateUpdates; }
+};
+class CountedChild : public Counted {
+  public:
+    int ownUpdates = 0;
+
+  protected:
+    void Update() override {
+        Counted::Update();
+        ++ownUpdates;
+    }
+};
+// The base's per-frame hooks cannot be named from a class at all, so nobody can switch its own
+// hook off by calling the base's do-nothing one.
+class NoHooks : public Component {
+  public:
+    template <typename T>
+    static constexpr bool kCanCallBaseUpdate = requires(T& t) {
+        t.Component::Update();
+    };
+    template <typename T>
+    static constexpr bool kCanCallBaseLateUpdate = requires(T& t) {
+        t.Component::LateUpdate();
+    };
+    template <typename T>
+    static constexpr bool kCanCallBaseFixedUpdate = requires(T& t) {
+        t.Component::FixedUpdate();
+    };
+};
+static_assert(!NoHooks::kCanCallBaseUpdate<NoHooks>);
+static_assert(!NoHooks::kCanCallBaseLateUpdate<NoHooks>);
+static_assert(!NoHooks::kCanCallBaseFixedUpdate<NoHooks>);
+
+TEST_F(LifecycleTest, ASubclassThatCallsItsParentsHookKeepsItsOwnEveryFrame) {
+    auto& child = engine.CreateObject("child").AddComponent<CountedChild>();
+    auto& plain = engine.CreateObject("plain").AddComponent<Counted>();
+    for (int i = 0; i < 10; ++i) engine.Step(kFrame);
+    EXPECT_EQ(child.ownUpdates, 10);
+    EXPECT_EQ(child.updates, 10);
+    EXPECT_EQ(child.lateUpdates, 10);
+    EXPECT_EQ(plain.updates, 10);
+}
+
 TEST_F(LifecycleTest, TemplateCopiesArePlacedAndWokenWithTheirConfiguration) {
     int counter = 0;
     const Template recipe{"Car", [&](GameObject& root) {
