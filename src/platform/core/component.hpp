@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
+#include "platform/core/event.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/sequence.hpp"
 
@@ -43,7 +48,7 @@ class Component : public Object {
     };
 
     Component() = default;
-    ~Component() override = default;
+    ~Component() override { StopListening(); }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
@@ -64,6 +69,19 @@ class Component : public Object {
     SequenceId StartSequence(Sequence sequence);
     void StopSequence(SequenceId id);
     void StopAllSequences();
+
+    // The one way a component listens to an event: the handler is called until StopListening, and
+    // never after the component is destroyed (the engine stops it right after OnDestroy at the
+    // latest). For events that outlive the component: class-wide ones, the engine's own.
+    template <typename... Args, typename Handler>
+    void Listen(Event<Args...>& event, Handler&& handler) {
+        const Subscription subscription = event.Subscribe(std::forward<Handler>(handler));
+        if (!subscription) return;
+        if (!listening_) listening_ = std::make_unique<std::vector<std::function<void()>>>();
+        listening_->push_back([&event, subscription] { event.Unsubscribe(subscription); });
+    }
+    // Stops every handler this component listens with.
+    void StopListening();
 
   protected:
     virtual void OnCreate() {}
@@ -100,6 +118,7 @@ class Component : public Object {
     }
 
     GameObject* owner_ = nullptr;
+    std::unique_ptr<std::vector<std::function<void()>>> listening_;  // how to stop each, once any
     Life life_ = Life::Attached;
     bool enabled_ = true;
     bool hasSequences_ = false;

@@ -379,6 +379,8 @@ void Engine::ProcessDestroys() {
             component->life_ = Life::Destroyed;
             component->OnDestroy();
         }
+        // Nothing a destroyed component listened to reaches it any more, whatever its OnDestroy did.
+        for (Component* component : dying) component->StopListening();
         for (Component* component : dying) {
             if (component->hasSequences_) sequences_.StopAllOf(component);
         }

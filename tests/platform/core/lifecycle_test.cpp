@@ -356,6 +356,42 @@ TEST_F(LifecycleTest, ASubclassThatCallsItsParentsHookKeepsItsOwnEveryFrame) {
     EXPECT_EQ(plain.updates, 10);
 }
 
+// Listens to a class-wide event and never stops by itself.
+class Listener : public Component {
+  public:
+    Listener(Event<int>& event, std::vector<int>& heard) : event_(event), heard_(heard) {}
+    void StartListening() {
+        Listen(event_, [this](int value) { heard_.push_back(value); });
+    }
+
+  private:
+    Event<int>& event_;
+    std::vector<int>& heard_;
+};
+
+TEST_F(LifecycleTest, AComponentDestroyedWithALiveSubscriptionIsNeverCalledAgain) {
+    Event<int> event;
+    std::vector<int> heard;
+    auto& listener = engine.CreateObject("listener").AddComponent<Listener>(event, heard);
+    auto& staying = engine.CreateObject("staying").AddComponent<Listener>(event, heard);
+    listener.StartListening();
+    engine.Step(kFrame);
+    event.Raise(1);
+    engine.Destroy(listener.gameObject());
+    engine.Step(kFrame);
+    event.Raise(2);  // the listener's memory is gone: calling it would be a use after free
+    EXPECT_EQ(heard, (std::vector<int>{1}));
+    EXPECT_TRUE(event.Empty());
+    // StopListening ends it earlier, and a component listens again after it.
+    staying.StartListening();
+    event.Raise(3);
+    staying.StopListening();
+    event.Raise(4);
+    staying.StartListening();
+    event.Raise(5);
+    EXPECT_EQ(heard, (std::vector<int>{1, 3, 5}));
+}
+
 TEST_F(LifecycleTest, TemplateCopiesArePlacedAndWokenWithTheirConfiguration) {
     int counter = 0;
     const Template recipe{"Car", [&](GameObject& root) {

@@ -460,8 +460,8 @@ bool SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
 // adds it decides whether it changes the picture (then DescribeView records it) or not, and then
 // writes the new size down. Checked where pointers have 8 bytes (the desktop builds); Camera and
 // Light are components, so a field of Component moves them too.
-static_assert(sizeof(void*) != 8 || sizeof(Camera) == 240, "Camera changed: does DescribeView record it?");
-static_assert(sizeof(void*) != 8 || sizeof(Light) == 72, "Light changed: does DescribeView record it?");
+static_assert(sizeof(void*) != 8 || sizeof(Camera) == 248, "Camera changed: does DescribeView record it?");
+static_assert(sizeof(void*) != 8 || sizeof(Light) == 80, "Light changed: does DescribeView record it?");
 static_assert(sizeof(RenderSettings) == 28, "RenderSettings changed: does DescribeView record it?");
 
 void SceneRenderer::DescribeView(const Camera& camera, const Mat4& viewProjection, const Light* light,
