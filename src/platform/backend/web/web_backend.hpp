@@ -1,6 +1,6 @@
 #pragma once
 
-// The browser backend: the page's canvas with a WebGL 2 context (the desktop renderer in its
+// The browser backend: the page's canvas with a WebGL 2 context (the shared GL renderer in its
 // OpenGL ES 3.0 form), the browser's text drawing, Web Audio, and the page's touch, mouse,
 // keyboard and gamepad events. It drives the engine the way the window backend does, so the game
 // behaves the same in both.
