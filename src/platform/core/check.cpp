@@ -7,9 +7,10 @@
 
 namespace platform {
 
-void CheckFailed(std::string_view expected, std::string_view why, const std::source_location& where) {
-    Log::Write("Check failed in " + std::string(where.function_name()) + " (" + where.file_name() + ":" +
-               std::to_string(where.line()) + "): " + std::string(expected) + ": " + std::string(why));
+void CheckFailed(std::string_view expected, std::string_view why, std::string_view function,
+                 std::string_view file, int line) {
+    Log::Write("Check failed in " + std::string(function) + " (" + std::string(file) + ":" +
+               std::to_string(line) + "): " + std::string(expected) + ": " + std::string(why));
 #if defined(TOLVANE_CHECKS_STOP)
     std::abort();
 #endif
