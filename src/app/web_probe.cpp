@@ -7,6 +7,8 @@
 //   "frames reset" starts measuring each frame's work (the GL's included)
 //   "frames"       {"count":N,"medianMs":..,"p99Ms":..,"maxMs":..} since the reset
 //   "memory"       {"heapBytes":N} the program's memory as it has grown so far
+//   "drawing"      {"drawn":N,"notDrawn":N,"contextLost":false}: frames drawn, and frames that
+//                  changed nothing and were left on the page as they were, so far
 //   "selected"     {"name":"btConfirmar"} the widget keys and gamepads steer from ("" for none)
 // Nothing in the game calls it.
 #if defined(__EMSCRIPTEN__)
@@ -83,6 +85,12 @@ nlohmann::json Answer(std::string_view query) {
         const platform::GameObject* selected =
             events != nullptr ? events->CurrentSelectedGameObject() : nullptr;
         return {{"name", selected != nullptr ? selected->Name() : std::string()}};
+    }
+    if (query == "drawing") {
+        const platform::WebBackend& backend = program->GetBackend();
+        return {{"drawn", backend.FramesDrawn()},
+                {"notDrawn", backend.FramesNotDrawn()},
+                {"contextLost", backend.IsContextLost()}};
     }
     if (query == "memory") return {{"heapBytes", emscripten_get_heap_size()}};
     if (query == "frames reset") {

@@ -94,6 +94,8 @@ std::unique_ptr<WebProgram> WebProgram::Start(const Options& options, std::strin
     program->controls_ = std::make_unique<ControlsOf<platform::WebBackend>>(backend);
     program->loop_.emplace(RunLoop{engine, program->options_, Script{}, program->bot_});
     program->player_ = std::make_unique<ScriptPlayer>(Script{}, engine, *program->controls_);
+    program->duties_ =
+        std::make_unique<FrameDuties>(FrameDuties{*program->player_, program->bot_, *program->controls_});
     StartBot(*program->loop_, *program->controls_);
     return program;
 }
@@ -137,15 +139,13 @@ void WebProgram::Frame() {
         Stop();
         return;
     }
-    player_->ApplyDue(engine.GetTime().UnscaledTime());
-    if (bot_) bot_->BeforeFrame();
     // Unlimited frames wait for the GPU each time too: queued ahead without end, the browser's GPU
     // work would fall seconds behind the game.
     const bool measuring = times_.Measuring();
     backend_->SetFinishFrames(measuring || !frameLimit_);
-    engine.Step(frameTime);
+    const bool goesOn = RunFrame(engine, *duties_, frameTime);
     if (measuring) times_.Add(emscripten_get_now() - now);
-    if (player_->QuitRequested() || DeviceQuit(engine)) Stop();
+    if (!goesOn) Stop();
 }
 
 void WebProgram::Stop() {

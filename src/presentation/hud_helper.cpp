@@ -77,9 +77,4 @@ platform::Sequence HUDHelper::AnimarIncrementoDeMoedas(int moedasAtuais, int moe
     if (moedas != nullptr) moedas->text = std::to_string(valorFinal);
 }
 
-void HUDHelper::PararDeEscutar() {
-    for (const auto& parar : escutas_) parar();
-    escutas_.clear();
-}
-
 }  // namespace tolvane

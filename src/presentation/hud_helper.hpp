@@ -45,17 +45,16 @@ class HUDHelper : public platform::Component {
     // The scene-start step. Subclasses override it and call this first.
     void Start() override;
 
-    // Listens to a lower layer's event until PararDeEscutar: a HUD listens while it is enabled.
+    // Listens to a lower layer's event until PararDeEscutar (a HUD listens while it is enabled),
+    // through the component's own Listen, so a destroyed HUD is never called.
     template <typename... Args, typename Handler>
     void Escutar(platform::Event<Args...>& evento, Handler&& handler) {
-        const platform::Subscription inscricao = evento.Subscribe(std::forward<Handler>(handler));
-        escutas_.push_back([&evento, inscricao] { evento.Unsubscribe(inscricao); });
+        Listen(evento, std::forward<Handler>(handler));
     }
-    void PararDeEscutar();
+    void PararDeEscutar() { StopListening(); }
 
   private:
     platform::SequenceId abertura_ = 0;
-    std::vector<std::function<void()>> escutas_;
 };
 
 }  // namespace tolvane

@@ -69,10 +69,12 @@ WebCanvas::WebCanvas(WebCanvas&& other) noexcept
       cssWidth_(other.cssWidth_),
       cssHeight_(other.cssHeight_),
       ratio_(other.ratio_),
-      maxSize_(other.maxSize_) {}
+      maxSize_(other.maxSize_),
+      watch_(std::move(other.watch_)) {}
 
 WebCanvas& WebCanvas::operator=(WebCanvas&& other) noexcept {
     if (this != &other) {
+        StopWatching();
         if (context_ > 0)
             emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
         selector_ = std::move(other.selector_);
@@ -83,11 +85,13 @@ WebCanvas& WebCanvas::operator=(WebCanvas&& other) noexcept {
         cssHeight_ = other.cssHeight_;
         ratio_ = other.ratio_;
         maxSize_ = other.maxSize_;
+        watch_ = std::move(other.watch_);
     }
     return *this;
 }
 
 WebCanvas::~WebCanvas() {
+    StopWatching();
     if (context_ > 0)
         emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
 }
@@ -126,6 +130,31 @@ std::string WebCanvas::RendererName() const {
     if (!name.empty()) return name;
     const auto* masked = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return masked != nullptr ? masked : "";
+}
+
+void WebCanvas::WatchContext(std::function<void()> lost, std::function<void()> restored) {
+    StopWatching();
+    watch_ = std::make_unique<ContextWatch>(ContextWatch{std::move(lost), std::move(restored)});
+    // Taking the loss (a true answer prevents the default) is what lets the browser restore it.
+    emscripten_set_webglcontextlost_callback(selector_.c_str(), watch_.get(), EM_FALSE,
+                                             [](int, const void*, void* data) -> EM_BOOL {
+                                                 auto* watch = static_cast<ContextWatch*>(data);
+                                                 if (watch->lost) watch->lost();
+                                                 return EM_TRUE;
+                                             });
+    emscripten_set_webglcontextrestored_callback(selector_.c_str(), watch_.get(), EM_FALSE,
+                                                 [](int, const void*, void* data) -> EM_BOOL {
+                                                     auto* watch = static_cast<ContextWatch*>(data);
+                                                     if (watch->restored) watch->restored();
+                                                     return EM_TRUE;
+                                                 });
+}
+
+void WebCanvas::StopWatching() {
+    if (!watch_) return;
+    emscripten_set_webglcontextlost_callback(selector_.c_str(), nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback(selector_.c_str(), nullptr, EM_FALSE, nullptr);
+    watch_.reset();
 }
 
 }  // namespace platform

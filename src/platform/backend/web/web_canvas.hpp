@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/math/math.hpp"
@@ -36,9 +38,17 @@ class WebCanvas {
     // What draws the pixels: WEBGL_debug_renderer_info's unmasked renderer where the browser gives
     // it ("ANGLE (..., SwiftShader driver)" in headless Chromium), else its masked GL_RENDERER.
     std::string RendererName() const;
+    // `lost` when the browser takes the WebGL context away (every GL object is gone with it), and
+    // `restored` when it gives a fresh one back; both from the page's events, between frames.
+    void WatchContext(std::function<void()> lost, std::function<void()> restored);
 
   private:
+    struct ContextWatch {
+        std::function<void()> lost;
+        std::function<void()> restored;
+    };
     WebCanvas() = default;
+    void StopWatching();
 
     std::string selector_;
     long context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE; 0: none
@@ -48,6 +58,7 @@ class WebCanvas {
     double cssHeight_ = 1.0;
     double ratio_ = 1.0;
     int maxSize_ = 4096;
+    std::unique_ptr<ContextWatch> watch_;  // where the page's events find the handlers
 };
 
 }  // namespace platform
