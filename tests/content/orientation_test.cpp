@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/content.hpp"
+#include "match/game_manager.hpp"
+#include "match/player_controls.hpp"
+#include "match/slot.hpp"
+#include "platform/backend/headless/headless_backend.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/services/services.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_scaler.hpp"
+#include "platform/ui/click_by_name.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+#include "presentation/hud_helper.hpp"
+
+namespace content {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class OrientationTest : public ::testing::Test {
+  protected:
+    OrientationTest() : engine(std::make_unique<platform::Services>(platform::MakeTestServices())) {
+        engine.SetBackend(&backend);
+        engine.GetRandom().Seed(5);
+        RegisterContent(engine);
+    }
+
+    void Turn(int width, int height, int frames = 2) {
+        backend.SetScreenSize(width, height);
+        for (int i = 0; i < frames; ++i) engine.Step(kFrame);
+    }
+    bool Shown(const char* name) const {
+        const platform::GameObject* object = engine.FindObject(name);
+        return object != nullptr && object->ActiveInHierarchy() && platform::Canvas::AllEnabledAbove(*object);
+    }
+    platform::ScreenRect Rect(const char* name) const {
+        const platform::GameObject* object = engine.FindObject(name);
+        EXPECT_NE(object, nullptr) << name;
+        const auto rect = platform::ComputeScreenRect(*object, engine.GetScreen());
+        EXPECT_TRUE(rect.has_value()) << name;
+        return rect.value_or(platform::ScreenRect{});
+    }
+    // Answers the front entry rightly, which also starts the match.
+    void AnswerRightly() {
+        tolvane::GameManager* gm = tolvane::GameManager::GetInstance();
+        ASSERT_NE(gm, nullptr);
+        const bool faceLeft = gm->slots.front()->GetDirecao() == tolvane::Direcao::ESQUERDA;
+        const bool right = tolvane::PlayerControls::controlesInvertidos ? faceLeft : !faceLeft;
+        backend.PressKey(right ? platform::Key::RightArrow : platform::Key::A);
+        engine.Step(kFrame);
+    }
+
+    platform::HeadlessBackend backend;
+    platform::Engine engine;
+};
+
+// The HUD judges its scaler against the view it has now, not the one its scene started with.
+TEST_F(OrientationTest, TheHudScalerFollowsEverySizeChangeOnTheRealScenes) {
+    struct Step {
+        int width;
+        int height;
+        float weight;
+    };
+    // Started sideways on a phone (twice as wide as tall), then turned and turned back, then a
+    // window made ordinary and very wide again.
+    const Step steps[] = {{844, 390, 0.5f},  {390, 844, 1.0f},   {844, 390, 0.5f},
+                          {1280, 720, 1.0f}, {2400, 1080, 0.5f}, {1024, 768, 1.0f}};
+    for (const char* scene : {"Menu", "Porto"}) {
+        SCOPED_TRACE(scene);
+        backend.SetScreenSize(steps[0].width, steps[0].height);
+        ASSERT_TRUE(engine.LoadSceneImmediately(scene));
+        for (const Step& step : steps) {
+            Turn(step.width, step.height);
+            platform::CanvasScaler* scaler = tolvane::HUDHelper::GetCanvasScaler();
+            ASSERT_NE(scaler, nullptr);
+            EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, step.weight) << step.width << "x" << step.height;
+        }
+    }
+}
+
+// Started upright and then turned sideways, the gate buttons lie side by side, each in its own
+// half, and each answers its own side.
+TEST_F(OrientationTest, TurnedSidewaysTheGateButtonsAnswerTheirOwnSide) {
+    backend.SetScreenSize(390, 844);
+    ASSERT_TRUE(engine.LoadSceneImmediately("Porto"));
+    engine.Step(kFrame);
+    Turn(844, 390);
+    Turn(390, 844);
+    Turn(844, 390);
+    const platform::ScreenRect esquerda = Rect("btEsquerda");
+    const platform::ScreenRect direita = Rect("btDireita");
+    EXPECT_LE(esquerda.pixels.max.x, 844.0f / 2.0f);
+    EXPECT_GE(direita.pixels.min.x, 844.0f / 2.0f);
+    EXPECT_GE(esquerda.pixels.min.x, 0.0f);
+    EXPECT_LE(direita.pixels.max.x, 844.0f);
+
+    tolvane::GameManager* gm = tolvane::GameManager::GetInstance();
+    ASSERT_NE(gm, nullptr);
+    for (int answer = 0; answer < 6; ++answer) {
+        const bool faceLeft = gm->slots.front()->GetDirecao() == tolvane::Direcao::ESQUERDA;
+        const bool right = tolvane::PlayerControls::controlesInvertidos ? faceLeft : !faceLeft;
+        const platform::ScreenRect gate = right ? direita : esquerda;
+        backend.PointerPress((gate.windowPixels.min + gate.windowPixels.max) * 0.5f);
+        for (int i = 0; i < 20; ++i) engine.Step(kFrame);
+        ASSERT_FALSE(gm->gameOver) << "answer " << answer;
+    }
+    EXPECT_TRUE(gm->partidaIniciada);
+}
+
+TEST_F(OrientationTest, UprightARunningMatchPausesUnderTheNoticeAndWaitsWhenTurnedBack) {
+    backend.SetScreenSize(844, 390);
+    ASSERT_TRUE(engine.LoadSceneImmediately("Militar"));
+    engine.Step(kFrame);
+    AnswerRightly();
+    ASSERT_TRUE(tolvane::GameManager::GetInstance()->partidaIniciada);
+    EXPECT_FALSE(Shown("painelGirar"));
+
+    Turn(390, 844);
+    EXPECT_TRUE(Shown("painelGirar"));
+    EXPECT_EQ(engine.FindObject("textoGirar")->GetComponent<platform::Text>()->text, "请将设备横过来游戏");
+    EXPECT_TRUE(tolvane::GameManager::JogoEmPausa());
+    EXPECT_TRUE(Shown("grupoJogoEmPausa"));
+
+    // A key that resumes the match under the notice does not let it run upright.
+    backend.PressKey(platform::Key::Escape);
+    Turn(390, 844, 3);
+    EXPECT_TRUE(tolvane::GameManager::JogoEmPausa());
+    // A tap anywhere reaches the notice, not the match under it.
+    backend.PointerPress(platform::Vec2{30.0f, 800.0f});
+    Turn(390, 844, 3);
+    EXPECT_TRUE(tolvane::GameManager::JogoEmPausa());
+    EXPECT_FALSE(tolvane::GameManager::GetInstance()->gameOver);
+
+    Turn(844, 390, 30);
+    EXPECT_FALSE(Shown("painelGirar"));
+    EXPECT_TRUE(tolvane::GameManager::JogoEmPausa()) << "it waits for the player";
+    EXPECT_TRUE(Shown("grupoJogoEmPausa"));
+}
+
+TEST_F(OrientationTest, TheMenuUprightIsCoveredAndSquareOrSidewaysViewsAreNot) {
+    struct Case {
+        int width;
+        int height;
+        bool covered;
+    };
+    const Case cases[] = {{844, 390, false}, {390, 844, true}, {600, 600, false},
+                          {768, 1024, true}, {1280, 0, false}, {1280, 720, false}};
+    ASSERT_TRUE(engine.LoadSceneImmediately("Menu"));
+    for (const Case& c : cases) {
+        Turn(c.width, c.height);
+        EXPECT_EQ(Shown("painelGirar"), c.covered) << c.width << "x" << c.height;
+    }
+}
+
+}  // namespace
+}  // namespace content
