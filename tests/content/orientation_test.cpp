@@ -16,6 +16,7 @@
 #include "platform/ui/click_by_name.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/toggle.hpp"
 #include "presentation/hud_helper.hpp"
 
 namespace content {
@@ -155,6 +156,26 @@ TEST_F(OrientationTest, TheMenuUprightIsCoveredAndSquareOrSidewaysViewsAreNot) {
     for (const Case& c : cases) {
         Turn(c.width, c.height);
         EXPECT_EQ(Shown("painelGirar"), c.covered) << c.width << "x" << c.height;
+    }
+}
+
+// On a phone held sideways a checkbox answers on its whole row, its label too, not only its box.
+TEST_F(OrientationTest, AnOptionsCheckboxAnswersOnItsLabel) {
+    backend.SetScreenSize(844 * 3, 390 * 3);
+    ASSERT_TRUE(engine.LoadSceneImmediately("Menu"));
+    for (int i = 0; i < 60; ++i) engine.Step(kFrame);
+    ASSERT_EQ(platform::ClickByName(engine, "btOpcoes"), platform::ClickResult::Clicked);
+    for (int i = 0; i < 30; ++i) engine.Step(kFrame);
+    for (const char* name : {"checkboxSom", "checkboxVibrar", "checkboxModoEconomico", "checkboxSombras"}) {
+        SCOPED_TRACE(name);
+        auto* toggle = engine.FindObject(name)->GetComponent<platform::Toggle>();
+        const bool before = toggle->IsOn();
+        // Near the row's right end: the label's side, far from the box at its left.
+        const platform::ScreenRect row = Rect(name);
+        const platform::Vec2 onLabel{row.windowPixels.max.x - 10.0f, row.windowPixels.Center().y};
+        backend.PointerPress(onLabel);
+        for (int i = 0; i < 3; ++i) engine.Step(kFrame);
+        EXPECT_NE(toggle->IsOn(), before);
     }
 }
 
