@@ -31,7 +31,14 @@ async function openPhone(viewport, query) {
   return { context, watched, page: watched.page };
 }
 
+// The simulated host's interstitial (after opening the options, after a match) covers the screen
+// for a few seconds; a player waits for it to close before tapping what is under it.
+async function noAdvert(page) {
+  await until("the advert closed", async () => !(await probe(page, "widget telaAnuncio")).visible, 30000);
+}
+
 async function tapWidget(page, name) {
+  await noAdvert(page);
   const widget = await waitWidget(page, name, 30000);
   const box = await page.locator("#canvas").boundingBox();
   await page.touchscreen.tap(box.x + widget.x + widget.w / 2, box.y + widget.y + widget.h / 2);
@@ -114,6 +121,7 @@ describe("held sideways", () => {
     test(`at ${viewport.width}x${viewport.height} every screen's buttons are inside the canvas and at least 44 CSS px to tap`, async () => {
       const rows = [];
       const measure = async (page, screen) => {
+        await noAdvert(page);
         const { buttons } = await probe(page, "buttons");
         assert.ok(buttons.length > 0, `${screen}: no buttons`);
         for (const b of buttons) rows.push({ screen, ...b });
@@ -172,6 +180,7 @@ describe("held sideways", () => {
     await waitScene(page, "Menu");
     await tapWidget(page, "btOpcoes");
     await waitWidget(page, "btFecharOpcoes");
+    await noAdvert(page);
     const box = await page.locator("#canvas").boundingBox();
     for (const name of ["checkboxSom", "checkboxVibrar", "checkboxModoEconomico", "checkboxSombras"]) {
       const before = await probe(page, `widget ${name}`);
