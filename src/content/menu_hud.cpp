@@ -4,6 +4,7 @@
 
 #include "base/texts/textos.hpp"
 #include "base/texts/textos_menu_opcoes.hpp"
+#include "content/carousel_swipe.hpp"
 #include "content/menu_style.hpp"
 #include "content/shown_with.hpp"
 #include "content/table_text.hpp"
@@ -117,6 +118,9 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
     hud.btDireita = &IconButton(grupo, "btDireita", Color{1.0f, 1.0f, 1.0f, 0.85f}, "menu/seta_direita",
                                 Vec2{1.0f, 0.5f}, Vec2{-80.0f, -20.0f}, 110.0f, st::kEscuro);
     hud.btDireita->AddListener([&menu] { menu.TrocarSelecaoGUI(1); });
+    auto& deslizar = grupo.AddComponent<DeslizarCarrossel>();
+    deslizar.setaEsquerda = hud.btEsquerda;
+    deslizar.setaDireita = hud.btDireita;
 
     // A dark band behind the level's name, or its stars and best score, so they read on any scenery.
     GameObject& faixa =

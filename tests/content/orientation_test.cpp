@@ -7,6 +7,7 @@
 #include "match/game_manager.hpp"
 #include "match/player_controls.hpp"
 #include "match/slot.hpp"
+#include "menu/main_menu_manager.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/services.hpp"
@@ -177,6 +178,40 @@ TEST_F(OrientationTest, AnOptionsCheckboxAnswersOnItsLabel) {
         for (int i = 0; i < 3; ++i) engine.Step(kFrame);
         EXPECT_NE(toggle->IsOn(), before);
     }
+}
+
+// A swipe moves the carousel one level, as its arrows do, and only where an arrow would answer.
+TEST_F(OrientationTest, ASwipeMovesTheCarouselOneLevelAsItsArrowsDo) {
+    backend.SetScreenSize(844, 390);
+    ASSERT_TRUE(engine.LoadSceneImmediately("Menu"));
+    for (int i = 0; i < 60; ++i) engine.Step(kFrame);
+    auto* menu = tolvane::MainMenuManager::GetInstance();
+    ASSERT_NE(menu, nullptr);
+    const auto swipe = [&](platform::Vec2 from, platform::Vec2 to) {
+        backend.PointerSwipe(from, to);
+        for (int i = 0; i < 90; ++i) engine.Step(kFrame);  // the carousel glides before the next
+        return menu->indiceSelecao;
+    };
+    struct Case {
+        const char* what;
+        platform::Vec2 from;
+        platform::Vec2 to;
+        int index;
+    };
+    const Case cases[] = {
+        {"rightwards on the first level: no level before it", {300, 200}, {600, 200}, 0},
+        {"leftwards: the next level", {600, 200}, {300, 210}, 1},
+        {"leftwards again", {600, 200}, {300, 190}, 2},
+        {"too short", {600, 200}, {570, 200}, 2},
+        {"mostly upwards", {600, 300}, {500, 50}, 2},
+        {"rightwards: back one", {300, 200}, {600, 200}, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(swipe(c.from, c.to), c.index) << c.what;
+
+    // Under the options window the arrows cannot be tapped, so a swipe there moves nothing.
+    ASSERT_EQ(platform::ClickByName(engine, "btOpcoes"), platform::ClickResult::Clicked);
+    for (int i = 0; i < 30; ++i) engine.Step(kFrame);
+    EXPECT_EQ(swipe({600, 200}, {300, 200}), 1);
 }
 
 }  // namespace

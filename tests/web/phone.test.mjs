@@ -111,6 +111,8 @@ describe("held sideways", () => {
     await answer(page, false);
     await until("the final screen", async () => (await probe(page, "state")).gameOver, 15000);
     await waitWidget(page, "jogarDeNovo", 15000);
+    await noAdvert(page);
+    await settle(500);
     await shot(page, "phone-sideways-final");
     assert.deepEqual(watched.errors, []);
     await context.close();

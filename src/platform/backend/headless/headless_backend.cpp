@@ -46,6 +46,10 @@ void HeadlessBackend::PointerPress(const Vec2& windowPixels, int pointerId) {
     scripted_.PointerPress(windowPixels, pointerId);
 }
 
+void HeadlessBackend::PointerSwipe(const Vec2& from, const Vec2& to, int pointerId) {
+    scripted_.PointerSwipe(from, to, pointerId);
+}
+
 void HeadlessBackend::SetScreenSize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);

@@ -32,6 +32,8 @@ class HeadlessBackend final : public Backend {
     void DisconnectGamepad();
     // A tap in window pixels (origin top left): Down in the next frame, Up in the one after.
     void PointerPress(const Vec2& windowPixels, int pointerId = 0);
+    // A finger down at `from` in the next frame, lifted at `to` in the one after.
+    void PointerSwipe(const Vec2& from, const Vec2& to, int pointerId = 0);
 
     // --- The pretend window. Cameras' aspect and the UI's screen follow it from the next frame on.
     void SetScreenSize(int width, int height);
