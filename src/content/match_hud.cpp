@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/safe_area_margin.hpp"
 #include "content/ui_layout.hpp"
 #include "match/game_manager.hpp"
 #include "platform/core/engine.hpp"
@@ -127,6 +128,11 @@ void BuildInMatch(GameObject& root, tolvane::HUDHelperGame& hud) {
     maoDireita.gameObject().SetActive(false);
     hud.maoEsquerda = &maoEsquerda;
     hud.maoDireita = &maoDireita;
+    // The gates and their hints keep clear of a notch at the side the phone is held by.
+    for (GameObject* widget : {&hud.btEsquerda->gameObject(), &hud.btDireita->gameObject(),
+                               &maoEsquerda.gameObject(), &maoDireita.gameObject()}) {
+        ManterNaAreaSegura(*widget);
+    }
     hud.lbSeta = "hud/seta";
 }
 
@@ -171,6 +177,7 @@ void BuildPauseButton(GameObject& root, tolvane::HUDHelperGame& hud) {
     hud.lbRetomar =
         &Icon(hud.btPause->gameObject(), "lbRetomar", platform::colors::kBlack, Vec2{56.0f}, "hud/seta");
     hud.lbRetomar->gameObject().SetActive(false);
+    ManterNaAreaSegura(hud.btPause->gameObject());
     hud.btPause->gameObject().SetActive(false);
 }
 

@@ -6,6 +6,7 @@
 #include "base/texts/textos_menu_opcoes.hpp"
 #include "content/carousel_swipe.hpp"
 #include "content/menu_style.hpp"
+#include "content/safe_area_margin.hpp"
 #include "content/shown_with.hpp"
 #include "content/table_text.hpp"
 #include "content/ui_layout.hpp"
@@ -93,6 +94,7 @@ void BuildTopBar(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager&
     hud.btAvaliarJogo = &IconButton(root, "btAvaliarJogo", st::kVermelho, "menu/coracao", kTopoDireita,
                                     Vec2{-380.0f, -60.0f}, 90.0f);
     hud.btAvaliarJogo->AddListener([&menu] { menu.AvaliarJogo(); });
+    for (Button* edge : {&opcoes, &loja, &social, hud.btAvaliarJogo}) ManterNaAreaSegura(edge->gameObject());
 
     // Swings while a gift waits; the HUD shows it.
     hud.botaoPresente = &IconButton(root, "botaoPresente", st::kVermelho, "menu/presente", kTopoEsquerda,
@@ -118,6 +120,8 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
     hud.btDireita = &IconButton(grupo, "btDireita", Color{1.0f, 1.0f, 1.0f, 0.85f}, "menu/seta_direita",
                                 Vec2{1.0f, 0.5f}, Vec2{-80.0f, -20.0f}, 110.0f, st::kEscuro);
     hud.btDireita->AddListener([&menu] { menu.TrocarSelecaoGUI(1); });
+    ManterNaAreaSegura(hud.btEsquerda->gameObject());
+    ManterNaAreaSegura(hud.btDireita->gameObject());
     auto& deslizar = grupo.AddComponent<DeslizarCarrossel>();
     deslizar.setaEsquerda = hud.btEsquerda;
     deslizar.setaDireita = hud.btDireita;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -212,6 +213,46 @@ TEST_F(OrientationTest, ASwipeMovesTheCarouselOneLevelAsItsArrowsDo) {
     ASSERT_EQ(platform::ClickByName(engine, "btOpcoes"), platform::ClickResult::Clicked);
     for (int i = 0; i < 30; ++i) engine.Step(kFrame);
     EXPECT_EQ(swipe({600, 200}, {300, 200}), 1);
+}
+
+// Under a notch the HUD's edge buttons keep their distance from the safe area, not from the glass;
+// without insets they stand where the scene put them.
+TEST_F(OrientationTest, EdgeButtonsKeepClearOfTheNotchAndComeBackWithoutIt) {
+    backend.SetScreenSize(844, 390);
+    ASSERT_TRUE(engine.LoadSceneImmediately("Porto"));
+    engine.Step(kFrame);
+    AnswerRightly();  // the pause button shows from the first answer
+    engine.Step(kFrame);
+    const char* const edges[] = {"btPause", "btEsquerda", "btDireita"};
+    std::map<std::string, platform::ScreenRect> plain;
+    for (const char* name : edges) plain[name] = Rect(name);
+
+    const platform::Screen::Insets notch{47.0f, 0.0f, 47.0f, 21.0f};
+    backend.SetSafeArea(notch);
+    engine.Step(kFrame);
+    engine.Step(kFrame);
+    for (const char* name : edges) {
+        SCOPED_TRACE(name);
+        const platform::ScreenRect now = Rect(name);
+        const platform::ScreenRect& before = plain[name];
+        const float distanceLeft = before.windowPixels.min.x;
+        const float distanceRight = 844.0f - before.windowPixels.max.x;
+        if (distanceLeft < distanceRight) {
+            EXPECT_NEAR(now.windowPixels.min.x, distanceLeft + notch.left, 0.5f);
+        } else {
+            EXPECT_NEAR(844.0f - now.windowPixels.max.x, distanceRight + notch.right, 0.5f);
+        }
+        EXPECT_NEAR(now.windowPixels.Size().x, before.windowPixels.Size().x, 0.01f) << "moved, not resized";
+    }
+    EXPECT_NEAR(390.0f - Rect("btEsquerda").windowPixels.max.y,
+                390.0f - plain["btEsquerda"].windowPixels.max.y + 21.0f, 0.5f)
+        << "the gates stand above the home bar";
+
+    backend.SetSafeArea({});
+    engine.Step(kFrame);
+    engine.Step(kFrame);
+    for (const char* name : edges)
+        EXPECT_NEAR(Rect(name).windowPixels.min.x, plain[name].windowPixels.min.x, 0.01f);
 }
 
 }  // namespace

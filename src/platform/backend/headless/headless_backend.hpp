@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/backend.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/scripted_input.hpp"
 #include "platform/math/math.hpp"
@@ -37,6 +38,8 @@ class HeadlessBackend final : public Backend {
 
     // --- The pretend window. Cameras' aspect and the UI's screen follow it from the next frame on.
     void SetScreenSize(int width, int height);
+    // The pretend window's notch and bars, in pixels from each edge.
+    void SetSafeArea(const Screen::Insets& insets) { safeArea_ = insets; }
     int ScreenWidth() const { return width_; }
     int ScreenHeight() const { return height_; }
     // Nothing is drawn, so nothing is saved; says so in the log.
@@ -61,6 +64,7 @@ class HeadlessBackend final : public Backend {
     bool gamepadsChanged_ = false;
     int width_ = 1280;
     int height_ = 720;
+    Screen::Insets safeArea_{};
     int camerasThisFrame_ = 0;
     int camerasLastFrame_ = 0;
     std::uint64_t camerasTotal_ = 0;
