@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/services/device.hpp"
+#include "platform/services/file_exchange.hpp"
 #include "platform/services/game_config.hpp"
 #include "platform/services/game_services.hpp"
 #include "platform/services/host_activity.hpp"
@@ -24,6 +25,8 @@ struct Services {
     std::shared_ptr<PushNotifications> push;
     std::shared_ptr<Resources> resources;
     std::shared_ptr<GameConfig> config;
+    // Empty where the player cannot take files away and bring them back (everywhere but a browser).
+    std::shared_ptr<FileExchange> files;
 };
 
 // Every slot filled with its test double (MemoryPreferenceStore, FakeHttpClient, FakeDevice,
