@@ -2,9 +2,10 @@
 // held sideways both gates answer their own side, every screen's buttons are inside the canvas and
 // at least a fingertip wide, a checkbox answers on its label, and a hidden page is silent.
 import assert from "node:assert/strict";
+import { readFile } from "node:fs/promises";
 import { after, before, describe, test } from "node:test";
 import {
-  launchBrowser, openGame, probe, shot, startSite, until, waitRunning, waitScene, waitWidget,
+  launchBrowser, openGame, probe, shot, startSite, storedRecord, until, waitRunning, waitScene, waitWidget,
 } from "./harness.mjs";
 
 let site;
@@ -212,5 +213,124 @@ describe("held sideways", () => {
     await setHidden(false);
     await until("the sound to run again", async () => (await audioState()) === "running", 5000);
     await context.close();
+  });
+
+  // A finger dragged across the menu, as the browser reports one: touchstart, moves, touchend.
+  async function swipe(page, from, to) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [from] });
+    for (let i = 1; i <= 5; ++i) {
+      const at = { x: from.x + (to.x - from.x) * i / 5, y: from.y + (to.y - from.y) * i / 5 };
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [at] });
+    }
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await cdp.detach();
+  }
+
+  test("a swipe on the carousel moves it one level each way, as its arrows do", async () => {
+    const { context, page, watched } = await openPhone(sideways, { scene: "Menu" });
+    await waitScene(page, "Menu");
+    await waitWidget(page, "btConfirmar");
+    await noAdvert(page);
+    // A fresh player owns the first level only: one level on, its unlock button shows instead.
+    const onFirst = async () => (await probe(page, "widget btConfirmar")).visible;
+    const onSecond = async () => (await probe(page, "widget btDesbloquear")).visible && !(await onFirst());
+    await swipe(page, { x: 600, y: 200 }, { x: 300, y: 210 });
+    await until("the second level", onSecond, 10000);
+    await settle(1500);  // the carousel glides there first
+    await swipe(page, { x: 300, y: 200 }, { x: 600, y: 200 });
+    await until("the first level again", onFirst, 10000);
+    assert.deepEqual(watched.errors, []);
+    await context.close();
+  });
+
+  // Headless Chromium has no notch (every env(safe-area-inset-*) is 0), so the page's side is shown
+  // with a stylesheet that pads the game's probe element as a phone's would.
+  test("the edge buttons keep clear of a notch the page reports", async () => {
+    const context = await browser.newContext(phoneOptions(sideways));
+    await context.addInitScript(() => {
+      document.addEventListener("DOMContentLoaded", () => {
+        const style = document.createElement("style");
+        style.textContent = "#tolvane-safe-area { padding: 0 44px 21px 47px !important; }";
+        document.head.appendChild(style);
+      });
+    });
+    const watched = await openGame(context, site.origin, { scene: "Porto", seed: 2 });
+    const page = watched.page;
+    await waitRunning(page);
+    await waitScene(page, "Porto");
+    const left = await waitWidget(page, "btEsquerda");
+    const right = await waitWidget(page, "btDireita");
+    // Unpadded, the gates stand 12 CSS px from the glass (20 of the layout's units at this size).
+    assert.ok(left.x >= 47 + 11, `left gate at ${left.x}`);
+    assert.ok(sideways.width - (right.x + right.w) >= 44 + 11, `right gate ends at ${right.x + right.w}`);
+    assert.ok(sideways.height - (left.y + left.h) >= 21, `gates end at ${left.y + left.h}`);
+    assert.deepEqual(watched.errors, []);
+    await context.close();
+  });
+});
+
+describe("the record kept", () => {
+  async function openAbout(context) {
+    const watched = await openGame(context, site.origin, { scene: "Menu" });
+    const page = watched.page;
+    await waitRunning(page);
+    await waitScene(page, "Menu");
+    await waitWidget(page, "btConfirmar");
+    await tapWidget(page, "btOpcoes");
+    // Opening the options asks the host for an interstitial, which shows a moment later.
+    await waitWidget(page, "btFecharOpcoes");
+    await settle(500);
+    await tapWidget(page, "btSobre");
+    await waitWidget(page, "btExportarProgresso");
+    return watched;
+  }
+
+  test("exported on one profile and imported on a fresh one, the record comes back byte for byte; a damaged file is refused", async () => {
+    // A player with progress: a match played by the bot leaves coins and a best score.
+    const first = await browser.newContext({ ...phoneOptions(sideways), acceptDownloads: true });
+    const played = await openGame(first, site.origin, { scene: "Porto", seed: 5, bot: "0.05,0", "bot-target": 8, "frame-time": 0.05 });
+    await waitRunning(played.page);
+    await until("a saved record", async () => (await storedRecord(played.page))?.nj?.length > 0 &&
+      (await probe(played.page, "state")).gameOver, 60000);
+    await played.page.close();
+    const about = await openAbout(first);
+    const stored = await about.page.evaluate(() => localStorage.getItem("tolvane.Save"));
+    assert.ok(stored && stored.includes("Porto"), stored);
+    const downloading = about.page.waitForEvent("download");
+    await tapWidget(about.page, "btExportarProgresso");
+    const download = await downloading;
+    assert.equal(download.suggestedFilename(), "tolvane-progresso.json");
+    const path = await download.path();
+    const fileText = await readFile(path, "utf8");
+    assert.equal(JSON.parse(fileText).preferencias.Save, stored);
+    await first.close();
+
+    // A fresh profile: first a damaged file, refused in the game's language, nothing replaced.
+    const fresh = await browser.newContext(phoneOptions(sideways));
+    const other = await openAbout(fresh);
+    const page = other.page;
+    const freshRecord = await page.evaluate(() => localStorage.getItem("tolvane.Save"));
+    const choose = async (name, text) => {
+      const chooser = page.waitForEvent("filechooser");
+      await tapWidget(page, "btImportarProgresso");
+      await (await chooser).setFiles({ name, mimeType: "application/json", buffer: Buffer.from(text) });
+    };
+    await choose("broken.json", fileText.slice(0, fileText.length / 2));
+    await until("the refusal", async () => (await probe(page, "widget btImportarEntendi")).visible, 10000);
+    await shot(page, "phone-import-refused");
+    await tapWidget(page, "btImportarEntendi");
+    assert.equal(await page.evaluate(() => localStorage.getItem("tolvane.Save")), freshRecord);
+
+    // The exported file: asked first, then replaced, and the game starts again with it.
+    await choose("tolvane-progresso.json", fileText);
+    await until("the question", async () => (await probe(page, "widget btImportarSim")).visible, 10000);
+    assert.equal(await page.evaluate(() => localStorage.getItem("tolvane.Save")), freshRecord, "nothing before yes");
+    const reloaded = page.waitForEvent("load");
+    await tapWidget(page, "btImportarSim");
+    await reloaded;
+    assert.equal(await page.evaluate(() => localStorage.getItem("tolvane.Save")), stored, "byte for byte");
+    await waitRunning(page);
+    await fresh.close();
   });
 });
