@@ -13,6 +13,7 @@
 #include "base/ui_audio_helper.hpp"
 #include "content/content.hpp"
 #include "content/menu_pictures.hpp"
+#include "content/progress_exchange.hpp"
 #include "content/readme_objects.hpp"
 #include "menu/main_menu_manager.hpp"
 #include "menu/splash.hpp"
@@ -26,6 +27,8 @@
 #include "platform/render/renderer.hpp"
 #include "platform/services/desktop_device.hpp"
 #include "platform/services/doubles/fake_device.hpp"
+#include "platform/services/doubles/memory_file_exchange.hpp"
+#include "platform/services/doubles/memory_preference_store.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/click_by_name.hpp"
@@ -34,6 +37,7 @@
 #include "platform/ui/toggle.hpp"
 #include "presentation/hud_helper_menu.hpp"
 #include "presentation/textos_ui_avaliar.hpp"
+#include "progress/arquivo_de_progresso.hpp"
 #include "progress/player_status.hpp"
 #include "support/test_support.hpp"
 
@@ -153,6 +157,10 @@ TEST_F(MenuSceneTest, EveryButtonHasAHandler) {
 }
 
 // One button of the menu, the state it is clicked in and what its handler leaves behind.
+platform::MemoryFileExchange& Files(platform::Engine& engine) {
+    return static_cast<platform::MemoryFileExchange&>(*engine.GetServices().files);
+}
+
 struct ClickCase {
     const char* button;
     std::function<void(MainMenuManager&)> before;
@@ -304,6 +312,31 @@ const ClickCase kClickCases[] = {
     {"btDispensarAvaliacao", ToRatingCard,
      [](MainMenuManager& m, platform::Engine& e) {
          return !e.GetServices().prefs->HasKey("AvaliouJogo") && !m.temAvaliar && m.indiceSelecao == 4;
+     }},
+    {"btExportarProgresso", nullptr,
+     [](MainMenuManager&, platform::Engine& e) { return Files(e).OfferedFiles().size() == 1; }},
+    {"btImportarProgresso", nullptr, [](MainMenuManager&, platform::Engine& e) { return Files(e).Asking(); }},
+    {"btImportarNao", nullptr,
+     [](MainMenuManager&, platform::Engine& e) {
+         return !e.FindObjectIncludingInactive("janelaImportar")->ActiveSelf();
+     }},
+    {"btImportarEntendi", nullptr,
+     [](MainMenuManager&, platform::Engine& e) {
+         return !e.FindObjectIncludingInactive("janelaImportar")->ActiveSelf();
+     }},
+    {"btImportarSim",
+     [](MainMenuManager& m) {
+         // A good file picked and read, waiting for the player's yes.
+         platform::Engine& e = m.engine();
+         platform::MemoryPreferenceStore other;
+         other.SetString("Save", kRecord);
+         other.SetInt("Sombras", 1);
+         Files(e).Pick(tolvane::ArquivoDeProgresso::Exportar(other));
+         e.FindObjectOfType<TrocaDeProgresso>(true)->Importar();
+         Files(e).Pump();
+     },
+     [](MainMenuManager&, platform::Engine& e) {
+         return Files(e).Restarts() == 1 && e.GetServices().prefs->GetInt("Sombras") == 1;
      }},
 };
 

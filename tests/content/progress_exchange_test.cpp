@@ -131,7 +131,9 @@ TEST_F(ProgressExchangeTest, NothingIsReplacedBeforeThePlayerSaysYes) {
 // Without a way to exchange files (the desktop), the About screen offers neither.
 TEST(ProgressExchangeDesktop, NeitherButtonShowsWithoutAFileExchange) {
     platform::HeadlessBackend backend;
-    platform::Engine engine(std::make_unique<platform::Services>(platform::MakeTestServices()));
+    auto services = std::make_unique<platform::Services>(platform::MakeTestServices());
+    services->files = nullptr;  // as the desktop's services have it
+    platform::Engine engine(std::move(services));
     engine.SetBackend(&backend);
     RegisterContent(engine);
     ASSERT_TRUE(engine.LoadSceneImmediately("Menu"));

@@ -30,8 +30,8 @@ struct Services {
 };
 
 // Every slot filled with its test double (MemoryPreferenceStore, FakeHttpClient, FakeDevice,
-// FakeGameServices, FakeHostActivity, FakePushNotifications) and the source tree's assets; tests
-// reach a double's controls with std::static_pointer_cast.
+// FakeGameServices, FakeHostActivity, FakePushNotifications, MemoryFileExchange) and the source tree's
+// assets; tests reach a double's controls with std::static_pointer_cast.
 Services MakeTestServices();
 
 }  // namespace platform
