@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend/sdl/gl_api.hpp"
+#include "platform/backend/gl/gl_api.hpp"
 #include "platform/ui/text.hpp"
 
 namespace platform {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend/sdl/frame_inputs.hpp"
-#include "platform/backend/sdl/gl_api.hpp"
-#include "platform/backend/sdl/gl_program.hpp"
-#include "platform/backend/sdl/image_fill.hpp"
+#include "platform/backend/gl/frame_inputs.hpp"
+#include "platform/backend/gl/gl_api.hpp"
+#include "platform/backend/gl/gl_program.hpp"
+#include "platform/backend/gl/image_fill.hpp"
 #include "platform/math/math.hpp"
 
 namespace platform {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/backend/sdl/gl_api.hpp"
-#include "platform/backend/sdl/text_images.hpp"
+#include "platform/backend/gl/gl_api.hpp"
+#include "platform/backend/gl/text_images.hpp"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/backend/sdl/gl_api.hpp"
+#include "platform/backend/gl/gl_api.hpp"
 
 namespace platform {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/sdl/frame_inputs.hpp"
-#include "platform/backend/sdl/gl_api.hpp"
-#include "platform/backend/sdl/gl_program.hpp"
-#include "platform/backend/sdl/merged_mesh.hpp"
-#include "platform/backend/sdl/shadow_cache.hpp"
-#include "platform/backend/sdl/shadow_fit.hpp"
+#include "platform/backend/gl/frame_inputs.hpp"
+#include "platform/backend/gl/gl_api.hpp"
+#include "platform/backend/gl/gl_program.hpp"
+#include "platform/backend/gl/merged_mesh.hpp"
+#include "platform/backend/gl/shadow_cache.hpp"
+#include "platform/backend/gl/shadow_fit.hpp"
 #include "platform/math/math.hpp"
 #include "platform/render/mesh.hpp"
 

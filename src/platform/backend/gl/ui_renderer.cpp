@@ -1,12 +1,12 @@
-#include "platform/backend/sdl/ui_renderer.hpp"
+#include "platform/backend/gl/ui_renderer.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/backend/sdl/frame_inputs.hpp"
-#include "platform/backend/sdl/gpu_resource_cache.hpp"
-#include "platform/backend/sdl/sdl_backend.hpp"
-#include "platform/backend/sdl/text_images.hpp"
+#include "platform/backend/gl/frame_inputs.hpp"
+#include "platform/backend/gl/gpu_resource_cache.hpp"
+#include "platform/backend/gl/frame_stats.hpp"
+#include "platform/backend/gl/text_images.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/texture.hpp"

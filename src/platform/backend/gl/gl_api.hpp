@@ -1,9 +1,9 @@
 #pragma once
 
-// The GL entry points the renderer uses, loaded at run time through SDL_GL_GetProcAddress, so the
-// program links no GL library and the same code drives desktop GL 3.3 core and GLES 3.0. The
-// browser build takes the same entry points from its WebGL 2 library (OpenGL ES 3.0).
-// Internal to the window backends.
+// The GL entry points the renderer uses, loaded at run time through the getProc function the
+// backend passes (SDL_GL_GetProcAddress on the desktop, the WebGL 2 library's own functions in the
+// browser), so the renderer links no GL library, includes nothing of SDL or the browser, and the
+// same code drives desktop GL 3.3 core and GLES 3.0 / WebGL 2. Internal to the backends.
 
 #if defined(__EMSCRIPTEN__)
 #include <GLES3/gl3.h>
@@ -11,7 +11,7 @@
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1  // declarations only: their types name the pointers below
 #endif
-#include <SDL2/SDL_opengl.h>
+#include <GL/glcorearb.h>
 #endif
 
 #include <string>
@@ -103,8 +103,11 @@ class GlApi {
     TOLVANE_GL_FUNCTIONS(TOLVANE_GL_MEMBER)
 #undef TOLVANE_GL_MEMBER
 
-    // Loads every function; false with the first missing name in `error`.
-    bool Load(bool gles, std::string& error);
+    // The address of a GL function by name (null: missing), for the context current now.
+    using GetProc = void* (*)(const char* name);
+
+    // Loads every function through `getProc`; false with the first missing name in `error`.
+    bool Load(bool gles, GetProc getProc, std::string& error);
     bool Gles() const {
         return gles_;
     }

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/gpu_resource_cache.hpp"
+#include "platform/backend/gl/gpu_resource_cache.hpp"
 
 #include <vector>
 

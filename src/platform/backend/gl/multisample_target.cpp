@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/multisample_target.hpp"
+#include "platform/backend/gl/multisample_target.hpp"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/shadow_fit.hpp"
+#include "platform/backend/gl/shadow_fit.hpp"
 
 #include <algorithm>
 #include <cmath>

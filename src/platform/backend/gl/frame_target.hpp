@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/backend/sdl/gl_api.hpp"
-#include "platform/backend/sdl/multisample_target.hpp"
-#include "platform/backend/sdl/render_quality.hpp"
+#include "platform/backend/gl/gl_api.hpp"
+#include "platform/backend/gl/multisample_target.hpp"
+#include "platform/backend/gl/render_quality.hpp"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/backend/sdl/frame_target.hpp"
+#include "platform/backend/gl/frame_target.hpp"
 
-#include "platform/backend/sdl/scene_renderer.hpp"
+#include "platform/backend/gl/scene_renderer.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/shadow_cache.hpp"
+#include "platform/backend/gl/shadow_cache.hpp"
 
 #include <algorithm>
 

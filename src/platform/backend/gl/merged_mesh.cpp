@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/merged_mesh.hpp"
+#include "platform/backend/gl/merged_mesh.hpp"
 
 #include <algorithm>
 #include <cstring>

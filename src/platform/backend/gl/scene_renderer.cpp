@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/scene_renderer.hpp"
+#include "platform/backend/gl/scene_renderer.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/backend/sdl/frame_inputs.hpp"
-#include "platform/backend/sdl/gpu_resource_cache.hpp"
-#include "platform/backend/sdl/sdl_backend.hpp"
-#include "platform/backend/sdl/shadow_fit.hpp"
+#include "platform/backend/gl/frame_inputs.hpp"
+#include "platform/backend/gl/gpu_resource_cache.hpp"
+#include "platform/backend/gl/frame_stats.hpp"
+#include "platform/backend/gl/shadow_fit.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/camera.hpp"

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/gl_program.hpp"
+#include "platform/backend/gl/gl_program.hpp"
 
 #include <vector>
 

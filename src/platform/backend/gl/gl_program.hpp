@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/backend/sdl/gl_api.hpp"
+#include "platform/backend/gl/gl_api.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/image_fill.hpp"
+#include "platform/backend/gl/image_fill.hpp"
 
 #include <algorithm>
 #include <array>

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/backend/sdl/gl_api.hpp"
-#include "platform/backend/sdl/gpu_resource_cache.hpp"
+#include "platform/backend/gl/gl_api.hpp"
+#include "platform/backend/gl/gpu_resource_cache.hpp"
 
 namespace platform {
 

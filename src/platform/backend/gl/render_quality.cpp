@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/render_quality.hpp"
+#include "platform/backend/gl/render_quality.hpp"
 
 #include <algorithm>
 #include <array>

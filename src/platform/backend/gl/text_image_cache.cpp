@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/text_image_cache.hpp"
+#include "platform/backend/gl/text_image_cache.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/backend/sdl/gl_api.hpp"
+#include "platform/backend/gl/gl_api.hpp"
 #include "platform/render/mesh.hpp"
 
 namespace platform {
