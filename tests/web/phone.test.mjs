@@ -133,7 +133,10 @@ describe("held sideways", () => {
       await waitScene(menu.page, "Menu");
       await waitWidget(menu.page, "btConfirmar");
       await measure(menu.page, "menu");
-      if (viewport === sideways) await shot(menu.page, "phone-sideways-menu");
+      if (viewport === sideways) {
+        await settle(1000);  // past the opening wipe
+        await shot(menu.page, "phone-sideways-menu");
+      }
       await tapWidget(menu.page, "btOpcoes");
       await waitWidget(menu.page, "btFecharOpcoes");
       await measure(menu.page, "options");
