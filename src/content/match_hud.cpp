@@ -40,13 +40,14 @@ constexpr Color kEstrela{1.0f, 0.85f, 0.10f, 1.0f};
 constexpr Color kMao{1.0f, 0.90f, 0.75f, 1.0f};
 constexpr Color kBotaoTwitter{0.11f, 0.63f, 0.95f, 1.0f};
 
-// The final screen's two rows of buttons, as offsets from the screen's middle. The banner strip
-// takes the bottom 90 of its own 720-high layout; on a screen at least twice as wide as tall (a
-// phone on its side) the HUD blends its scaler and keeps only about 620 of its 720 in height, so
-// the lower row's bottom edge (-190 - 45) must stay above -310 + 75 there, and everything above
-// sits within 310 of the middle.
-constexpr float kLinhaPrincipal = -85.0f;
-constexpr float kLinhaSocial = -190.0f;
+// The final screen's two rows of buttons, as offsets from the screen's middle (the layout is 720
+// high): the lower row's 90-high buttons stand just clear of the banner strip, the upper one above it.
+// On a screen at least twice as wide as tall (a phone on its side) the HUD blends its scaler and
+// keeps only about 620 of its 720 in height while the banner keeps its own scale, so both rows, and
+// everything above them, stand 30 higher than a 720-high layout would need.
+constexpr float kAcimaNaTelaLarga = 30.0f;
+constexpr float kLinhaSocial = ui::AcimaDaFaixa(90.0f) - 360.0f + kAcimaNaTelaLarga;
+constexpr float kLinhaPrincipal = kLinhaSocial + 105.0f;
 
 using ui::Group;
 using ui::GroupAt;
@@ -216,18 +217,18 @@ void BuildFinalScreen(GameObject& root, tolvane::HUDHelperGame& hud) {
         hud.estrelasIco.push_back(&estrela);
     }
 
-    hud.pontosFinal = &Label(fim, "pontosFinal", 72.0f, Vec2{0.5f}, Vec2{0.0f, 155.0f}, Vec2{400.0f, 90.0f});
-    hud.recordeFinal = &Label(fim, "recordeFinal", 30.0f, Vec2{0.5f}, Vec2{0.0f, 92.0f}, Vec2{600.0f, 40.0f});
-    hud.moedasFinal = &Label(fim, "moedasFinal", 36.0f, Vec2{0.5f}, Vec2{0.0f, 40.0f}, Vec2{300.0f, 48.0f});
+    hud.pontosFinal = &Label(fim, "pontosFinal", 72.0f, Vec2{0.5f}, Vec2{0.0f, 163.0f}, Vec2{400.0f, 90.0f});
+    hud.recordeFinal = &Label(fim, "recordeFinal", 30.0f, Vec2{0.5f}, Vec2{0.0f, 100.0f}, Vec2{600.0f, 40.0f});
+    hud.moedasFinal = &Label(fim, "moedasFinal", 36.0f, Vec2{0.5f}, Vec2{0.0f, 48.0f}, Vec2{300.0f, 48.0f});
 
     // The coin-doubling offer and its results; this edition shows only the no-bonus line.
     hud.textoSemBonus =
-        &Label(fim, "textoSemBonus", 26.0f, Vec2{0.5f}, Vec2{0.0f, -15.0f}, Vec2{600.0f, 36.0f});
+        &Label(fim, "textoSemBonus", 26.0f, Vec2{0.5f}, Vec2{0.0f, -5.0f}, Vec2{600.0f, 36.0f});
     hud.lbDobrarMoedas =
-        &Label(fim, "lbDobrarMoedas", 26.0f, Vec2{0.5f}, Vec2{-60.0f, -15.0f}, Vec2{400.0f, 36.0f});
+        &Label(fim, "lbDobrarMoedas", 26.0f, Vec2{0.5f}, Vec2{-60.0f, -5.0f}, Vec2{400.0f, 36.0f});
     hud.btAssistirVideo =
-        &IconButton(fim, "btAssistirVideo", kBotao, Vec2{0.5f}, Vec2{200.0f, -15.0f}, Vec2{90.0f, 50.0f});
-    hud.moedasBonus = &Label(fim, "moedasBonus", 26.0f, Vec2{0.5f}, Vec2{0.0f, -15.0f}, Vec2{400.0f, 36.0f});
+        &IconButton(fim, "btAssistirVideo", kBotao, Vec2{0.5f}, Vec2{200.0f, -5.0f}, Vec2{90.0f, 50.0f});
+    hud.moedasBonus = &Label(fim, "moedasBonus", 26.0f, Vec2{0.5f}, Vec2{0.0f, -5.0f}, Vec2{400.0f, 36.0f});
     hud.lbDobrarMoedas->gameObject().SetActive(false);
     hud.btAssistirVideo->gameObject().SetActive(false);
     hud.moedasBonus->gameObject().SetActive(false);
