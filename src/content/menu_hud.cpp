@@ -4,7 +4,10 @@
 
 #include "base/texts/textos.hpp"
 #include "base/texts/textos_menu_opcoes.hpp"
+#include "content/carousel_swipe.hpp"
 #include "content/menu_style.hpp"
+#include "content/progress_exchange.hpp"
+#include "content/safe_area_margin.hpp"
 #include "content/shown_with.hpp"
 #include "content/table_text.hpp"
 #include "content/ui_layout.hpp"
@@ -98,6 +101,7 @@ void BuildTopBar(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager&
     hud.btAvaliarJogo = &IconButton(root, "btAvaliarJogo", st::kVermelho, "menu/coracao", kTopoDireita,
                                     Vec2{-380.0f, -60.0f}, 90.0f);
     hud.btAvaliarJogo->AddListener([&menu] { menu.AvaliarJogo(); });
+    for (Button* edge : {&opcoes, &loja, &social, hud.btAvaliarJogo}) ManterNaAreaSegura(edge->gameObject());
 
     // Swings while a gift waits; the HUD shows it.
     hud.botaoPresente = &IconButton(root, "botaoPresente", st::kVermelho, "menu/presente", kTopoEsquerda,
@@ -123,6 +127,11 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
     hud.btDireita = &IconButton(grupo, "btDireita", Color{1.0f, 1.0f, 1.0f, 0.85f}, "menu/seta_direita",
                                 Vec2{1.0f, 0.5f}, Vec2{-80.0f, -20.0f}, 110.0f, st::kEscuro);
     hud.btDireita->AddListener([&menu] { menu.TrocarSelecaoGUI(1); });
+    ManterNaAreaSegura(hud.btEsquerda->gameObject());
+    ManterNaAreaSegura(hud.btDireita->gameObject());
+    auto& deslizar = grupo.AddComponent<DeslizarCarrossel>();
+    deslizar.setaEsquerda = hud.btEsquerda;
+    deslizar.setaDireita = hud.btDireita;
 
     // A dark band behind the level's name, or its stars and best score, so they read on any scenery.
     GameObject& faixa =
@@ -215,6 +224,45 @@ void BuildRatingCard(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuMana
     menu.uiAvaliar = &avaliar;
 }
 
+// The record taken away and brought back: two buttons under the credits (TrocaDeProgresso shows
+// them only where files can be exchanged) and, over everything, its question or refusal.
+void BuildProgressButtons(GameObject& sobre) {
+    const tolvane::Textos& textos = Textos::GetInstance();
+    auto& troca = sobre.AddComponent<TrocaDeProgresso>();
+    Text* legenda = nullptr;
+    troca.btExportar = &CaptionButton(sobre, "btExportarProgresso", "lbExportarProgresso", st::kClaro,
+                                      Vec2{-190.0f, -225.0f}, Vec2{350.0f, 76.0f}, &legenda, 26.0f);
+    legenda->text = textos.exportarProgresso;
+    troca.btExportar->AddListener([&troca] { troca.Exportar(); });
+    troca.btImportar = &CaptionButton(sobre, "btImportarProgresso", "lbImportarProgresso", st::kClaro,
+                                      Vec2{190.0f, -225.0f}, Vec2{350.0f, 76.0f}, &legenda, 26.0f);
+    legenda->text = textos.importarProgresso;
+    troca.btImportar->AddListener([&troca] { troca.Importar(); });
+}
+
+void BuildProgressQuestion(GameObject& root, GameObject& sobre) {
+    auto* troca = sobre.GetComponent<TrocaDeProgresso>();
+    if (troca == nullptr) return;
+    const tolvane::Textos& textos = Textos::GetInstance();
+    GameObject* painel = nullptr;
+    troca->janela = &Window(root, "janelaImportar", Vec2{700.0f, 380.0f}, painel);
+    troca->mensagem = &Label(*painel, "msgImportar", 32.0f, kMeio, Vec2{0.0f, 60.0f}, Vec2{620.0f, 180.0f});
+    Text* legenda = nullptr;
+    troca->btSim = &CaptionButton(*painel, "btImportarSim", "lbImportarSim", st::kVerde,
+                                  Vec2{-150.0f, -110.0f}, Vec2{240.0f, 88.0f}, &legenda);
+    legenda->text = textos.sim;
+    troca->btSim->AddListener([troca] { troca->Confirmar(); });
+    troca->btNao = &CaptionButton(*painel, "btImportarNao", "lbImportarNao", st::kClaro,
+                                  Vec2{150.0f, -110.0f}, Vec2{240.0f, 88.0f}, &legenda);
+    legenda->text = textos.nao;
+    troca->btNao->AddListener([troca] { troca->Fechar(); });
+    troca->btEntendi = &CaptionButton(*painel, "btImportarEntendi", "lbImportarEntendi", st::kClaro,
+                                      Vec2{0.0f, -110.0f}, Vec2{240.0f, 88.0f}, &legenda);
+    legenda->text = textos.entendi;
+    troca->btEntendi->AddListener([troca] { troca->Fechar(); });
+    troca->janela->SetActive(false);
+}
+
 void BuildOptions(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager& menu) {
     GameObject* painel = nullptr;
     GameObject& opcoes = Window(root, "menuOpcoes", Vec2{820.0f, 600.0f}, painel);
@@ -280,11 +328,12 @@ void BuildOptions(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager
             .text = kEstudio;
     }
     Button& twitter =
-        CaptionButton(sobre, "btSeguirNoTwitter", "lbSeguirNoTwitter", st::kAzul, Vec2{0.0f, -160.0f},
+        CaptionButton(sobre, "btSeguirNoTwitter", "lbSeguirNoTwitter", st::kAzul, Vec2{0.0f, -130.0f},
                       Vec2{460.0f, 80.0f}, &textos.lbSeguirNoTwitter, 28.0f);
     textos.lbSeguirNoTwitter->color = st::kTexto;
     textos.btSeguirNoTwitter = &twitter;
     twitter.AddListener([&menu] { menu.SeguirNoTwitter(); });
+    BuildProgressButtons(sobre);
     sobre.SetActive(false);
 
     Button& fechar = IconButton(*painel, "btFecharOpcoes", st::kVermelho, "menu/fechar", kMeio,
@@ -367,6 +416,7 @@ tolvane::HUDHelperMenu& BuildMenuHud(platform::Engine& engine, MainMenuManager& 
     BuildOptions(root, hud, menu);
     BuildGift(root, hud, menu);
     BuildSocial(root, hud, menu);
+    if (hud.telaSobre != nullptr) BuildProgressQuestion(root, *hud.telaSobre);
 
     // The wipe goes last so that it covers everything; it is shown when the scene starts.
     auto& fade = platform::UiFactory::CreateImage(root, "fade", {}, platform::colors::kBlack);

@@ -44,6 +44,9 @@ class HUDHelper : public platform::Component {
   protected:
     // The scene-start step. Subclasses override it and call this first.
     void Start() override;
+    // Follows a change of the view's size (a device turned, a window resized): the scaler's weight
+    // is judged again against the current shape, not only the one the scene started with.
+    void Update() override;
 
     // Listens to a lower layer's event until PararDeEscutar (a HUD listens while it is enabled),
     // through the component's own Listen, so a destroyed HUD is never called.
@@ -54,6 +57,13 @@ class HUDHelper : public platform::Component {
     void PararDeEscutar() { StopListening(); }
 
   private:
+    // The weight for screens under twice as wide as tall, as the scene set it, and the screen size
+    // the weight was last judged for.
+    void AjustarEscala();
+    float pesoDaCena_ = 0.0f;
+    int larguraJulgada_ = -1;
+    int alturaJulgada_ = -1;
+
     platform::SequenceId abertura_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "content/banner_clearance.hpp"
 #include "content/content.hpp"
 #include "content/menu_pictures.hpp"
+#include "content/progress_exchange.hpp"
 #include "content/readme_objects.hpp"
 #include "menu/main_menu_manager.hpp"
 #include "menu/splash.hpp"
@@ -27,6 +28,8 @@
 #include "platform/render/renderer.hpp"
 #include "platform/services/desktop_device.hpp"
 #include "platform/services/doubles/fake_device.hpp"
+#include "platform/services/doubles/memory_file_exchange.hpp"
+#include "platform/services/doubles/memory_preference_store.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/click_by_name.hpp"
@@ -35,6 +38,7 @@
 #include "platform/ui/toggle.hpp"
 #include "presentation/hud_helper_menu.hpp"
 #include "presentation/textos_ui_avaliar.hpp"
+#include "progress/arquivo_de_progresso.hpp"
 #include "progress/player_status.hpp"
 #include "support/test_support.hpp"
 
@@ -154,6 +158,10 @@ TEST_F(MenuSceneTest, EveryButtonHasAHandler) {
 }
 
 // One button of the menu, the state it is clicked in and what its handler leaves behind.
+platform::MemoryFileExchange& Files(platform::Engine& engine) {
+    return static_cast<platform::MemoryFileExchange&>(*engine.GetServices().files);
+}
+
 struct ClickCase {
     const char* button;
     std::function<void(MainMenuManager&)> before;
@@ -305,6 +313,31 @@ const ClickCase kClickCases[] = {
     {"btDispensarAvaliacao", ToRatingCard,
      [](MainMenuManager& m, platform::Engine& e) {
          return !e.GetServices().prefs->HasKey("AvaliouJogo") && !m.temAvaliar && m.indiceSelecao == 4;
+     }},
+    {"btExportarProgresso", nullptr,
+     [](MainMenuManager&, platform::Engine& e) { return Files(e).OfferedFiles().size() == 1; }},
+    {"btImportarProgresso", nullptr, [](MainMenuManager&, platform::Engine& e) { return Files(e).Asking(); }},
+    {"btImportarNao", nullptr,
+     [](MainMenuManager&, platform::Engine& e) {
+         return !e.FindObjectIncludingInactive("janelaImportar")->ActiveSelf();
+     }},
+    {"btImportarEntendi", nullptr,
+     [](MainMenuManager&, platform::Engine& e) {
+         return !e.FindObjectIncludingInactive("janelaImportar")->ActiveSelf();
+     }},
+    {"btImportarSim",
+     [](MainMenuManager& m) {
+         // A good file picked and read, waiting for the player's yes.
+         platform::Engine& e = m.engine();
+         platform::MemoryPreferenceStore other;
+         other.SetString("Save", kRecord);
+         other.SetInt("Sombras", 1);
+         Files(e).Pick(tolvane::ArquivoDeProgresso::Exportar(other));
+         e.FindObjectOfType<TrocaDeProgresso>(true)->Importar();
+         Files(e).Pump();
+     },
+     [](MainMenuManager&, platform::Engine& e) {
+         return Files(e).Restarts() == 1 && e.GetServices().prefs->GetInt("Sombras") == 1;
      }},
 };
 

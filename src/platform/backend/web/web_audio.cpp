@@ -122,6 +122,29 @@ EM_JS(void, tolvane_audio_volume, (double volume), {
     if (audio.master) audio.master.gain.value = volume;
 });
 
+// A hidden page makes no sound: the context is suspended while the page is hidden (a tab in the
+// background, a phone's screen off) and resumed when it is shown again, if it ran before.
+EM_JS(void, tolvane_audio_follow_visibility, (), {
+    const audio = Module["tolvaneAudio"];
+    if (!audio || audio.followsVisibility) return;
+    audio.followsVisibility = true;
+    document.addEventListener("visibilitychange", () => {
+        const context = audio.context;
+        if (!context) return;
+        try {
+            if (document.hidden) {
+                audio.suspendedWhileHidden = context.state === "running";
+                if (audio.suspendedWhileHidden) context.suspend();
+            } else if (audio.suspendedWhileHidden) {
+                audio.suspendedWhileHidden = false;
+                context.resume();
+            }
+        } catch (e) {
+            // A context the browser has closed stays silent; the game plays on.
+        }
+    });
+});
+
 // Whether the voice still sounds: the page forgets it when its buffer's end has played (onended).
 EM_JS(int, tolvane_audio_sounding, (int id), {
     return Module["tolvaneAudio"].voices.has(id) ? 1 : 0;
@@ -151,6 +174,7 @@ double Clamped(float value, float low, float high) {
 
 std::unique_ptr<WebAudio> WebAudio::Open() {
     tolvane_audio_open();
+    tolvane_audio_follow_visibility();
     return std::unique_ptr<WebAudio>(new WebAudio());
 }
 

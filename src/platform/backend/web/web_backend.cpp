@@ -206,6 +206,9 @@ void WebBackend::PollInput(Engine& engine) {
 
     ApplyDrawableSize(engine, canvas_->DrawableWidth(), canvas_->DrawableHeight(),
                       kCssDpi * static_cast<float>(canvas_->PixelRatio()));
+    Screen screen = engine.GetScreen();
+    screen.safeArea = canvas_->SafeArea();
+    engine.SetScreen(screen);
     if (EventSystem* events = EventSystem::Current(engine)) events->pointerPosition = input_->Hover();
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/screen.hpp"
 #include "platform/math/math.hpp"
 
 namespace platform {
@@ -29,6 +30,9 @@ class WebCanvas {
     int DrawableHeight() const { return height_; }
     // Drawable pixels per CSS pixel.
     double PixelRatio() const { return ratio_; }
+    // How far in from each edge the view is clear of a notch and the system's bars, in drawable
+    // pixels (env(safe-area-inset-*)); read again whenever the canvas's size changes.
+    Screen::Insets SafeArea() const;
     // A CSS pixel from the canvas's top left, in drawable pixels.
     Vec2 ToDrawable(double cssX, double cssY) const;
     const std::string& Selector() const { return selector_; }
@@ -59,6 +63,10 @@ class WebCanvas {
     double ratio_ = 1.0;
     int maxSize_ = 4096;
     std::unique_ptr<ContextWatch> watch_;  // where the page's events find the handlers
+    Screen::Insets safeAreaCss_{};
+    bool safeAreaRead_ = false;
+
+    void ReadSafeArea();
 };
 
 }  // namespace platform

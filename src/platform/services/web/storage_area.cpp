@@ -27,7 +27,7 @@ std::optional<StorageArea::Stored> MemoryStorageArea::Get(std::string_view key) 
 
 bool MemoryStorageArea::Set(std::string_view key, std::string_view text, std::string& error) {
     if (!available_ || full_) {
-        error = available_ ? "the storage is full" : "no storage";
+        error = available_ ? std::string(kFull) : "no storage";
         return false;
     }
     values_.insert_or_assign(std::string(key), Stored{std::string(text), true});
@@ -46,7 +46,7 @@ bool MemoryStorageArea::Move(std::string_view from, std::string_view to, std::st
         return false;
     }
     if (full_) {
-        error = "the storage is full";
+        error = std::string(kFull);
         return false;
     }
     Stored value = std::move(found->second);

@@ -117,7 +117,7 @@ bool WebPreferenceStore::Flush() {
         Log::Write(
             "prefs: could not save: the browser's storage is not available; keeping the changes in "
             "memory for the next save");
-        NoteSaveFailed("the browser's storage is not available");
+        NoteSaveFailed("the browser's storage is not available", SaveProblem::StorageRefused);
         return false;
     }
     // A damaged value goes aside before anything is written over it.
@@ -140,7 +140,8 @@ bool WebPreferenceStore::Flush() {
         } else if (std::string error; !area_->Set(stored, EncodePreference(*it->second), error)) {
             Log::Write("prefs: could not save " + Quoted(stored) + ": " + error +
                        "; keeping the changes in memory for the next save");
-            NoteSaveFailed(error);
+            NoteSaveFailed(error,
+                           error == StorageArea::kFull ? SaveProblem::StorageFull : SaveProblem::Other);
             return false;
         }
         it = changes_.erase(it);
