@@ -126,13 +126,24 @@
     });
   }
 
-  function startGame(args) {
+  // After the browser has painted what the page shows now: work that follows cannot hold back the
+  // first picture of the page.
+  function afterPaint() {
+    return new Promise(resolve => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  }
+
+  async function startGame(args) {
     setState("loading");
     const download = new AbortController();
     const compiled = compileWasm(build.wasm, download.signal);
     compiled.catch(error => failLoading(error.message));
-    // Checked while the program downloads: a browser's first WebGL context can take a while.
-    if (!hasWebGl2()) {
+    // Checked while the program downloads, once the loading bar shows: a browser's first WebGL
+    // context can take a while (it may start the browser's GPU process).
+    await afterPaint();
+    performance.mark("tolvane:webgl-check");
+    const webgl2 = hasWebGl2();
+    performance.measure("tolvane:webgl-check", "tolvane:webgl-check");
+    if (!webgl2) {
       fail("This browser does not offer WebGL 2, which Tolvane draws with.\n" +
         "Try a current Chrome, Edge, Firefox or Safari, and check that hardware acceleration is turned on.");
       download.abort();

@@ -107,6 +107,8 @@ window.tolvanePageApp = (() => {
       }
     };
     consider(found.waiting);
+    // An installed app may run for days without a navigation, when the browser would look.
+    window.setInterval(() => found.update().catch(() => {}), 3600 * 1000);
     found.addEventListener("updatefound", () => {
       const worker = found.installing;
       if (worker) worker.addEventListener("statechange", () => consider(worker));
@@ -126,10 +128,13 @@ window.tolvanePageApp = (() => {
       // The first visit's worker taking the page over is no new build: only an asked-for one reloads.
       if (applying) window.location.reload();
     });
-    window.addEventListener("load", () => {
-      workers.register("sw.js").then(watchForUpdates, error => {
-        console.log(`page: no offline play (${error.message})`);
-      });
+  }
+  // Once the game runs: the worker's first download of the site then waits for nothing of the
+  // start, and finds the program in the browser's HTTP cache.
+  function registerWorker() {
+    if (!workers) return;
+    workers.register("sw.js").then(watchForUpdates, error => {
+      console.log(`page: no offline play (${error.message})`);
     });
   }
 
@@ -245,6 +250,7 @@ window.tolvanePageApp = (() => {
     // The game runs: `read` answers its state (JSON).
     running(read) {
       readState = read;
+      registerWorker();
       poll();
       window.setInterval(poll, 1000);
     },

@@ -16,8 +16,12 @@ const kept = new Set(FILES.map(file => new URL(file, scope).pathname));
 const page = new URL("index.html", scope).pathname;
 
 self.addEventListener("install", event => {
-  // Straight from the server: an older copy in the browser's HTTP cache would mix two builds.
-  event.waitUntil(caches.open(CACHE).then(cache => cache.addAll(FILES.map(file => new Request(file, { cache: "reload" })))));
+  // Straight from the server: an older copy in the browser's HTTP cache would mix two builds. A
+  // name with its content's hash in it holds that content only, so the page's own download of it
+  // serves.
+  const hashed = /\.[0-9a-f]{16}\.[a-z]+$/;
+  event.waitUntil(caches.open(CACHE).then(cache =>
+    cache.addAll(FILES.map(file => new Request(file, { cache: hashed.test(file) ? "default" : "reload" })))));
 });
 
 self.addEventListener("activate", event => {

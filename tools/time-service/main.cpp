@@ -205,7 +205,13 @@ int main(int argc, char** argv) {
         const std::lock_guard lock(outputMutex);
         std::cout << "time-service: " << Printable(request.method) << " " << Printable(request.path) << " "
                   << response.status;
-        if (response.status == 200) std::cout << " " << response.body;
+        // The time answer's text; a file's size as sent (its encoding), for the figures.
+        if (response.status == 200 && request.path == time_service::kPath) {
+            std::cout << " " << response.body;
+        } else if (response.status == 200) {
+            const std::string encoding = response.get_header_value("Content-Encoding");
+            std::cout << " " << response.body.size() << " bytes" << (encoding.empty() ? "" : " " + encoding);
+        }
         std::cout << std::endl;
     });
 
