@@ -12,7 +12,7 @@ packages=(
   # the local time service (tools/time-service)
   libcpp-httplib-dev
   # the window backend: window, GL loader, text, sound, PNG writing, a font with Chinese glyphs
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libstb-dev fonts-wqy-microhei fontconfig libfontconfig-dev
+  libsdl2-dev libgl-dev libsdl2-ttf-dev libsdl2-mixer-dev libstb-dev fonts-wqy-microhei fontconfig libfontconfig-dev
   # drawing without a screen (CI's window smoke test)
   xvfb xauth
   # tests and benchmarks
