@@ -229,7 +229,13 @@
     });
     return;
   }
-  navigator.locks.request("tolvane", { ifAvailable: true }, async lock => {
+  // A tab of the game closed just before this page came up may still hold the lock for a moment
+  // (a page from the service worker's cache comes up at once): ask a few times before saying so.
+  const askLock = attemptsLeft => navigator.locks.request("tolvane", { ifAvailable: true }, async lock => {
+    if (!lock && attemptsLeft > 0) {
+      window.setTimeout(() => askLock(attemptsLeft - 1), 200);
+      return undefined;
+    }
     if (!lock) {
       show("second-tab", "Tolvane is already open",
         "Tolvane is running in another tab or window of this browser.\n" +
@@ -241,4 +247,5 @@
     startGame(query.args);
     return new Promise(() => {});  // held for as long as the page lives
   });
+  askLock(5);
 })();
