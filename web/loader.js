@@ -52,8 +52,10 @@
   }
 
   // A download that failed may work the next time (a network that came back): offer it again.
+  // The browser's own reason (English, whatever the game speaks) goes to the log, not the page.
   function failLoading(text) {
-    show("error", texts.loadFailed, text, { label: texts.retry, run: () => window.location.reload() });
+    console.log(`page: the game could not be loaded: ${text}`);
+    show("error", texts.loadFailed, "", { label: texts.retry, run: () => window.location.reload() });
   }
 
   function progress(fraction, text) {

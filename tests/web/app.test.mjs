@@ -261,6 +261,9 @@ test("a download that fails offers a retry, which starts the game", async () => 
   const watched = await openGame(context, site.origin, { scene: "Menu" });
   await until("the load error", async () => (await pageState(watched.page)) === "error", 30000);
   assert.equal(await watched.page.locator("#message-title").innerText(), texts.loadFailed);
+  // The browser's reason is logged, not shown: it would be English over the game's language.
+  assert.equal(await watched.page.locator("#message-text").innerText(), "");
+  assert.equal(logged(watched, /^page: the game could not be loaded: /).length, 1, watched.log.join("\n"));
   const retry = watched.page.locator("#message-button");
   assert.equal(await retry.innerText(), texts.retry);
   await shot(watched.page, "load-failed");
