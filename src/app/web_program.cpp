@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "app/game_run.hpp"
+#include "app/web_page.hpp"
 #include "app/web_services.hpp"
 #include "platform/backend/web/web_backend.hpp"
 #include "platform/core/engine.hpp"
@@ -153,6 +154,7 @@ void WebProgram::Stop() {
     stopped_ = true;
     emscripten_cancel_main_loop();
     FinishRun(*engine_, bot_);
+    TellPageGameEnded(0);
 }
 
 }  // namespace app

@@ -13,7 +13,13 @@ constexpr std::string_view kIntMarker = "#int:";
 constexpr std::string_view kStringMarker = "#str:";
 
 std::string Quoted(std::string_view key) {
-    return "\"" + std::string(key) + "\"";
+    // Built in place: GCC 12 at -O3 warns falsely (-Wrestrict) about "\"" + std::string(key).
+    std::string quoted;
+    quoted.reserve(key.size() + 2);
+    quoted += '"';
+    quoted += key;
+    quoted += '"';
+    return quoted;
 }
 
 }  // namespace
