@@ -85,8 +85,9 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
         return 1;
     }
     auto store = platform::SqlitePreferenceStore::Open(file);
-    if (!store->Status().savingOff.empty()) {
-        err << "the preference store cannot be changed now: " << store->Status().savingOff << '\n';
+    if (const auto& status = store->Status(); !status.savingOff.empty() || !status.notLoaded.empty()) {
+        err << "the preference store cannot be changed now: "
+            << (status.savingOff.empty() ? status.notLoaded : status.savingOff) << '\n';
         return 1;
     }
     const std::string& key = args[1];

@@ -219,6 +219,10 @@ class MainMenuManager : public platform::Component {
     void DesinscreverAguardouSocial();
     void DesligarCheckboxes();
     void TocarAlterarTema();
+    // While the stored record is not read, what would spend or set it (unlocking, the daily gift,
+    // the options) cannot be pressed; once it is, the menu shows the record and checks the day.
+    void SeguirCarregamentoDoRegistro();
+    bool RegistroCarregado() const;
 
     // The HUD as seen from OnDestroy, which must not touch it once it is gone.
     platform::WeakRef<HUDHelperMenu> hudVivo_;
@@ -226,6 +230,8 @@ class MainMenuManager : public platform::Component {
     // Whether a game controller was connected at the last look: one that comes later (in a browser,
     // always: a pad is revealed by its first press) must find something selected.
     bool comGamepad_ = false;
+    // The record's state at the last look; nullopt before the first.
+    std::optional<bool> registroCarregado_;
     platform::Subscription aguardouSocial_;
     platform::Subscription somCheck_;
     platform::Subscription vibrarCheck_;

@@ -83,8 +83,8 @@ TEST_F(StoreFaultsRun, AStoreBusyAtTheStartIsWaitedForOrLeftExactlyAsItWas) {
         const ProgramRun run = Tolvane(SavingSession());
         ASSERT_TRUE(other.Exec("COMMIT"));
         EXPECT_EQ(run.code, 4) << run.output;
-        EXPECT_THAT(run.output, HasSubstr("Notice: Progress cannot be saved now"));
-        EXPECT_THAT(run.output, HasSubstr("the last save failed"));
+        EXPECT_THAT(run.output, HasSubstr("Notice: Your progress is not loaded yet"));
+        EXPECT_THAT(run.output, HasSubstr("this run's progress was not kept"));
         EXPECT_THAT(run.output, HasSubstr("exit code 4"));
     }
     EXPECT_EQ(SavedRecord(), std::string(kRecord) + "\n");

@@ -1,10 +1,13 @@
 #include "platform/services/sqlite_preference_store.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -49,6 +52,18 @@ bool MeansDamaged(int rc) {
 bool Present(const fs::path& file) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(file, ec));
+}
+
+// Whether the game can see what is at `file`: nothing there is not the same as a path it may not
+// look along (a folder on it closed to the game's user, an I/O error), where the record may be.
+// Empty when it can; otherwise why not.
+std::string WhyUnseen(const fs::path& file) {
+    struct stat info {};
+    if (lstat(file.c_str(), &info) == 0) return {};
+    const int error = errno;
+    // Nothing there, a file where a folder should be, or a name no folder can hold: no record.
+    if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG) return {};
+    return "cannot look at " + file.string() + ": " + std::strerror(error);
 }
 
 Outcome FromError(sqlite3* db, int rc, const fs::path& file) {
@@ -157,6 +172,10 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenForReading(
 }
 
 bool SqlitePreferenceStore::ConnectForReading() {
+    if (std::string unseen = WhyUnseen(file_); !unseen.empty()) {
+        TurnSavingOff(std::move(unseen));
+        return false;
+    }
     if (!Present(file_)) {
         loaded_ = true;
         return true;
@@ -195,6 +214,19 @@ SqlitePreferenceStore::SqlitePreferenceStore(OpenKey, std::filesystem::path file
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
 bool SqlitePreferenceStore::Connect(bool load) {
+    if (std::string unseen = WhyUnseen(file_); !unseen.empty()) {
+        if (load) {
+            // Said once; the tries that follow, once a second, find the same.
+            if (Status().notLoaded != unseen) {
+                Log::Write("prefs: " + unseen +
+                           "; not taking the store for empty: nothing is saved until it is read");
+            }
+            NoteNotLoaded(unseen);
+        } else {
+            openProblem_ = unseen;
+        }
+        return false;
+    }
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
     if (ec) {
@@ -278,9 +310,16 @@ bool SqlitePreferenceStore::Connect(bool load) {
         db_.reset();
         if (holdsARecord) {
             // Unread is not empty: a save now would write a new player's record over the real one.
-            TurnSavingOff("cannot read " + file_.string() + ": " + outcome.reason);
-            Log::Write("prefs: cannot read " + file_.string() + ": " + outcome.reason +
-                       "; left it where it is, and nothing is saved in this run");
+            const std::string reason = "cannot read " + file_.string() + ": " + outcome.reason;
+            if (Status().notLoaded != reason) {
+                Log::Write("prefs: " + reason +
+                           "; left it where it is, and nothing is saved until it is read");
+            }
+            if (load) {
+                NoteNotLoaded(reason);
+            } else {
+                TurnSavingOff(reason);
+            }
             return false;
         }
         openProblem_ = "cannot open " + file_.string() + ": " + outcome.reason;
@@ -288,8 +327,39 @@ bool SqlitePreferenceStore::Connect(bool load) {
                    "; keeping preferences in memory and trying again at the next save");
         return false;
     }
-    if (load) loaded_ = true;
+    if (load) {
+        loaded_ = true;
+        NoteLoaded();
+    }
     return true;
+}
+
+std::optional<PreferenceStore::Changes> SqlitePreferenceStore::LoadLate() {
+    if (Status().notLoaded.empty() || readOnly_) return std::nullopt;
+    if (folderGuard_) {
+        if (std::string problem = folderGuard_(); !problem.empty()) {
+            NoteNotLoaded(problem);
+            return std::nullopt;
+        }
+    }
+    // Asked again and again from the frame: it must never wait for another program.
+    const std::chrono::milliseconds wait = busyTimeout_;
+    busyTimeout_ = std::chrono::milliseconds{0};
+    Values session = std::move(values_);
+    values_.clear();
+    const bool read = Connect(true);
+    busyTimeout_ = wait;
+    if (!read) {
+        db_.reset();
+        values_ = std::move(session);
+        return std::nullopt;
+    }
+    sqlite3_busy_timeout(db_.get(), static_cast<int>(busyTimeout_.count()));
+    Log::Write("prefs: read " + file_.string() + " at last");
+    Changes meanwhile = std::move(changes_);
+    changes_.clear();
+    clearStored_ = false;
+    return meanwhile;
 }
 
 bool SqlitePreferenceStore::MoveAside(const std::string& reason) {
@@ -343,6 +413,13 @@ void SqlitePreferenceStore::DeleteAll() {
 
 bool SqlitePreferenceStore::Flush() {
     if (changes_.empty() && !clearStored_) return true;
+    if (!Status().notLoaded.empty()) {
+        const std::string reason = "your progress is not loaded yet (" + Status().notLoaded + ")";
+        Log::Write("prefs: not saving " + file_.string() + ": " + reason +
+                   "; the changes stay in memory until it is read");
+        NoteSaveFailed(reason);
+        return false;
+    }
     if (!Status().savingOff.empty()) {
         if (!readOnly_) {
             Log::Write("prefs: not saving " + file_.string() + ": " + Status().savingOff +

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,9 +27,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
     // Never fails: a missing folder is created. Only a file that is not a database or is malformed
     // is damaged: it is moved aside (kept for recovery) and the store starts empty. A file that is
-    // there but cannot be read (busy, refused, an I/O error) stays where it is and saving is off
-    // for the run (Status().savingOff says why), so nothing the game never saw is overwritten. A
-    // file that cannot be created works in memory and each Flush tries again.
+    // there but cannot be read (busy, refused, an I/O error), or a path the game cannot look along
+    // (a folder on it closed to the game), stays as it is and the store is not loaded
+    // (Status().notLoaded says why): nothing is saved until LoadLate has read it, so nothing the
+    // game never saw is overwritten. A file that cannot be created works in memory and each Flush
+    // tries again.
     static std::unique_ptr<SqlitePreferenceStore> Open(
         const std::filesystem::path& file, std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
     // For looking only: creates no folder or file, moves nothing aside and never writes. An
@@ -43,6 +46,12 @@ class SqlitePreferenceStore final : public PreferenceStore {
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     bool Flush() override;
+    std::optional<Changes> LoadLate() override;
+
+    // Asked before the store reads or writes its file after the start: whether this game still
+    // holds the data folder (taking it again where the folder was made anew). Empty when it does,
+    // otherwise why not; then nothing is read or written.
+    void SetFolderGuard(std::function<std::string()> guard) { folderGuard_ = std::move(guard); }
 
     const std::filesystem::path& File() const { return file_; }
     // The file's values were read (or there was no file to read).
@@ -68,8 +77,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
     // Why the last Connect failed, for the status of the save that needed it.
     std::string openProblem_;
     std::unique_ptr<sqlite3, CloseDatabase> db_;
-    // Changes not yet written: a value to store, or nullopt for a deleted key.
-    std::map<std::string, std::optional<PreferenceValue>, std::less<>> changes_;
+    std::function<std::string()> folderGuard_;
+    // Changes not yet written.
+    Changes changes_;
     // DeleteAll since the last flush: the next one empties the table before writing changes_.
     bool clearStored_ = false;
 };
