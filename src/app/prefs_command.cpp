@@ -81,7 +81,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
     // A running game keeps its own copy of the store and would write over this change.
     const auto lock = LockDesktopDataFolder(dataDir);
     if (!lock->Held()) {
-        err << "tolvane: " << lock->Problem() << "; " << verb << " waits until it has ended\n";
+        err << "tolvane: " << lock->Problem() << "; " << verb << " is refused"
+            << (lock->HeldElsewhere() ? " while that game runs: close it first, then try again" : "") << '\n';
         return 1;
     }
     auto store = platform::SqlitePreferenceStore::Open(file);

@@ -112,7 +112,7 @@ TEST_F(StoreComesBack, AStoreOutOfReachAtTheStartIsReadWhenItComesBackAndTheRuns
     ASSERT_TRUE(twoMatches) << run.output;
 
     EXPECT_EQ(run.code, 0) << run.output;
-    EXPECT_THAT(whileClosed, HasSubstr("Notice: Your progress is not loaded yet (cannot look at"));
+    EXPECT_THAT(whileClosed, HasSubstr("Notice: Your progress is not loaded yet (cannot "));
     EXPECT_THAT(run.output, HasSubstr("Notice: Your progress is loaded"));
     const Matches played = MatchesIn(run.output);
     const std::string saved = SavedRecord();

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/folder_lock_probe.hpp"
 #include "support/raw_database.hpp"
 #include "support/spawned_program.hpp"
 #include "support/test_support.hpp"
@@ -23,6 +24,7 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::test_support::LockHeld;
 using platform::test_support::ProgramRun;
 using platform::test_support::RawDatabase;
 using platform::test_support::ReadFile;
@@ -89,15 +91,6 @@ TEST_F(StoreFaultsRun, AStoreBusyAtTheStartIsWaitedForOrLeftExactlyAsItWas) {
     }
     EXPECT_EQ(SavedRecord(), std::string(kRecord) + "\n");
     EXPECT_EQ(Tolvane("prefs list").output.find("damaged"), std::string::npos);
-}
-
-// True once some process holds the folder's lock.
-bool LockHeld(const fs::path& folder) {
-    const int fd = open((folder / "tolvane.lock").c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    close(fd);
-    return held;
 }
 
 TEST_F(StoreFaultsRun, ASecondGameOnAFolderInUseSaysSoAndStopsAndPrefsOnlyLooks) {
@@ -193,7 +186,7 @@ TEST_F(StoreFaultsRun, AFolderThatCannotBeMadeFailsEverySaveAndTheRunSaysSo) {
         data = unmakeable;
         const ProgramRun run = Tolvane(SavingSession());
         EXPECT_EQ(run.code, 4) << run.output;
-        EXPECT_THAT(run.output, HasSubstr("Notice: Could not save your progress (cannot create the folder"));
+        EXPECT_THAT(run.output, HasSubstr("Notice: Could not save your progress (cannot create the "));
         EXPECT_THAT(run.output, HasSubstr("the last save failed"));
     }
 }

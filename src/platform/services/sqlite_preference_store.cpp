@@ -327,11 +327,26 @@ bool SqlitePreferenceStore::Connect(bool load) {
                    "; keeping preferences in memory and trying again at the next save");
         return false;
     }
+    if (struct stat info{}; stat(file_.c_str(), &info) == 0) {
+        fileDevice_ = info.st_dev;
+        fileInode_ = info.st_ino;
+    }
     if (load) {
         loaded_ = true;
         NoteLoaded();
     }
     return true;
+}
+
+bool SqlitePreferenceStore::StillTheFile() const {
+    struct stat info {};
+    if (stat(file_.c_str(), &info) != 0) return false;
+    return info.st_dev == fileDevice_ && info.st_ino == fileInode_;
+}
+
+void SqlitePreferenceStore::WriteEverythingNext() {
+    clearStored_ = true;
+    for (const auto& [key, value] : values_) changes_.insert_or_assign(key, value);
 }
 
 std::optional<PreferenceStore::Changes> SqlitePreferenceStore::LoadLate() {
@@ -427,6 +442,22 @@ bool SqlitePreferenceStore::Flush() {
         }
         NoteSaveFailed(Status().savingOff);
         return false;
+    }
+    if (folderGuard_) {
+        if (std::string problem = folderGuard_(); !problem.empty()) {
+            Log::Write("prefs: not saving " + file_.string() + ": " + problem +
+                       "; the changes stay in memory for the next save");
+            NoteSaveFailed(problem);
+            return false;
+        }
+    }
+    if (db_ && !StillTheFile()) {
+        // Removed with its folder, or replaced: a save into the open file would reach nobody.
+        Log::Write(
+            "prefs: " + file_.string() +
+            " was removed or replaced while the game ran; making it again with everything the game holds");
+        db_.reset();
+        WriteEverythingNext();
     }
     if (!db_ && !Connect(false)) {
         NoteSaveFailed(Status().savingOff.empty() ? openProblem_ : Status().savingOff);

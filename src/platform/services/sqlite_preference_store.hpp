@@ -69,6 +69,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
     bool Connect(bool load);
     bool ConnectForReading();
     bool MoveAside(const std::string& reason);
+    // The file at the path is still the one the connection has open (not removed or replaced).
+    bool StillTheFile() const;
+    // The next flush writes every value the game holds, as to a new file.
+    void WriteEverythingNext();
 
     std::filesystem::path file_;
     std::chrono::milliseconds busyTimeout_ = kDefaultBusyTimeout;
@@ -77,6 +81,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
     // Why the last Connect failed, for the status of the save that needed it.
     std::string openProblem_;
     std::unique_ptr<sqlite3, CloseDatabase> db_;
+    // The open file's identity, to notice it removed or replaced under the game.
+    unsigned long long fileDevice_ = 0;
+    unsigned long long fileInode_ = 0;
     std::function<std::string()> folderGuard_;
     // Changes not yet written.
     Changes changes_;
