@@ -24,6 +24,7 @@ std::unique_ptr<platform::Services> MakeDesktopServices(const std::filesystem::p
     auto services = std::make_unique<platform::Services>();
     auto prefs = platform::SqlitePreferenceStore::Open(PreferencesFile(dataDir));
     if (folderLock != nullptr) prefs->SetFolderGuard([folderLock] { return folderLock->Keep(); });
+    prefs->WaitAcrossFrames();
     services->prefs = std::move(prefs);
     services->http = std::make_shared<platform::CurlHttpClient>();
 

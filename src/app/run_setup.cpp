@@ -76,7 +76,7 @@ int FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot) {
     platform::PreferenceStore* prefs = engine.GetServices().prefs.get();
     // A record still unread is one last try away from keeping this run's progress.
     if (tolvane::PlayerInfo* record = tolvane::PlayerInfo::Existente()) record->TentarCarregar();
-    if (prefs != nullptr) prefs->Flush();
+    if (prefs != nullptr) prefs->Settle();
     platform::Log::Write("Stopped after " + std::to_string(engine.GetTime().FrameCount()) +
                          " frames in scene " + engine.ActiveSceneName());
     if (prefs != nullptr && !prefs->Status().notLoaded.empty()) {

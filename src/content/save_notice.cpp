@@ -22,8 +22,9 @@ constexpr platform::Color kFundoAviso{0.55f, 0.12f, 0.1f, 0.92f};
 }  // namespace
 
 void SaveNotice::Update() {
-    const platform::PreferenceStore* prefs = engine().GetServices().prefs.get();
+    platform::PreferenceStore* prefs = engine().GetServices().prefs.get();
     if (prefs == nullptr) return;
+    prefs->Poll();
     const double now = engine().GetTime().UnscaledTime();
     tolvane::PlayerInfo* record = tolvane::PlayerInfo::Existente();
     if (record != nullptr && !record->RegistroCarregado() && now >= nextRead_) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/folder_lock_probe.hpp"
+#include "support/raw_database.hpp"
 #include "support/spawned_program.hpp"
 #include "support/test_support.hpp"
 
@@ -206,6 +207,69 @@ TEST_F(FolderLockRun, AFolderRemovedMidRunIsMadeAgainAtTheNextSaveUnlessAnotherG
         EXPECT_EQ(other->Wait(), 0) << other->Log();
         EXPECT_THAT(SavedRecord(), Not(HasSubstr(R"("m":1000)")))
             << "the other game's folder was not written";
+    }
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// Another program holds the store while the game saves: the game keeps drawing frames (one try of
+// the save each), the save goes through once the store is free, and a save still waiting when the
+// game is told to end gets the rest of the wait, then the run says it failed.
+TEST_F(FolderLockRun, ASaveWaitingForTheStoreNeverStopsTheFrames) {
+    enum class End { Released, QuitWhileHeld, TerminatedWhileHeld };
+    for (const End end : {End::Released, End::QuitWhileHeld, End::TerminatedWhileHeld}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        fs::remove_all(data);
+        ASSERT_EQ(Tolvane(std::string("prefs set-string Save '") + kRecord + "'").code, 0);
+        const fs::path log = folder / "saving.txt";
+        const std::string quitAt = end == End::QuitWhileHeld ? "3" : "30";
+        RunningGame game(
+            {"--headless", "--scene", "Menu", "--script",
+             Script("1 click btOpcoes\n1.2 toggle checkboxVibrar off\n1.5 click btFecharOpcoes\n" + quitAt +
+                    " quit\n")
+                 .string(),
+             "--data-dir", data.string()},
+            log);
+        ASSERT_TRUE(WaitFor([&] { return game.Log().find("OpenSetting") != std::string::npos; },
+                            std::chrono::seconds(30)));
+        platform::test_support::RawDatabase other(data / "preferences.sqlite");
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(WaitFor(
+            [&] { return game.Log().find("trying the save again at each frame") != std::string::npos; },
+            std::chrono::seconds(30)))
+            << game.Log();
+        int code = -1;
+        if (end == End::Released) {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            ASSERT_TRUE(other.Exec("COMMIT"));
+            ASSERT_TRUE(WaitFor([&] { return game.Log().find("prefs: saved") != std::string::npos; },
+                                std::chrono::seconds(30)));
+            kill(game.Pid(), SIGTERM);
+            code = game.Wait();
+            EXPECT_EQ(code, 0) << game.Log();
+            // Two seconds held: about 120 frames at 60 a second; a frame stopped by the wait would
+            // have made one try in all.
+            const std::string output = game.Log();
+            std::smatch tries;
+            ASSERT_TRUE(std::regex_search(output, tries, std::regex(R"(after (\d+) tries, one a frame)")))
+                << output;
+            EXPECT_GE(std::stoi(tries[1]), 60) << output;
+            std::string changed = kRecord;
+            changed.replace(changed.find(R"("vibrateOn":true)"), 16, R"("vibrateOn":false)");
+            EXPECT_EQ(SavedRecord(), changed + "\n") << "what the save had to write";
+            continue;
+        } else {
+            if (end == End::TerminatedWhileHeld) kill(game.Pid(), SIGTERM);
+            code = game.Wait();
+            other.Exec("COMMIT");
+            EXPECT_EQ(code, 4) << game.Log();
+            EXPECT_THAT(game.Log(), HasSubstr("the last save failed"));
+        }
+        EXPECT_EQ(SavedRecord(), std::string(kRecord) + "\n");
     }
 }
 

@@ -62,6 +62,11 @@ class PreferenceStore {
     // for the caller to merge. nullopt while they still cannot be read, or when there was nothing
     // to read late.
     virtual std::optional<Changes> LoadLate() { return std::nullopt; }
+    // Once a frame: carries on a save that is waiting for the file, without waiting.
+    virtual void Poll() {}
+    // When the game ends: a save still waiting (or any change not written) gets the rest of the
+    // store's wait, then counts as failed. Saves wait in place from now on.
+    virtual void Settle() { Flush(); }
 
     const PreferenceStoreStatus& Status() const { return status_; }
 

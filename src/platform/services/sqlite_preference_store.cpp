@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -427,13 +428,53 @@ void SqlitePreferenceStore::DeleteAll() {
 }
 
 bool SqlitePreferenceStore::Flush() {
-    if (changes_.empty() && !clearStored_) return true;
+    if (!acrossFrames_) return Write(busyTimeout_, true) == Written::Saved;
+    // A save already waiting carries these changes too: they are in the same set.
+    if (pendingSince_) return false;
+    const Written written = Write(std::chrono::milliseconds{0}, false);
+    if (written != Written::Busy) return written == Written::Saved;
+    pendingSince_ = std::chrono::steady_clock::now();
+    pendingTries_ = 1;
+    Log::Write("prefs: another program holds " + file_.string() +
+               "; trying the save again at each frame for up to " + std::to_string(busyTimeout_.count()) +
+               " ms");
+    return false;
+}
+
+void SqlitePreferenceStore::Poll() {
+    if (!pendingSince_) return;
+    ++pendingTries_;
+    const bool lastTry = std::chrono::steady_clock::now() - *pendingSince_ >= busyTimeout_;
+    const Written written = Write(std::chrono::milliseconds{0}, lastTry);
+    if (written == Written::Busy && !lastTry) return;
+    if (written == Written::Saved) {
+        Log::Write("prefs: saved " + file_.string() + " after " + std::to_string(pendingTries_) +
+                   " tries, one a frame, while another program held it");
+    }
+    pendingSince_.reset();
+}
+
+void SqlitePreferenceStore::Settle() {
+    acrossFrames_ = false;
+    std::chrono::milliseconds wait = busyTimeout_;
+    if (pendingSince_) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - *pendingSince_);
+        wait = std::max(std::chrono::milliseconds{0}, busyTimeout_ - waited);
+        pendingSince_.reset();
+    }
+    Write(wait, true);
+}
+
+SqlitePreferenceStore::Written SqlitePreferenceStore::Write(std::chrono::milliseconds wait,
+                                                            bool busyIsFailure) {
+    if (changes_.empty() && !clearStored_) return Written::Saved;
     if (!Status().notLoaded.empty()) {
         const std::string reason = "your progress is not loaded yet (" + Status().notLoaded + ")";
         Log::Write("prefs: not saving " + file_.string() + ": " + reason +
                    "; the changes stay in memory until it is read");
         NoteSaveFailed(reason);
-        return false;
+        return Written::Failed;
     }
     if (!Status().savingOff.empty()) {
         if (!readOnly_) {
@@ -441,14 +482,14 @@ bool SqlitePreferenceStore::Flush() {
                        "; the changes stay in memory for this run only");
         }
         NoteSaveFailed(Status().savingOff);
-        return false;
+        return Written::Failed;
     }
     if (folderGuard_) {
         if (std::string problem = folderGuard_(); !problem.empty()) {
             Log::Write("prefs: not saving " + file_.string() + ": " + problem +
                        "; the changes stay in memory for the next save");
             NoteSaveFailed(problem);
-            return false;
+            return Written::Failed;
         }
     }
     if (db_ && !StillTheFile()) {
@@ -459,11 +500,18 @@ bool SqlitePreferenceStore::Flush() {
         db_.reset();
         WriteEverythingNext();
     }
-    if (!db_ && !Connect(false)) {
-        NoteSaveFailed(Status().savingOff.empty() ? openProblem_ : Status().savingOff);
-        return false;
+    if (!db_) {
+        const std::chrono::milliseconds usual = busyTimeout_;
+        busyTimeout_ = wait;
+        const bool connected = Connect(false);
+        busyTimeout_ = usual;
+        if (!connected) {
+            NoteSaveFailed(Status().savingOff.empty() ? openProblem_ : Status().savingOff);
+            return Written::Failed;
+        }
     }
     sqlite3* db = db_.get();
+    sqlite3_busy_timeout(db, static_cast<int>(wait.count()));
 
     auto write = [&]() -> bool {
         if (!Exec(db, "BEGIN IMMEDIATE")) return false;
@@ -495,16 +543,18 @@ bool SqlitePreferenceStore::Flush() {
 
     if (!write()) {
         const std::string reason = sqlite3_errmsg(db);
+        const int primary = sqlite3_extended_errcode(db) & 0xff;
         if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
+        if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && !busyIsFailure) return Written::Busy;
         Log::Write("prefs: could not save " + file_.string() + ": " + reason +
                    "; keeping the changes in memory for the next save");
         NoteSaveFailed(reason);
-        return false;
+        return Written::Failed;
     }
     changes_.clear();
     clearStored_ = false;
     NoteSaved();
-    return true;
+    return Written::Saved;
 }
 
 void SqlitePreferenceStore::Store(std::string_view key, PreferenceValue value) {

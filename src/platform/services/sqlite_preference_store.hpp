@@ -47,6 +47,13 @@ class SqlitePreferenceStore final : public PreferenceStore {
     void DeleteAll() override;
     bool Flush() override;
     std::optional<Changes> LoadLate() override;
+    void Poll() override;
+    void Settle() override;
+
+    // In a running game a save must never stop the frame: a store another program holds is not
+    // waited for in Flush but tried again at each Poll, until the usual wait has passed; then the
+    // save counts as failed (and its changes stay for the next one).
+    void WaitAcrossFrames() { acrossFrames_ = true; }
 
     // Asked before the store reads or writes its file after the start: whether this game still
     // holds the data folder (taking it again where the folder was made anew). Empty when it does,
@@ -64,6 +71,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
     struct CloseDatabase {
         void operator()(sqlite3* db) const;
     };
+
+    enum class Written { Saved, Busy, Failed };
+    // Writes the changes, waiting up to `wait` for another program; Busy (not noted as a failure)
+    // when it still holds the file and `busyIsFailure` is false.
+    Written Write(std::chrono::milliseconds wait, bool busyIsFailure);
 
     // Opens the file (moving a damaged one aside first) and, when asked, loads its values.
     bool Connect(bool load);
@@ -85,6 +97,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
     unsigned long long fileDevice_ = 0;
     unsigned long long fileInode_ = 0;
     std::function<std::string()> folderGuard_;
+    bool acrossFrames_ = false;
+    // Since when a save waits for another program to let go, and how often it was tried.
+    std::optional<std::chrono::steady_clock::time_point> pendingSince_;
+    int pendingTries_ = 0;
     // Changes not yet written.
     Changes changes_;
     // DeleteAll since the last flush: the next one empties the table before writing changes_.
