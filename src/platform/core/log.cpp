@@ -64,7 +64,8 @@ bool Log::SetFile(const std::string& path) {
     auto& state = State();
     state.file.reset();
     if (path.empty()) return true;
-    state.file.reset(std::fopen(path.c_str(), "a"));
+    // A new run's log starts afresh (a pipe or a device is simply written to).
+    state.file.reset(std::fopen(path.c_str(), "w"));
     return state.file != nullptr;
 }
 
