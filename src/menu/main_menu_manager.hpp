@@ -196,6 +196,10 @@ class MainMenuManager : public platform::Component {
     // date, so a clock moved back and forth gives nothing. A stored key that is no date (records
     // from before keys were dates) only has to differ.
     static bool DiaNovo(std::string_view salvo, std::string_view hoje);
+    // Whether the stored key is a date more than kDiasDeFolga days after `hoje`: a time service
+    // that once answered a far-future date, which would otherwise hold every gift back until then.
+    static constexpr int kDiasDeFolga = 2;
+    static bool DiaGuardadoImpossivel(std::string_view salvo, std::string_view hoje);
 
   protected:
     void OnCreate() override;
