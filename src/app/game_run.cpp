@@ -62,7 +62,8 @@ void RunHeadless(RunLoop& loop, const std::string& scene) {
 }  // namespace
 
 int RunGame(const Options& options, const WindowRunner& window, StartReport* report) {
-    if (!options.logFile.empty() && !platform::Log::SetFile(options.logFile)) {
+    if (!options.logFile.empty() &&
+        !platform::Log::SetFile(options.logFile, platform::Log::FileStart::Afresh)) {
         std::cerr << "tolvane: cannot write the log file " << options.logFile << '\n';
         return kStartError;
     }
