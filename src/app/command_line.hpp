@@ -25,10 +25,13 @@ struct Options {
     std::string dataDir;  // empty: the per-user data folder
     std::string settingsFile;
     std::string logFile;
+    // `--trace TOPIC`: diagnostic topics whose lines the log gets too.
+    std::vector<std::string> traceTopics;
     std::string timeServiceUrl;  // empty: the settings' "time_service_url"
     // `--set KEY=VALUE`, in order: each overrides the settings file.
     std::vector<std::pair<std::string, std::string>> settingOverrides;
     bool printSettings = false;
+    bool printPageTexts = false;
     // `--screenshot-every S DIR`: a picture of the window every S seconds, numbered, into DIR.
     std::optional<double> screenshotEvery;
     std::string screenshotDir;
