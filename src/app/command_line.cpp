@@ -16,6 +16,10 @@ constexpr std::string_view kTraceTopics[] = {tolvane::GameManager::kTopicoFila};
 
 using Values = std::span<const std::string>;
 
+constexpr float kMinimumFrameTime = 0.0001f;
+// Said by a flag's reader, which does not know the flag's name; the parser names it.
+constexpr std::string_view kEmptyName = " takes a name, not an empty one";
+
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -44,8 +48,9 @@ std::string SetTrace(Options& o, Values v) {
 
 std::string SetFrameTime(Options& o, Values v) {
     float t = 0.0f;
-    if (!ParseNumber(v[0], t) || !std::isfinite(t) || t <= 0.0f || t > 1.0f)
-        return "--frame-time takes seconds above 0 and at most 1, not '" + v[0] + "'";
+    // Below the minimum a run of a few seconds would take more frames than anyone could wait for.
+    if (!ParseNumber(v[0], t) || !std::isfinite(t) || t < kMinimumFrameTime || t > 1.0f)
+        return "--frame-time takes seconds from 0.0001 to 1, not '" + v[0] + "'";
     o.frameTime = t;
     o.frameTimeGiven = true;
     return {};
@@ -110,8 +115,10 @@ std::string Switch(Options& o, Values) {
     o.*field = true;
     return {};
 }
+// An empty name is an error, not "not given": an empty data folder would quietly be the default.
 template <std::string Options::*field>
 std::string Text(Options& o, Values v) {
+    if (v[0].empty()) return std::string(kEmptyName);
     o.*field = v[0];
     return {};
 }
@@ -290,6 +297,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             const Values values{args.data() + i + 1, static_cast<std::size_t>(flag->values)};
             i += values.size();
             result.error = flag->set(o, values);
+            if (result.error == kEmptyName) result.error = arg + result.error;
         }
     }
     if (result.error.empty() && o.botTarget && !o.botDelay) result.error = "--bot-target needs --bot";

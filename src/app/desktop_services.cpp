@@ -19,9 +19,13 @@ std::unique_ptr<platform::DataFolderLock> LockDesktopDataFolder(const std::files
 }
 
 std::unique_ptr<platform::Services> MakeDesktopServices(const std::filesystem::path& dataDir,
-                                                        const Settings& settings) {
+                                                        const Settings& settings,
+                                                        platform::DataFolderLock* folderLock) {
     auto services = std::make_unique<platform::Services>();
-    services->prefs = platform::SqlitePreferenceStore::Open(PreferencesFile(dataDir));
+    auto prefs = platform::SqlitePreferenceStore::Open(PreferencesFile(dataDir));
+    if (folderLock != nullptr) prefs->SetFolderGuard([folderLock] { return folderLock->Keep(); });
+    prefs->WaitAcrossFrames();
+    services->prefs = std::move(prefs);
     services->http = std::make_shared<platform::CurlHttpClient>();
 
     platform::DesktopDeviceSettings device;

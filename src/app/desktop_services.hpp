@@ -23,9 +23,11 @@ namespace app {
 std::unique_ptr<platform::DataFolderLock> LockDesktopDataFolder(const std::filesystem::path& dataDir);
 
 // The services a desktop player's game uses, wired from the settings in force; the game services
-// come once the engine runs (AttachLocalGameServices).
+// come once the engine runs (AttachLocalGameServices). With `folderLock` (which must outlive them)
+// the preference store reads and writes only while that lock holds the folder.
 std::unique_ptr<platform::Services> MakeDesktopServices(const std::filesystem::path& dataDir,
-                                                        const Settings& settings);
+                                                        const Settings& settings,
+                                                        platform::DataFolderLock* folderLock = nullptr);
 
 // The local game services in the data folder, given to the running engine. Their catalog comes
 // from the run's own achievements manager, so the definitions are read (and a bad one logged)

@@ -65,7 +65,8 @@ int RunGame(const Options& options, const WindowRunner& window, StartReport* rep
         std::cout << tolvane::ArquivoTextosDaPagina(tolvane::Textos::GetInstance());
         return 0;
     }
-    if (!options.logFile.empty() && !platform::Log::SetFile(options.logFile)) {
+    if (!options.logFile.empty() &&
+        !platform::Log::SetFile(options.logFile, platform::Log::FileStart::Afresh)) {
         std::cerr << "tolvane: cannot write the log file " << options.logFile << '\n';
         return kStartError;
     }
@@ -92,14 +93,18 @@ int RunGame(const Options& options, const WindowRunner& window, StartReport* rep
 
     // Before the store opens: a second game must not even read a record the first one may rewrite.
     const std::unique_ptr<platform::DataFolderLock> folderLock = LockDesktopDataFolder(dataDir);
-    if (folderLock->HeldElsewhere()) {
+    if (folderLock->HeldElsewhere() || folderLock->Refused()) {
         std::cerr << "tolvane: " << folderLock->Problem()
-                  << "; close it first, or choose another folder with --data-dir\n";
+                  << (folderLock->HeldElsewhere() ? "; close it first" : "")
+                  << "; or choose another folder with --data-dir\n";
         return kFolderInUse;
     }
-    if (!folderLock->Held()) platform::Log::Write("data folder: " + folderLock->Problem() + "; playing on");
+    if (!folderLock->Held()) {
+        platform::Log::Write("data folder: " + folderLock->Problem() +
+                             "; playing on, and nothing is read or saved there until it can be locked");
+    }
 
-    platform::Engine engine(MakeDesktopServices(dataDir, config));
+    platform::Engine engine(MakeDesktopServices(dataDir, config, folderLock.get()));
     AttachLocalGameServices(engine, dataDir, config);
     PrepareEngine(engine, options);
     content::StartMakingSounds();

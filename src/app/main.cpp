@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -10,10 +11,21 @@
 #include "app/settings.hpp"
 #include "app/standard_streams.hpp"
 #include "app/start_report.hpp"
+#include "platform/core/log.hpp"
 
 #if defined(TOLVANE_HAS_WINDOW)
 #include "app/window_run.hpp"
 #endif
+
+namespace {
+
+// Standard error gets what is queued for it, unless its reader has stopped reading.
+int Finished(int code) {
+    platform::Log::Drain(std::chrono::seconds(2));
+    return code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     app::ProtectStandardStreams();
@@ -31,16 +43,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.command == "prefs") {
-        return app::RunPrefsCommand(options.commandArgs, app::ChooseDataDir(options.dataDir), std::cout,
-                                    std::cerr);
+        return Finished(app::RunPrefsCommand(options.commandArgs, app::ChooseDataDir(options.dataDir),
+                                             std::cout, std::cerr));
     }
     if (options.command == "services") {
-        return app::RunServicesCommand(options.commandArgs, app::ChooseDataDir(options.dataDir), std::cout,
-                                       std::cerr);
+        return Finished(app::RunServicesCommand(options.commandArgs, app::ChooseDataDir(options.dataDir),
+                                                std::cout, std::cerr));
     }
 #if defined(TOLVANE_HAS_WINDOW)
-    return app::RunGame(options, app::RunInWindow, &report);
+    return Finished(app::RunGame(options, app::RunInWindow, &report));
 #else
-    return app::RunGame(options, {}, &report);
+    return Finished(app::RunGame(options, {}, &report));
 #endif
 }

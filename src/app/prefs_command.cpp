@@ -81,12 +81,14 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
     // A running game keeps its own copy of the store and would write over this change.
     const auto lock = LockDesktopDataFolder(dataDir);
     if (!lock->Held()) {
-        err << "tolvane: " << lock->Problem() << "; " << verb << " waits until it has ended\n";
+        err << "tolvane: " << lock->Problem() << "; " << verb << " is refused"
+            << (lock->HeldElsewhere() ? " while that game runs: close it first, then try again" : "") << '\n';
         return 1;
     }
     auto store = platform::SqlitePreferenceStore::Open(file);
-    if (!store->Status().savingOff.empty()) {
-        err << "the preference store cannot be changed now: " << store->Status().savingOff << '\n';
+    if (const auto& status = store->Status(); !status.savingOff.empty() || !status.notLoaded.empty()) {
+        err << "the preference store cannot be changed now: "
+            << (status.savingOff.empty() ? status.notLoaded : status.savingOff) << '\n';
         return 1;
     }
     const std::string& key = args[1];

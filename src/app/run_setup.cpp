@@ -15,6 +15,7 @@
 #include "platform/core/random.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/services/resources.hpp"
+#include "progress/player_info.hpp"
 
 // What the desktop's and the browser's programs share: the settings in force, the engine with the
 // game's content, the bot, the device's quit and the end of a run.
@@ -77,9 +78,18 @@ int FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot) {
                              std::to_string(bot->MatchesEnded()) + " matches ended");
     }
     platform::PreferenceStore* prefs = engine.GetServices().prefs.get();
-    if (prefs != nullptr) prefs->Flush();
+    // A record still unread is one last try away from keeping this run's progress.
+    if (tolvane::PlayerInfo* record = tolvane::PlayerInfo::Existente()) record->TentarCarregar();
+    if (prefs != nullptr) prefs->Settle();
     platform::Log::Write("Stopped after " + std::to_string(engine.GetTime().FrameCount()) +
                          " frames in scene " + engine.ActiveSceneName());
+    if (prefs != nullptr && !prefs->Status().notLoaded.empty()) {
+        platform::Log::Write("tolvane: the saved progress could not be read in this run (" +
+                             prefs->Status().notLoaded +
+                             "); it is left as it was, and this run's progress was not kept; exit code " +
+                             std::to_string(kLastSaveFailed));
+        return kLastSaveFailed;
+    }
     if (prefs != nullptr && !prefs->Status().lastSaveFailure.empty()) {
         platform::Log::Write("tolvane: the last save failed (" + prefs->Status().lastSaveFailure +
                              "); progress since the last save that worked was not kept; exit code " +

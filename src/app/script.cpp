@@ -76,6 +76,8 @@ std::variant<Script, ScriptError> ParseScript(const std::string& text, const std
             action.verb = Verb::Click;
             action.argument = RestAfterWords(line, 2);
             if (action.argument.empty()) return fail("click takes a widget name");
+            // No widget's name holds a blank: a second word is a mistake, not part of the name.
+            if (args > 1) return fail("click takes one widget name, not '" + action.argument + "'");
         } else if (verb == "toggle") {
             action.verb = Verb::Toggle;
             if (args < 2 || (words.back() != "on" && words.back() != "off")) {

@@ -13,7 +13,7 @@ namespace app {
 enum class SettingKind {
     Text,        // any string
     Choice,      // one of `choices`
-    Seconds,     // a number of seconds from 0 to 600 (a JSON number, or its text)
+    Seconds,     // a number of seconds from 0 to 600 (a JSON number in a file; its text in --set)
     WindowSize,  // "WIDTHxHEIGHT", at least 320x240
 };
 

@@ -148,7 +148,8 @@ std::optional<std::string> ParseSettings(const std::string& text, const std::str
         if (definition == nullptr) return fileName + ": unknown key '" + key + "'";
         const bool seconds = definition->kind == SettingKind::Seconds;
         std::string asText;
-        if (value.is_string()) {
+        // A number of seconds is a JSON number: "5" is a string, whatever it spells.
+        if (value.is_string() && !seconds) {
             asText = value.get<std::string>();
         } else if (seconds && value.is_number()) {
             asText = value.dump();  // Set checks the range and keeps the shortest form

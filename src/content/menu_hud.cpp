@@ -92,6 +92,7 @@ void BuildTopBar(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager&
     Button& opcoes = IconButton(root, "btOpcoes", st::kClaro, "menu/engrenagem", kTopoDireita,
                                 Vec2{-65.0f, -60.0f}, 90.0f, st::kEscuro);
     opcoes.AddListener([&menu] { menu.AbrirMenuOpcoes(); });
+    hud.btOpcoes = &opcoes;
     Button& loja = IconButton(root, "btLoja", st::kAmarelo, "menu/loja", kTopoDireita, Vec2{-170.0f, -60.0f},
                               90.0f, st::kEscuro);
     loja.AddListener([&menu] { menu.AbrirLojaGUI(); });

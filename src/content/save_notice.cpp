@@ -10,6 +10,7 @@
 #include "platform/core/log.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "progress/player_info.hpp"
 
 namespace content {
 namespace {
@@ -22,10 +23,31 @@ constexpr platform::Color kFundoAviso{0.55f, 0.12f, 0.1f, 0.92f};
 }  // namespace
 
 void SaveNotice::Update() {
-    const platform::PreferenceStore* prefs = engine().GetServices().prefs.get();
+    platform::PreferenceStore* prefs = engine().GetServices().prefs.get();
     if (prefs == nullptr) return;
+    prefs->Poll();
+    const double now = engine().GetTime().UnscaledTime();
+    tolvane::PlayerInfo* record = tolvane::PlayerInfo::Existente();
+    if (record != nullptr && !record->RegistroCarregado() && now >= nextRead_) {
+        nextRead_ = now + kSecondsBetweenReads;
+        record->TentarCarregar();
+    }
     const platform::PreferenceStoreStatus& status = prefs->Status();
-    if (!status.savingOff.empty() && !savingOffShown_) {
+    if (!status.notLoaded.empty()) {
+        if (!notLoadedShown_) {
+            notLoadedShown_ = true;
+            failuresSeen_ = status.failedSaves;
+            Show("Your progress is not loaded yet (" + status.notLoaded +
+                 "); unlocking, the daily gift and the options wait until it is");
+        }
+        // It stays up for as long as it holds.
+        hideAt_ = now + kSeconds;
+        failuresSeen_ = status.failedSaves;
+    } else if (notLoadedShown_) {
+        notLoadedShown_ = false;
+        failuresSeen_ = status.failedSaves;
+        Show("Your progress is loaded");
+    } else if (!status.savingOff.empty() && !savingOffShown_) {
         savingOffShown_ = true;
         failuresSeen_ = status.failedSaves;
         Show("Progress cannot be saved now (" + status.savingOff + "); playing on without saving");

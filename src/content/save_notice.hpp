@@ -14,10 +14,13 @@ namespace content {
 
 // Tells the player when progress is not being kept: a strip across the top of the screen, over
 // the menu and the match, for a few seconds after each save that failed and at the start of a run
-// whose store could not be read. It watches the preference store's status; presses go through it.
+// whose store could not be read, and for as long as the stored record cannot be read yet (which it
+// also keeps trying to read, once a second). It watches the preference store's status; presses go
+// through it.
 class SaveNotice final : public platform::Component {
   public:
     static constexpr double kSeconds = 6.0;
+    static constexpr double kSecondsBetweenReads = 1.0;
 
     platform::GameObject* strip = nullptr;
     platform::Text* text = nullptr;
@@ -31,7 +34,9 @@ class SaveNotice final : public platform::Component {
 
     int failuresSeen_ = 0;
     bool savingOffShown_ = false;
-    double hideAt_ = 0.0;  // unscaled time
+    bool notLoadedShown_ = false;
+    double nextRead_ = 0.0;  // unscaled time
+    double hideAt_ = 0.0;    // unscaled time
 };
 
 // Puts the notice in place for the whole run; it survives scene loads.

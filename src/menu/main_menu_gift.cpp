@@ -7,6 +7,7 @@
 
 #include "base/ui_audio_helper.hpp"
 #include "menu/menu_widgets.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/wait_for_request.hpp"
 #include "presentation/hud_helper_menu.hpp"
 #include "progress/player_status_menu.hpp"
@@ -60,6 +61,14 @@ bool MainMenuManager::DiaNovo(std::string_view salvo, std::string_view hoje) {
     return salvo != hoje;
 }
 
+bool MainMenuManager::DiaGuardadoImpossivel(std::string_view salvo, std::string_view hoje) {
+    const auto diaSalvo = Data(salvo);
+    const auto diaHoje = Data(hoje);
+    if (!diaSalvo || !diaHoje) return false;
+    return std::chrono::sys_days{*diaSalvo} - std::chrono::sys_days{*diaHoje} >
+           std::chrono::days{kDiasDeFolga};
+}
+
 platform::Sequence MainMenuManager::ChecarData() {
     jaVerificouData = true;
     co_await platform::WaitForSeconds{0.2f};
@@ -91,6 +100,14 @@ platform::Sequence MainMenuManager::ChecarData() {
     } else if (DiaNovo(*chaveSalva, dataAtual)) {
         PresentearJogador();
         if (hud != nullptr) hud->MostrarBotaoPresente();
+    } else if (DiaGuardadoImpossivel(*chaveSalva, dataAtual)) {
+        // Days only go forward, but not from a day that cannot be: today is recorded (no gift this
+        // time), and saved at once, so that tomorrow gives one again.
+        platform::Log::Write("Gift: the recorded day " + *chaveSalva + " is more than " +
+                             std::to_string(kDiasDeFolga) + " days after today's " + dataAtual +
+                             "; recorded today instead");
+        playerStatus->SetUltimoDiaJogado(dataAtual);
+        playerStatus->SalvarSomenteInventario();
     }
 }
 

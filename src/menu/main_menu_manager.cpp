@@ -21,6 +21,7 @@
 #include "presentation/display/sombras_helper.hpp"
 #include "presentation/hud_helper_menu.hpp"
 #include "presentation/textos_ui_avaliar.hpp"
+#include "progress/player_info.hpp"
 #include "progress/player_status_menu.hpp"
 #include "social/analytics_helper.hpp"
 #include "social/social_helper.hpp"
@@ -71,9 +72,10 @@ void MainMenuManager::Start() {
     }
     AtualizarCustoDeNovoNivel();
     TrocarSelecao(0);
+    SeguirCarregamentoDoRegistro();
 
     if (!jaVerificouData) {
-        StartSequence(ChecarData());
+        if (RegistroCarregado()) StartSequence(ChecarData());
     } else if (temPresente && hud != nullptr) {
         hud->MostrarBotaoPresente();
     }
@@ -113,7 +115,27 @@ void MainMenuManager::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
 }
 
+bool MainMenuManager::RegistroCarregado() const {
+    return PlayerInfo::GetInstance().RegistroCarregado();
+}
+
+void MainMenuManager::SeguirCarregamentoDoRegistro() {
+    const bool carregado = RegistroCarregado();
+    if (registroCarregado_ == carregado) return;
+    const bool primeiraVez = !registroCarregado_.has_value();
+    registroCarregado_ = carregado;
+    if (hud != nullptr) {
+        if (hud->btOpcoes != nullptr) hud->btOpcoes->interactable = carregado;
+        if (hud->botaoPresente != nullptr) hud->botaoPresente->interactable = carregado;
+    }
+    if (primeiraVez || !carregado) return;
+    AtualizarCustoDeNovoNivel();
+    TrocarSelecao(0);
+    if (!jaVerificouData) StartSequence(ChecarData());
+}
+
 void MainMenuManager::Update() {
+    SeguirCarregamentoDoRegistro();
     if (mCamera != nullptr) {
         platform::Transform& camera = mCamera->transform();
         if (platform::Distance(camera.Position(), posDestinoCamera) > 0.01f) {
@@ -266,10 +288,10 @@ void MainMenuManager::TrocarSelecao(int dir) {
         hud->desbloquear != nullptr ? &hud->desbloquear->gameObject() : nullptr;
     if (tema->gratuito) {
         AtualizarTextoBotaoDesbloquar(Textos::GetInstance().gratis, 42);
-        if (hud->desbloquear != nullptr) hud->desbloquear->interactable = true;
+        if (hud->desbloquear != nullptr) hud->desbloquear->interactable = RegistroCarregado();
         if (gamepad) SelecionarNaUI(botaoDesbloquear);
     } else {
-        const bool podePagar = playerStatus->GetMoedas() >= custoNovoNivel;
+        const bool podePagar = playerStatus->GetMoedas() >= custoNovoNivel && RegistroCarregado();
         if (hud->desbloquear != nullptr) hud->desbloquear->interactable = podePagar;
         if (gamepad) {
             if (podePagar) {

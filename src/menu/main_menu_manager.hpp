@@ -196,6 +196,10 @@ class MainMenuManager : public platform::Component {
     // date, so a clock moved back and forth gives nothing. A stored key that is no date (records
     // from before keys were dates) only has to differ.
     static bool DiaNovo(std::string_view salvo, std::string_view hoje);
+    // Whether the stored key is a date more than kDiasDeFolga days after `hoje`: a time service
+    // that once answered a far-future date, which would otherwise hold every gift back until then.
+    static constexpr int kDiasDeFolga = 2;
+    static bool DiaGuardadoImpossivel(std::string_view salvo, std::string_view hoje);
 
   protected:
     void OnCreate() override;
@@ -219,6 +223,10 @@ class MainMenuManager : public platform::Component {
     void DesinscreverAguardouSocial();
     void DesligarCheckboxes();
     void TocarAlterarTema();
+    // While the stored record is not read, what would spend or set it (unlocking, the daily gift,
+    // the options) cannot be pressed; once it is, the menu shows the record and checks the day.
+    void SeguirCarregamentoDoRegistro();
+    bool RegistroCarregado() const;
 
     // The HUD as seen from OnDestroy, which must not touch it once it is gone.
     platform::WeakRef<HUDHelperMenu> hudVivo_;
@@ -226,6 +234,8 @@ class MainMenuManager : public platform::Component {
     // Whether a game controller was connected at the last look: one that comes later (in a browser,
     // always: a pad is revealed by its first press) must find something selected.
     bool comGamepad_ = false;
+    // The record's state at the last look; nullopt before the first.
+    std::optional<bool> registroCarregado_;
     platform::Subscription aguardouSocial_;
     platform::Subscription somCheck_;
     platform::Subscription vibrarCheck_;

@@ -47,6 +47,8 @@ class HUDHelperMenu : public HUDHelper {
     platform::Toggle* checkboxVibrar = nullptr;
     platform::Toggle* checkboxModoEconomico = nullptr;
     platform::Button* botaoPresente = nullptr;
+    // Opens the options.
+    platform::Button* btOpcoes = nullptr;
     platform::GameObject* janelaPresente = nullptr;
     platform::Text* quantidadePresente = nullptr;
     platform::Button* botaoDobrarPresente = nullptr;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/services/device.hpp"
+#include "platform/services/preference_store.hpp"
 #include "progress/nivel_info.hpp"
 #include "progress/player_options.hpp"
 
@@ -33,8 +34,20 @@ class PlayerInfo {
     // The record of this run, read from the preference store on the first call.
     static PlayerInfo& GetInstance();
 
-    // Writes the whole record under "Save" and flushes the store.
+    // Writes the whole record under "Save" and flushes the store. While the stored record is not
+    // read yet it first tries to read it; nothing is written before it is.
     void Salvar();
+
+    // False while the stored record could not be read (a folder closed to the game, a store held
+    // by another program): the game plays on a first run's record, and what would spend or set the
+    // record waits.
+    bool RegistroCarregado() const { return !aguardandoRegistro_; }
+    // While it is not: tries to read the stored record again, without waiting. Once read, what
+    // this run earned is added to it as a match adds it (coins and revives added, bests and stars
+    // raised), the scene's player state follows, and the whole record is saved. True once read.
+    bool TentarCarregar();
+    // The record of this run if one was made, else null.
+    static PlayerInfo* Existente() { return instance.get(); }
 
     // The live list itself; changes to its entries are changes to the record.
     std::deque<NivelInfo>& GetNiveisDesbloqueados() { return niveisJogados; }
@@ -74,6 +87,12 @@ class PlayerInfo {
     // Reads "Save" when present; a text that cannot be read whole, or that holds what the game
     // never writes, is kept under "Save.damaged" (or the next free "Save.damaged.N").
     void Carregar();
+    // Copies the record under "Save" into this one; false when there is none.
+    bool LerRegistro(platform::PreferenceStore& prefs);
+    // Adds this run's record (made while the stored one could not be read) into `lido`'s values.
+    void Juntar(PlayerInfo& lido);
+
+    bool aguardandoRegistro_ = false;
 
     static std::unique_ptr<PlayerInfo> instance;
     static const bool resetRegistered;

@@ -37,6 +37,19 @@ void PlayerStatus::OnCreate() {
     SetupModoEconomico(registro.GetModoEconomico());
 }
 
+void PlayerStatus::RegistroRecarregado(int moedasTrazidas, int revivesTrazidos) {
+    PlayerInfo& registro = Registro();
+    moedas = SomaLimitada(moedas, moedasTrazidas);
+    revives = SomaLimitada(revives, revivesTrazidos);
+    ultimoDiaJogado = registro.GetUltimoDiaJogado();
+    vibrar = registro.GetVibrate();
+    somLigado = registro.GetAudio();
+    engine().GetAudio().SetListenerVolume(somLigado ? 1.0f : 0.0f);
+    idioma = registro.GetIdioma();
+    SetupModoEconomico(registro.GetModoEconomico());
+    AlterouInventario();
+}
+
 void PlayerStatus::Start() {
     AlterouInventario();
 }

@@ -64,6 +64,9 @@ class PlayerStatus : public platform::Component {
 
     // Called after every change of coins, revives or score.
     virtual void AlterouInventario() {}
+    // The stored record was read late and this run's merged into it: the working counts move by
+    // what the stored record brought, and the options and gift day are the stored ones.
+    virtual void RegistroRecarregado(int moedasTrazidas, int revivesTrazidos);
 
     // Both write the whole record.
     void SalvarSomenteInventario();

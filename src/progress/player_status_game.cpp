@@ -1,5 +1,7 @@
 #include "progress/player_status_game.hpp"
 
+#include <algorithm>
+
 #include "base/level_manager.hpp"
 #include "platform/core/application_run.hpp"
 #include "platform/core/engine.hpp"
@@ -29,6 +31,13 @@ void PlayerStatusGame::AddPonto(int vl) {
 void PlayerStatusGame::AlterouInventario() {
     moedasColetadas = SomaLimitada(moedas, -static_cast<std::int64_t>(moedasInit));
     InventarioAlterado.Raise(moedas, pontuacao, pontuacaoMaxima);
+}
+
+void PlayerStatusGame::RegistroRecarregado(int moedasTrazidas, int revivesTrazidos) {
+    moedasInit = SomaLimitada(moedasInit, moedasTrazidas);
+    pontuacaoMaxima =
+        std::max(pontuacaoMaxima, Registro().GetPontuacaoMaxima(LevelManager::GetNomeDoNivel()));
+    PlayerStatus::RegistroRecarregado(moedasTrazidas, revivesTrazidos);
 }
 
 void PlayerStatusGame::AvisarMoedasRecebidas(int moedasAntes, int recebidas) {

@@ -32,6 +32,8 @@ class PlayerStatusGame : public PlayerStatus {
     void FinalizarPartida(const std::string& nomeDoNivel, int estrelasIneditas, MotivoGameOver motivo);
 
     void AlterouInventario() override;
+    // The coins this match collected stay what they were; the best to beat is the stored one.
+    void RegistroRecarregado(int moedasTrazidas, int revivesTrazidos) override;
 
     // The match's HUD listens to these while it is enabled; each is raised at once, inside the
     // call that changed the state.

@@ -167,5 +167,47 @@ TEST_F(GiftDaysTest, AClockMovedBackAndForthGivesNoGiftUntilALaterDay) {
     EXPECT_EQ(saved["ud"], "2026-12-24") << saved.dump();
 }
 
+// A time service once answered a far-future date and the game recorded it. A later real day is
+// recorded over it (no gift that time), a day one or two before the record changes nothing, and
+// the next day gives the gift again.
+TEST_F(GiftDaysTest, ADayRecordedFarAheadGivesWayToTheServicesDateAndTheNextDayGivesAGift) {
+    const std::string record =
+        R"({"m":100,"r":0,"nj":[{"nome":"Shopping","estrelas":0,"recorde":0,"desbloqueado":true}],)"
+        R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":"2999-01-01"})";
+    ASSERT_EQ(Tolvane("prefs set-string Save '" + record + "'").code, 0);
+    const std::string tryTheGift =
+        "0.5 wait scene Menu\n"
+        "3.0 click botaoPresente\n"
+        "3.5 quit\n";
+    struct Visit {
+        const char* day;
+        const char* recorded;
+    };
+    for (const Visit visit : {Visit{"2026-12-24", "2026-12-24"}, Visit{"2026-12-22", "2026-12-24"},
+                              Visit{"2026-12-23", "2026-12-24"}}) {
+        SCOPED_TRACE(visit.day);
+        TimeServiceProcess service({"--port", "0", "--day", visit.day});
+        ASSERT_GT(service.Port(), 0);
+        const auto run = Session(service, tryTheGift);
+        ASSERT_EQ(run.code, 0) << run.output;
+        EXPECT_NE(run.output.find(kNoGiftButton), std::string::npos) << run.output;
+        const platform::Json saved = SavedRecord();
+        EXPECT_EQ(saved["m"], 100) << saved.dump();
+        EXPECT_EQ(saved["ud"], visit.recorded) << saved.dump();
+        EXPECT_EQ(service.Stop(), 0);
+    }
+    TimeServiceProcess nextDay({"--port", "0", "--day", "2026-12-25"});
+    ASSERT_GT(nextDay.Port(), 0);
+    const auto run = Session(nextDay,
+                             "0.5 wait scene Menu\n"
+                             "1.0 wait button botaoPresente\n"
+                             "1.5 click botaoPresente\n"
+                             "2.5 quit\n");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const platform::Json saved = SavedRecord();
+    EXPECT_GT(saved["m"].get<int>(), 100) << saved.dump();
+    EXPECT_EQ(saved["ud"], "2026-12-25") << saved.dump();
+}
+
 }  // namespace
 }  // namespace app

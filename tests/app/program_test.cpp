@@ -39,6 +39,33 @@ TEST_F(ProgramTest, HeadlessRunStopsAfterItsSecondsAndLogsToTheFile) {
     EXPECT_NE(text.find("Stopped after 120 frames"), std::string::npos) << text;
 }
 
+// A new run's log starts afresh: nothing of the last run's is left in the file.
+TEST_F(ProgramTest, TheLogFileOfANewRunStartsAfresh) {
+    const fs::path log = folder / "run.log";
+    WriteFile(log, "a line of the last run\n");
+    const Run run = Tolvane("--headless --seconds 1 " + DataDir() + " --log '" + log.string() + "'");
+    EXPECT_EQ(run.code, 0) << run.output;
+    const std::string text = ReadFile(log);
+    EXPECT_EQ(text.find("a line of the last run"), std::string::npos) << text;
+    EXPECT_NE(text.find("Stopped after 60 frames"), std::string::npos) << text;
+}
+
+// An empty name is no name: each such flag stops the start (an empty data folder once meant the
+// default one), and so does a frame time too short for any run to end.
+TEST_F(ProgramTest, AnEmptyNameOrATooShortFrameTimeStopsTheStart) {
+    for (const char* flag : {"--data-dir", "--scene", "--settings", "--script", "--log"}) {
+        const Run run = Tolvane(std::string("--headless --seconds 1 ") + DataDir() + " " + flag + " ''");
+        EXPECT_EQ(run.code, 2) << flag << ": " << run.output;
+        EXPECT_NE(run.output.find(std::string(flag) + " takes a name, not an empty one"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("Stopped after"), std::string::npos) << flag;
+    }
+    const Run tiny = Tolvane("--headless --frame-time 1e-30 --seconds 2 " + DataDir());
+    EXPECT_EQ(tiny.code, 2) << tiny.output;
+    EXPECT_NE(tiny.output.find("--frame-time takes seconds from 0.0001 to 1"), std::string::npos)
+        << tiny.output;
+}
+
 TEST_F(ProgramTest, MalformedScriptStopsBeforeTheFirstFrame) {
     const fs::path script = folder / "bad.txt";
     WriteFile(script, "0 key Escape\n1 dance\n");

@@ -21,7 +21,7 @@ namespace {
 TEST(Script, ParsesEveryVerbInTimeOrder) {
     const auto parsed = ParseScript(
         "# a comment\n"
-        "2.5 click btJogar De Novo\n"
+        "2.5 click btJogarDeNovo\n"
         "\n"
         "0.5 key Escape   # trailing comment\n"
         "1 toggle toggleAudio off\n"
@@ -45,7 +45,7 @@ TEST(Script, ParsesEveryVerbInTimeOrder) {
     EXPECT_FLOAT_EQ(actions[2].value, -1.0f);
     EXPECT_EQ(actions[3].verb, Verb::GamepadConnect);
     EXPECT_EQ(actions[4].verb, Verb::Click);
-    EXPECT_EQ(actions[4].argument, "btJogar De Novo");
+    EXPECT_EQ(actions[4].argument, "btJogarDeNovo");
     EXPECT_EQ(actions[4].line, 2);
     EXPECT_EQ(actions[7].argument, "shots/menu one.png");
     EXPECT_EQ(actions[8].verb, Verb::Quit);
@@ -63,6 +63,7 @@ TEST(Script, MalformedLinesNameFileLineAndReason) {
         {"1 jump\n", "s.txt:1: unknown verb 'jump'"},
         {"1 click\n", "s.txt:1: click takes a widget name"},
         {"1 click \r\n", "s.txt:1: click takes a widget name"},
+        {"1 click a b\n", "s.txt:1: click takes one widget name, not 'a b'"},
         {"1 screenshot \t\r\n", "s.txt:1: screenshot takes a file path"},
         {"1 toggle x maybe\n", "s.txt:1: toggle takes a widget name and on or off"},
         {"1 key Banana\n", "s.txt:1: unknown key 'Banana'"},
@@ -159,8 +160,11 @@ TEST(CommandLine, ReadsRunOptionsAndThePrefsCommand) {
     EXPECT_EQ(prefs.options.dataDir, "d");
 
     EXPECT_EQ(ParseCommandLine({"--seed"}).error, "--seed needs a value");
-    EXPECT_EQ(ParseCommandLine({"--frame-time", "0"}).error,
-              "--frame-time takes seconds above 0 and at most 1, not '0'");
+    for (const char* tooShort : {"0", "1e-30", "0.00009"}) {
+        EXPECT_EQ(ParseCommandLine({"--frame-time", tooShort}).error,
+                  std::string("--frame-time takes seconds from 0.0001 to 1, not '") + tooShort + "'");
+    }
+    EXPECT_EQ(ParseCommandLine({"--frame-time", "0.0001"}).error, "");
     EXPECT_EQ(ParseCommandLine({"--fly"}).error, "unknown option '--fly'");
 
     auto time = ParseCommandLine({"--time-service", "http://127.0.0.1:9/time.php"});

@@ -118,7 +118,7 @@ TEST(SettingTable, EveryKeyIsDocumentedWithItsDefault) {
 TEST(SettingsFile, SetsTextsChoicesSecondsAndSizes) {
     Settings settings = Defaults();
     const auto error = ParseSettings(R"({"font_file": "fonts/x.ttf", "window_size": "1920x1080",
-        "host.answer": "never", "host.advert_seconds": 0.5, "game_services.slow_sign_in_seconds": "12",
+        "host.answer": "never", "host.advert_seconds": 0.5, "game_services.slow_sign_in_seconds": 12,
         "play_games.leaderboard.P05": "CgkIcodeNatal"})",
                                      "s.json", settings);
     ASSERT_FALSE(error) << *error;
@@ -203,8 +203,19 @@ TEST(SettingsFile, PrintedSettingsReadBackTheSame) {
     EXPECT_EQ(again.ToJson(), printed);
 }
 
+// A number of seconds written as a string is refused, whatever it spells.
+TEST(SettingsFile, SecondsWrittenAsAStringAreRefused) {
+    for (const char* file : {R"({"host.advert_seconds": "-0"})", R"({"host.advert_seconds": "5"})",
+                             R"({"game_services.slow_sign_in_seconds": ""})"}) {
+        Settings settings = Defaults();
+        const auto error = ParseSettings(file, "s.json", settings);
+        ASSERT_TRUE(error) << file;
+        EXPECT_NE(error->find("must be a number of seconds"), std::string::npos) << *error;
+    }
+}
+
 TEST(SettingsFile, NegativeZeroSecondsAreZero) {
-    for (const char* file : {R"({"host.advert_seconds": -0.0})", R"({"host.advert_seconds": "-0"})"}) {
+    for (const char* file : {R"({"host.advert_seconds": -0.0})", R"({"host.advert_seconds": -0})"}) {
         Settings settings = Defaults();
         ASSERT_FALSE(ParseSettings(file, "s.json", settings)) << file;
         EXPECT_EQ(settings.Get("host.advert_seconds"), "0") << file;

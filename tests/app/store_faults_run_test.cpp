@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/folder_lock_probe.hpp"
 #include "support/raw_database.hpp"
 #include "support/spawned_program.hpp"
 #include "support/test_support.hpp"
@@ -23,6 +24,7 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::test_support::LockHeld;
 using platform::test_support::ProgramRun;
 using platform::test_support::RawDatabase;
 using platform::test_support::ReadFile;
@@ -83,21 +85,12 @@ TEST_F(StoreFaultsRun, AStoreBusyAtTheStartIsWaitedForOrLeftExactlyAsItWas) {
         const ProgramRun run = Tolvane(SavingSession());
         ASSERT_TRUE(other.Exec("COMMIT"));
         EXPECT_EQ(run.code, 4) << run.output;
-        EXPECT_THAT(run.output, HasSubstr("Notice: Progress cannot be saved now"));
-        EXPECT_THAT(run.output, HasSubstr("the last save failed"));
+        EXPECT_THAT(run.output, HasSubstr("Notice: Your progress is not loaded yet"));
+        EXPECT_THAT(run.output, HasSubstr("this run's progress was not kept"));
         EXPECT_THAT(run.output, HasSubstr("exit code 4"));
     }
     EXPECT_EQ(SavedRecord(), std::string(kRecord) + "\n");
     EXPECT_EQ(Tolvane("prefs list").output.find("damaged"), std::string::npos);
-}
-
-// True once some process holds the folder's lock.
-bool LockHeld(const fs::path& folder) {
-    const int fd = open((folder / "tolvane.lock").c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    close(fd);
-    return held;
 }
 
 TEST_F(StoreFaultsRun, ASecondGameOnAFolderInUseSaysSoAndStopsAndPrefsOnlyLooks) {
@@ -193,7 +186,7 @@ TEST_F(StoreFaultsRun, AFolderThatCannotBeMadeFailsEverySaveAndTheRunSaysSo) {
         data = unmakeable;
         const ProgramRun run = Tolvane(SavingSession());
         EXPECT_EQ(run.code, 4) << run.output;
-        EXPECT_THAT(run.output, HasSubstr("Notice: Could not save your progress (cannot create the folder"));
+        EXPECT_THAT(run.output, HasSubstr("Notice: Could not save your progress (cannot create the "));
         EXPECT_THAT(run.output, HasSubstr("the last save failed"));
     }
 }

@@ -94,8 +94,15 @@ TEST_P(DiaDoPresente, SettlesTheGiftAgainstTheTimeService) {
     EXPECT_EQ(PlayerInfo::GetInstance().GetUltimoDiaJogado(), caso.diaDepois);
     EXPECT_EQ(Status().GetUltimoDiaJogado(), caso.diaDepois);
     EXPECT_EQ(menu->dataAtual, caso.dataAtual);
-    // The check itself never saves: a first run's day waits for the next save.
-    EXPECT_EQ(prefs->GetString(ChavesDePreferencia::Save), salvo);
+    // The check itself saves only a day that gave way to the service's (or tomorrow would find the
+    // far one again); a first run's day waits for the next save.
+    const bool substituido = caso.diaGuardado && caso.diaDepois != caso.diaGuardado;
+    if (substituido) {
+        EXPECT_NE(prefs->GetString(ChavesDePreferencia::Save).find("\"ud\":\"" + *caso.diaDepois + "\""),
+                  std::string::npos);
+    } else {
+        EXPECT_EQ(prefs->GetString(ChavesDePreferencia::Save), salvo);
+    }
     EXPECT_EQ(Status().GetMoedas(), 10);
 }
 
@@ -115,8 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A clock moved back, then forward again to the stored day: nothing either way.
         CasoPresente{"DiaAnterior", "2026-12-23", Servico::Responde, 200, "2026-12-22/08:00", false,
                      "2026-12-23", "2026-12-22"},
+        // Two days back still changes nothing; more than two is a day that cannot be, and gives
+        // way to the service's (no gift that time).
+        CasoPresente{"DoisDiasAntes", "2026-01-02", Servico::Responde, 200, "2025-12-31/08:00", false,
+                     "2026-01-02", "2025-12-31"},
         CasoPresente{"AnoAnterior", "2026-01-05", Servico::Responde, 200, "2025-12-31/08:00", false,
-                     "2026-01-05", "2025-12-31"},
+                     "2025-12-31", "2025-12-31"},
+        CasoPresente{"DiaMuitoAdiante", "2999-01-01", Servico::Responde, 200, "2026-12-24/08:00", false,
+                     "2026-12-24", "2026-12-24"},
         // Keys of older records that are no dates: any other key is a new day, as they always were.
         CasoPresente{"DiaGuardadoVazio", "", Servico::Responde, 200, "2026-12-23/08:00", true, "",
                      "2026-12-23"},

@@ -29,6 +29,10 @@ struct PreferenceStoreStatus {
     // Flushes that failed so far; a watcher sees each new failure by this changing.
     int failedSaves = 0;
     SaveProblem lastSaveProblem = SaveProblem::Other;
+    // Empty once the stored values were read. Otherwise why they could not be read yet (a folder
+    // closed to the game, a store another program holds): the store is not taken for empty, saving
+    // waits, and LoadLate tries again.
+    std::string notLoaded;
 };
 
 // The player's saved settings and progress as small key-value pairs. A key holds either an int or a
@@ -56,6 +60,19 @@ class PreferenceStore {
     // All keys, sorted.
     std::vector<std::string> Keys() const;
 
+    // Changes not written yet: a value, or nullopt for a deleted key.
+    using Changes = std::map<std::string, std::optional<PreferenceValue>, std::less<>>;
+    // For a store whose values could not be read at open: tries again without waiting. Once they
+    // are read they are what the store holds, and the changes made meanwhile come back, unwritten,
+    // for the caller to merge. nullopt while they still cannot be read, or when there was nothing
+    // to read late.
+    virtual std::optional<Changes> LoadLate() { return std::nullopt; }
+    // Once a frame: carries on a save that is waiting for the file, without waiting.
+    virtual void Poll() {}
+    // When the game ends: a save still waiting (or any change not written) gets the rest of the
+    // store's wait, then counts as failed. Saves wait in place from now on.
+    virtual void Settle() { Flush(); }
+
     const PreferenceStoreStatus& Status() const { return status_; }
 
   protected:
@@ -69,6 +86,8 @@ class PreferenceStore {
     void NoteSaved() { status_.lastSaveFailure.clear(); }
     void NoteSaveFailed(std::string reason, SaveProblem problem = SaveProblem::Other);
     void TurnSavingOff(std::string reason) { status_.savingOff = std::move(reason); }
+    void NoteNotLoaded(std::string reason) { status_.notLoaded = std::move(reason); }
+    void NoteLoaded() { status_.notLoaded.clear(); }
 
     // What the game sees now, flushed or not.
     Values values_;

@@ -1,10 +1,14 @@
 #include "platform/services/sqlite_preference_store.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -50,6 +54,18 @@ bool MeansDamaged(int rc) {
 bool Present(const fs::path& file) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(file, ec));
+}
+
+// Whether the game can see what is at `file`: nothing there is not the same as a path it may not
+// look along (a folder on it closed to the game's user, an I/O error), where the record may be.
+// Empty when it can; otherwise why not.
+std::string WhyUnseen(const fs::path& file) {
+    struct stat info {};
+    if (lstat(file.c_str(), &info) == 0) return {};
+    const int error = errno;
+    // Nothing there, a file where a folder should be, or a name no folder can hold: no record.
+    if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG) return {};
+    return "cannot look at " + file.string() + ": " + std::strerror(error);
 }
 
 Outcome FromError(sqlite3* db, int rc, const fs::path& file) {
@@ -149,6 +165,10 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenForReading(
 }
 
 bool SqlitePreferenceStore::ConnectForReading() {
+    if (std::string unseen = WhyUnseen(file_); !unseen.empty()) {
+        TurnSavingOff(std::move(unseen));
+        return false;
+    }
     if (!Present(file_)) {
         loaded_ = true;
         return true;
@@ -187,6 +207,19 @@ SqlitePreferenceStore::SqlitePreferenceStore(OpenKey, std::filesystem::path file
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
 bool SqlitePreferenceStore::Connect(bool load) {
+    if (std::string unseen = WhyUnseen(file_); !unseen.empty()) {
+        if (load) {
+            // Said once; the tries that follow, once a second, find the same.
+            if (Status().notLoaded != unseen) {
+                Log::Write("prefs: " + unseen +
+                           "; not taking the store for empty: nothing is saved until it is read");
+            }
+            NoteNotLoaded(unseen);
+        } else {
+            openProblem_ = unseen;
+        }
+        return false;
+    }
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
     if (ec) {
@@ -270,9 +303,16 @@ bool SqlitePreferenceStore::Connect(bool load) {
         db_.reset();
         if (holdsARecord) {
             // Unread is not empty: a save now would write a new player's record over the real one.
-            TurnSavingOff("cannot read " + file_.string() + ": " + outcome.reason);
-            Log::Write("prefs: cannot read " + file_.string() + ": " + outcome.reason +
-                       "; left it where it is, and nothing is saved in this run");
+            const std::string reason = "cannot read " + file_.string() + ": " + outcome.reason;
+            if (Status().notLoaded != reason) {
+                Log::Write("prefs: " + reason +
+                           "; left it where it is, and nothing is saved until it is read");
+            }
+            if (load) {
+                NoteNotLoaded(reason);
+            } else {
+                TurnSavingOff(reason);
+            }
             return false;
         }
         openProblem_ = "cannot open " + file_.string() + ": " + outcome.reason;
@@ -280,8 +320,54 @@ bool SqlitePreferenceStore::Connect(bool load) {
                    "; keeping preferences in memory and trying again at the next save");
         return false;
     }
-    if (load) loaded_ = true;
+    if (struct stat info{}; stat(file_.c_str(), &info) == 0) {
+        fileDevice_ = info.st_dev;
+        fileInode_ = info.st_ino;
+    }
+    if (load) {
+        loaded_ = true;
+        NoteLoaded();
+    }
     return true;
+}
+
+bool SqlitePreferenceStore::StillTheFile() const {
+    struct stat info {};
+    if (stat(file_.c_str(), &info) != 0) return false;
+    return info.st_dev == fileDevice_ && info.st_ino == fileInode_;
+}
+
+void SqlitePreferenceStore::WriteEverythingNext() {
+    clearStored_ = true;
+    for (const auto& [key, value] : values_) changes_.insert_or_assign(key, value);
+}
+
+std::optional<PreferenceStore::Changes> SqlitePreferenceStore::LoadLate() {
+    if (Status().notLoaded.empty() || readOnly_) return std::nullopt;
+    if (folderGuard_) {
+        if (std::string problem = folderGuard_(); !problem.empty()) {
+            NoteNotLoaded(problem);
+            return std::nullopt;
+        }
+    }
+    // Asked again and again from the frame: it must never wait for another program.
+    const std::chrono::milliseconds wait = busyTimeout_;
+    busyTimeout_ = std::chrono::milliseconds{0};
+    Values session = std::move(values_);
+    values_.clear();
+    const bool read = Connect(true);
+    busyTimeout_ = wait;
+    if (!read) {
+        db_.reset();
+        values_ = std::move(session);
+        return std::nullopt;
+    }
+    sqlite3_busy_timeout(db_.get(), static_cast<int>(busyTimeout_.count()));
+    Log::Write("prefs: read " + file_.string() + " at last");
+    Changes meanwhile = std::move(changes_);
+    changes_.clear();
+    clearStored_ = false;
+    return meanwhile;
 }
 
 bool SqlitePreferenceStore::MoveAside(const std::string& reason) {
@@ -334,20 +420,90 @@ void SqlitePreferenceStore::DeleteAll() {
 }
 
 bool SqlitePreferenceStore::Flush() {
-    if (changes_.empty() && !clearStored_) return true;
+    if (!acrossFrames_) return Write(busyTimeout_, true) == Written::Saved;
+    // A save already waiting carries these changes too: they are in the same set.
+    if (pendingSince_) return false;
+    const Written written = Write(std::chrono::milliseconds{0}, false);
+    if (written != Written::Busy) return written == Written::Saved;
+    pendingSince_ = std::chrono::steady_clock::now();
+    pendingTries_ = 1;
+    Log::Write("prefs: another program holds " + file_.string() +
+               "; trying the save again at each frame for up to " + std::to_string(busyTimeout_.count()) +
+               " ms");
+    return false;
+}
+
+void SqlitePreferenceStore::Poll() {
+    if (!pendingSince_) return;
+    ++pendingTries_;
+    const bool lastTry = std::chrono::steady_clock::now() - *pendingSince_ >= busyTimeout_;
+    const Written written = Write(std::chrono::milliseconds{0}, lastTry);
+    if (written == Written::Busy && !lastTry) return;
+    if (written == Written::Saved) {
+        Log::Write("prefs: saved " + file_.string() + " after " + std::to_string(pendingTries_) +
+                   " tries, one a frame, while another program held it");
+    }
+    pendingSince_.reset();
+}
+
+void SqlitePreferenceStore::Settle() {
+    acrossFrames_ = false;
+    std::chrono::milliseconds wait = busyTimeout_;
+    if (pendingSince_) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - *pendingSince_);
+        wait = std::max(std::chrono::milliseconds{0}, busyTimeout_ - waited);
+        pendingSince_.reset();
+    }
+    Write(wait, true);
+}
+
+SqlitePreferenceStore::Written SqlitePreferenceStore::Write(std::chrono::milliseconds wait,
+                                                            bool busyIsFailure) {
+    if (changes_.empty() && !clearStored_) return Written::Saved;
+    if (!Status().notLoaded.empty()) {
+        const std::string reason = "your progress is not loaded yet (" + Status().notLoaded + ")";
+        Log::Write("prefs: not saving " + file_.string() + ": " + reason +
+                   "; the changes stay in memory until it is read");
+        NoteSaveFailed(reason);
+        return Written::Failed;
+    }
     if (!Status().savingOff.empty()) {
         if (!readOnly_) {
             Log::Write("prefs: not saving " + file_.string() + ": " + Status().savingOff +
                        "; the changes stay in memory for this run only");
         }
         NoteSaveFailed(Status().savingOff);
-        return false;
+        return Written::Failed;
     }
-    if (!db_ && !Connect(false)) {
-        NoteSaveFailed(Status().savingOff.empty() ? openProblem_ : Status().savingOff);
-        return false;
+    if (folderGuard_) {
+        if (std::string problem = folderGuard_(); !problem.empty()) {
+            Log::Write("prefs: not saving " + file_.string() + ": " + problem +
+                       "; the changes stay in memory for the next save");
+            NoteSaveFailed(problem);
+            return Written::Failed;
+        }
+    }
+    if (db_ && !StillTheFile()) {
+        // Removed with its folder, or replaced: a save into the open file would reach nobody.
+        Log::Write(
+            "prefs: " + file_.string() +
+            " was removed or replaced while the game ran; making it again with everything the game holds");
+        db_.reset();
+        WriteEverythingNext();
+    }
+    if (!db_) {
+        const std::chrono::milliseconds usual = busyTimeout_;
+        busyTimeout_ = wait;
+        const bool connected = Connect(false);
+        busyTimeout_ = usual;
+        if (!connected) {
+            NoteSaveFailed(Status().savingOff.empty() ? openProblem_ : Status().savingOff);
+            return Written::Failed;
+        }
     }
     sqlite3* db = db_.get();
+    sqlite3_busy_timeout(db, static_cast<int>(wait.count()));
 
     auto write = [&]() -> bool {
         if (!Exec(db, "BEGIN IMMEDIATE")) return false;
@@ -379,16 +535,18 @@ bool SqlitePreferenceStore::Flush() {
 
     if (!write()) {
         const std::string reason = sqlite3_errmsg(db);
+        const int primary = sqlite3_extended_errcode(db) & 0xff;
         if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
+        if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && !busyIsFailure) return Written::Busy;
         Log::Write("prefs: could not save " + file_.string() + ": " + reason +
                    "; keeping the changes in memory for the next save");
         NoteSaveFailed(reason);
-        return false;
+        return Written::Failed;
     }
     changes_.clear();
     clearStored_ = false;
     NoteSaved();
-    return true;
+    return Written::Saved;
 }
 
 void SqlitePreferenceStore::Store(std::string_view key, PreferenceValue value) {

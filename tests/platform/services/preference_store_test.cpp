@@ -289,8 +289,8 @@ TEST_F(PrefsSqlite, AFileStillBusyAfterTheWaitIsNeverWrittenOver) {
         ASSERT_TRUE(other.Exec("COMMIT"));
     }
     EXPECT_FALSE(store->HasKey("coins"));
-    EXPECT_THAT(store->Status().savingOff, HasSubstr("locked"));
-    EXPECT_THAT(store->Status().savingOff, HasSubstr(file.string()));
+    EXPECT_THAT(store->Status().notLoaded, HasSubstr("locked"));
+    EXPECT_THAT(store->Status().notLoaded, HasSubstr(file.string()));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_THAT(log.Lines()[0], HasSubstr("nothing is saved"));
 
@@ -302,6 +302,37 @@ TEST_F(PrefsSqlite, AFileStillBusyAfterTheWaitIsNeverWrittenOver) {
     EXPECT_EQ(store->Status().failedSaves, 2);
     EXPECT_FALSE(store->Status().lastSaveFailure.empty());
     ExpectTheRecordAsItWas(184);
+}
+
+// Once the other program lets go, a late read gives the stored values back and hands over, unwritten,
+// what the run changed meanwhile; saving works again. While it still holds the file, a late read
+// neither waits nor changes anything.
+TEST_F(PrefsSqlite, ALateReadGivesTheStoredValuesAndHandsBackTheChangesMadeMeanwhile) {
+    SaveCoins(184);
+    std::unique_ptr<SqlitePreferenceStore> store;
+    {
+        RawDatabase other(file);
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+        store = SqlitePreferenceStore::Open(file, std::chrono::milliseconds{50});
+        store->SetString("Save", "a new player's record");
+        store->DeleteKey("coins");
+        EXPECT_FALSE(store->LoadLate().has_value()) << "still held";
+        EXPECT_FALSE(store->Status().notLoaded.empty());
+        ASSERT_TRUE(other.Exec("COMMIT"));
+    }
+    const auto meanwhile = store->LoadLate();
+    ASSERT_TRUE(meanwhile.has_value());
+    EXPECT_TRUE(store->Status().notLoaded.empty());
+    EXPECT_EQ(store->GetInt("coins"), 184);
+    EXPECT_EQ(store->GetString("Save"), "the whole record");
+    ASSERT_EQ(meanwhile->size(), 2u);
+    EXPECT_EQ(meanwhile->at("Save"), std::optional<PreferenceValue>(std::string("a new player's record")));
+    EXPECT_EQ(meanwhile->at("coins"), std::nullopt);
+    EXPECT_TRUE(store->Flush()) << "nothing of the meanwhile is written by itself";
+    ExpectTheRecordAsItWas(184);
+    store->SetInt("coins", 185);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->LoadLate().has_value()) << "read already";
 }
 
 // The sanitizers probe memory through a pipe: without a spare descriptor they report faults that
@@ -336,7 +367,7 @@ TEST_P(PrefsSqliteNotDamaged, LeavesTheFileWhereItIsNamesTheErrorAndSavesNothing
         store = Open();
         undo();
     }
-    EXPECT_THAT(store->Status().savingOff, HasSubstr(GetParam().named));
+    EXPECT_THAT(store->Status().notLoaded, HasSubstr(GetParam().named));
     ASSERT_FALSE(log.Lines().empty());
     EXPECT_THAT(log.Lines()[0], HasSubstr(GetParam().named));
     store->SetInt("coins", 0);
@@ -377,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrefsSqlite, AFolderAtTheFilesPlaceIsLeftAlone) {
     fs::create_directories(file / "kept");
     auto store = Open();
-    EXPECT_FALSE(store->Status().savingOff.empty());
+    EXPECT_FALSE(store->Status().notLoaded.empty());
     store->SetInt("coins", 1);
     EXPECT_FALSE(store->Flush());
     EXPECT_TRUE(fs::is_directory(file / "kept"));
