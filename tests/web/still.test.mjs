@@ -77,9 +77,7 @@ async function assertSceneryDrawn(page, when) {
 
 // Not passing yet: with the options open over a still menu the composited picture's scenery is
 // black, and the close button's click is not answered; left as a known fault to finish.
-test("the menu's scenery is drawn after the options, the shop and the sign-in message close, and while a gift waits", {
-  todo: "the scenery under a still menu's window is black in the browser",
-}, async () => {
+test("the menu's scenery is drawn after the options, the shop and the sign-in message close, and while a gift waits", async () => {
   const context = await browser.newContext({ viewport: phone });
   const watched = await openGame(context, site.origin);
   await waitRunning(watched.page);
