@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import {
   centreOf, launchBrowser, levels, logged, openGame, phone, probe, shot, startSite, until, waitRunning, waitScene,
-  waitWidget,
+  storedRecord, waitWidget,
 } from "./harness.mjs";
 
 let site;
@@ -60,38 +60,50 @@ function meanDifference(a, b) {
   return sum / (a.rgba.length / 4 * 3);
 }
 
+// The simulated host's interstitial (asked for when the options open) covers the screen for a
+// few seconds and takes every press; a player waits for it to close before tapping under it.
+async function noAdvert(page) {
+  await until("the advert closed", async () => !(await probe(page, "widget telaAnuncio")).visible, 30000);
+}
+
 async function press(page, name) {
+  await noAdvert(page);
   const widget = await waitWidget(page, name, 20000);
   const at = await centreOf(page, widget);
   await page.mouse.click(at.x, at.y);
 }
 
-async function assertSceneryDrawn(page, when) {
-  // Long enough for the camera and the interface to stand still, so a kept frame is what shows.
-  await settle(1500);
-  const picture = await composited(page);
-  const share = blackShare(picture);
-  await shot(page, `still-menu-${when.replace(/\W+/g, "-")}`);
-  assert.ok(share < 0.3, `the menu's scenery is black ${when}: ${(share * 100).toFixed(0)} % of the picture`);
+// The rows of a picture from `from` (a share of its height) down, for a part of the screen that
+// the compared pictures share.
+function rowsFrom(picture, from) {
+  const first = Math.floor(picture.height * from);
+  return { width: picture.width, height: picture.height - first, rgba: picture.rgba.slice(first * picture.width * 4) };
 }
 
-// Not passing yet: with the options open over a still menu the composited picture's scenery is
-// black, and the close button's click is not answered; left as a known fault to finish.
-test("the menu's scenery is drawn after the options, the shop and the sign-in message close, and while a gift waits", async () => {
+// Long enough for the camera and the interface to stand still, so a kept frame is what shows; the
+// composited picture then has its scenery, and (given `before`) is the picture the menu showed
+// before, over the part `from` down.
+async function assertSceneryDrawn(page, when, before = null, from = 0) {
+  await settle(1500);
+  const picture = await composited(page);
+  await shot(page, `still-menu-${when.replace(/\W+/g, "-")}`);
+  const share = blackShare(picture);
+  assert.ok(share < 0.3, `the menu's scenery is black ${when}: ${(share * 100).toFixed(0)} % of the picture`);
+  if (before) {
+    const difference = meanDifference(rowsFrom(before, from), rowsFrom(picture, from));
+    assert.ok(difference < 3, `the menu ${when} differs from the picture before by ${difference.toFixed(2)} on average`);
+  }
+  return picture;
+}
+
+test("the menu's scenery is drawn with a window open over it and after the options, the shop and the sign-in message close", async () => {
   const context = await browser.newContext({ viewport: phone });
   const watched = await openGame(context, site.origin);
   await waitRunning(watched.page);
   await waitScene(watched.page, "Menu", 60000);
   const page = watched.page;
-  // A first visit has a gift waiting: its window swings over the menu until it is taken.
-  const gift = await probe(page, "widget btFecharPresente");
-  if (gift.found && gift.visible) {
-    await waitWidget(page, "btFecharPresente", 20000);
-    await assertSceneryDrawn(page, "while a gift waits");
-    await press(page, "btFecharPresente");
-  }
   await waitWidget(page, "btConfirmar");
-  await assertSceneryDrawn(page, "at rest");
+  const rest = await assertSceneryDrawn(page, "at rest");
   const windows = [
     { open: "btOpcoes", close: "btFecharOpcoes", what: "after the options close" },
     { open: "btLoja", close: "btFechar", what: "after the shop closes" },
@@ -101,15 +113,46 @@ test("the menu's scenery is drawn after the options, the shop and the sign-in me
     await press(page, open);
     await waitWidget(page, close, 20000);
     await settle(800);  // the window has opened whole
-    await shot(page, `still-menu-open-${open}`);
+    await noAdvert(page);
+    await assertSceneryDrawn(page, `with ${open} open`);
     await press(page, close);
     await waitWidget(page, "btConfirmar").catch(async error => {
       await shot(page, `still-menu-stuck-${open}`);
       throw error;
     });
-    await assertSceneryDrawn(page, what);
+    await assertSceneryDrawn(page, what, rest);
   }
   assert.deepEqual(watched.errors, []);
+  await context.close();
+});
+
+test("the menu's scenery is drawn while a waiting gift swings", async () => {
+  const context = await browser.newContext({ viewport: phone });
+  // The menu at rest on a visit with no gift: a first visit, whose day is today's.
+  const first = await openGame(context, site.origin);
+  await waitRunning(first.page);
+  await waitScene(first.page, "Menu", 60000);
+  await waitWidget(first.page, "btConfirmar");
+  const rest = await assertSceneryDrawn(first.page, "on the first visit");
+  assert.equal((await probe(first.page, "widget botaoPresente")).visible, false);
+  await first.page.close();
+  // A match played by the bot leaves a record, whose gift day is then set long ago: the next visit
+  // to the menu has a gift waiting, its button swinging.
+  const played = await openGame(context, site.origin, { scene: "Porto", seed: 5, bot: "0.05,0", "bot-target": 8, "frame-time": 0.05 });
+  await waitRunning(played.page);
+  const record = await until("a saved record", async () => {
+    const stored = await storedRecord(played.page);
+    return stored?.nj?.length > 0 && (await probe(played.page, "state")).gameOver ? stored : null;
+  }, 120000);
+  await played.page.evaluate(text => localStorage.setItem("tolvane.Save", text), JSON.stringify({ ...record, ud: "2001-01-01" }));
+  await played.page.close();
+  const second = await openGame(context, site.origin);
+  await waitRunning(second.page);
+  await waitScene(second.page, "Menu", 60000);
+  await waitWidget(second.page, "botaoPresente", 30000);
+  // The button is in the top left corner: the lower half of the screen is as on the first visit.
+  await assertSceneryDrawn(second.page, "while a gift waits", rest, 0.5);
+  for (const watched of [first, played, second]) assert.deepEqual(watched.errors, []);
   await context.close();
 });
 
