@@ -22,8 +22,9 @@ void ReplayOneMatch(benchmark::State& state, const std::string& level) {
     state.counters["match_s"] = gameSeconds;
     state.counters["frames"] = static_cast<double>(played.log.steps.size());
     // Seconds of replay per minute of match: the aim is under 0.06 (1000 times real time).
-    state.counters["s_per_match_min"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 60.0 / gameSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s_per_match_min"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 60.0 / gameSeconds,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
