@@ -4,6 +4,8 @@
 
 #include "content/content.hpp"
 #include "content/level_catalog.hpp"
+#include "content/level_scene.hpp"
+#include "content/level_sounds.hpp"
 #include "match/game_manager.hpp"
 #include "match/match_replayer.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
@@ -39,6 +41,11 @@ ReplayOutcome ReplayMatch(std::string_view level, std::uint64_t seed, const tolv
     platform::Engine engine(std::make_unique<platform::Services>(std::move(services)));
     engine.SetBackend(&backend);
     RegisterContent(engine);
+    // Silent: the clips only sound, and making them is most of a level's build.
+    const LevelTheme* theme = FindLevelTheme(level);
+    engine.RegisterScene(std::string(level), [theme](platform::Engine& e) {
+        BuildLevel(e, *theme, LevelParts{.sounds = LevelSounds{}});
+    });
     auto replayer = std::make_shared<tolvane::MatchReplayer>(log);
     tolvane::GameManager::PrepararPartida({std::string(level), seed, replayer});
     if (!engine.LoadSceneImmediately(std::string(level))) {

@@ -34,7 +34,8 @@ struct Played {
 // way a press reaches the gate controls: the keyboard (taken after the match's update), the
 // on-screen buttons between frames, and a pause in the middle. Frame times jitter like a real
 // display's, so nearly every step differs from the last.
-inline Played PlayRecorded(const std::string& level, std::uint64_t seed, std::uint64_t playerSeed) {
+// `missOneIn`: one answer in that many is wrong on purpose.
+inline Played PlayRecorded(const std::string& level, std::uint64_t seed, std::uint64_t playerSeed, int missOneIn = 40) {
     platform::test_support::LogCapture quiet;
     platform::HeadlessBackend backend;
     platform::Engine engine(std::make_unique<platform::Services>(platform::MakeTestServices()));
@@ -58,7 +59,7 @@ inline Played PlayRecorded(const std::string& level, std::uint64_t seed, std::ui
         } else if (gm != nullptr && controls != nullptr && controls->Enabled() && gm->setupCompleto &&
                    !gm->slots.empty() && now >= nextAnswer) {
             Direcao lado = gm->slots.front()->GetDirecao();
-            if (chance.Range(0, 40) == 0)
+            if (chance.Range(0, missOneIn) == 0)
                 lado = lado == Direcao::ESQUERDA ? Direcao::DIREITA : Direcao::ESQUERDA;
             // The button that answers `lado`: without inversion each button answers the other side.
             const bool rightButton =
