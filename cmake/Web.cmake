@@ -30,9 +30,10 @@ endif()
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/src/platform/backend/web/compat" "${TOLVANE_WEB_HEADERS}")
 
 # The engine: as on the desktop, less what talks to SDL, SQLite, libcurl, libxml2 or child
-# processes; the GL renderer of the window backend is shared as it is.
+# processes; the GL renderer is its own library, made as on the desktop, and the browser backend
+# draws with it.
 file(GLOB_RECURSE TOLVANE_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER TOLVANE_PLATFORM_SOURCES EXCLUDE REGEX "/backend/sdl/")
+list(FILTER TOLVANE_PLATFORM_SOURCES EXCLUDE REGEX "/backend/(sdl|gl|web)/")
 list(FILTER TOLVANE_PLATFORM_SOURCES EXCLUDE REGEX
   "/services/(sqlite_preference_store|sqlite_game_services_store|curl_http_client|xml_reader|url_escape)\\.cpp$")
 # For trying a build while some source is half written: a regex of paths to leave out.
@@ -40,17 +41,17 @@ set(TOLVANE_WEB_SKIP "" CACHE STRING "Sources the browser build leaves out (a re
 if(TOLVANE_WEB_SKIP)
   list(FILTER TOLVANE_PLATFORM_SOURCES EXCLUDE REGEX "${TOLVANE_WEB_SKIP}")
 endif()
-set(TOLVANE_SHARED_RENDERER_SOURCES)
-foreach(name frame_target gl_api gl_program gpu_resource_cache image_fill merged_mesh multisample_target render_quality
-    scene_renderer shadow_cache
-    shadow_fit text_image_cache ui_renderer)
-  list(APPEND TOLVANE_SHARED_RENDERER_SOURCES src/platform/backend/sdl/${name}.cpp)
-endforeach()
-add_library(tolvane_platform STATIC ${TOLVANE_PLATFORM_SOURCES} ${TOLVANE_SHARED_RENDERER_SOURCES})
+add_library(tolvane_platform STATIC ${TOLVANE_PLATFORM_SOURCES})
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/GlRenderer.cmake)
 tolvane_layer_include_root(tolvane_platform platform)
 tolvane_layer_folders(tolvane_platform platform)
 target_compile_definitions(tolvane_platform PUBLIC TOLVANE_SOURCE_ASSETS="/assets" TOLVANE_WEB_BUILD)
+
+tolvane_gl_renderer()
+file(GLOB_RECURSE TOLVANE_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/backend/web/*.cpp)
+add_library(tolvane_web_backend STATIC ${TOLVANE_WEB_BACKEND_SOURCES})
+target_link_libraries(tolvane_web_backend PUBLIC tolvane_gl)
 
 # The game: the same one library per folder as on the desktop (docs/GAME.md), with the program's
 # pieces both mains share.
@@ -63,7 +64,7 @@ if(TOLVANE_WEB_SKIP)
 endif()
 add_library(tolvane_game STATIC ${TOLVANE_APP_SOURCES})
 tolvane_layer_include_root(tolvane_game app)
-target_link_libraries(tolvane_game PUBLIC tolvane_content)
+target_link_libraries(tolvane_game PUBLIC tolvane_content tolvane_web_backend)
 tolvane_layer_folders(tolvane_game app tolvane_content)
 tolvane_add_layer_check()
 

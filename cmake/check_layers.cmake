@@ -27,6 +27,30 @@ foreach(rule IN LISTS rules)
     endforeach()
   endforeach()
 endforeach()
+# The backends inside the engine: the GL renderer (backend/gl) sees only the engine's core,
+# render, ui and math, itself and GL, and nothing of SDL or the browser; the window and the browser
+# backends draw with it and never use each other.
+set(backend_rules
+  "platform/backend/gl|^(<SDL|<emscripten|\"platform/(backend/(sdl|web|headless)|audio|input|anim|physics|services)/)"
+  "platform/backend/web|^\"platform/backend/sdl/"
+  "platform/backend/sdl|^\"platform/backend/web/")
+foreach(rule IN LISTS backend_rules)
+  string(FIND "${rule}" "|" bar)
+  string(SUBSTRING "${rule}" 0 ${bar} folder)
+  math(EXPR after "${bar} + 1")
+  string(SUBSTRING "${rule}" ${after} -1 forbidden)
+  file(GLOB_RECURSE files "${SOURCE_ROOT}/${folder}/*.hpp" "${SOURCE_ROOT}/${folder}/*.cpp")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*" "" target "${line}")
+      if(target MATCHES "${forbidden}")
+        file(RELATIVE_PATH shown "${SOURCE_ROOT}" "${file}")
+        list(APPEND faults "${shown}: ${folder} may not include ${target}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
 if(faults)
   string(REPLACE ";" "\n" report "${faults}")
   message(FATAL_ERROR "Includes against the layers (docs/GAME.md):\n${report}")

@@ -14,7 +14,7 @@ packages=(
   # the game network's server: its database, PostgreSQL's client library, and HMAC from OpenSSL
   postgresql libpq-dev libssl-dev
   # the window backend: window, GL loader, text, sound, PNG writing, a font with Chinese glyphs
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libstb-dev fonts-wqy-microhei fontconfig libfontconfig-dev
+  libsdl2-dev libgl-dev libsdl2-ttf-dev libsdl2-mixer-dev libstb-dev fonts-wqy-microhei fontconfig libfontconfig-dev
   # drawing without a screen (CI's window smoke test)
   xvfb xauth
   # tests and benchmarks
@@ -51,6 +51,12 @@ fi
 
 # The browser tests' driver (playwright-core, nothing else) exactly as its lock file says, again only
 # when the lock file changed. It drives the Chromium above: it must never fetch a browser of its own.
+# Its pin (1.61) is the last line whose engines field still takes Node.js 18, Debian 12's own.
+node_major="$(node -p 'process.versions.node.split(".")[0]')"
+if [ "$node_major" -lt 18 ]; then
+  echo "install-deps: Node.js $(node --version) is too old for the browser tests (18 or newer)" >&2
+  exit 1
+fi
 web_tests="$(dirname "$0")/../tests/web"
 stamp="$web_tests/node_modules/.tolvane-installed-lock"
 if ! cmp -s "$web_tests/package-lock.json" "$stamp"; then

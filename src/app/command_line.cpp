@@ -159,6 +159,11 @@ const Flag kFlags[] = {
      .help = "print every setting in force, as a settings file, and stop",
      .desktopOnly = true,
      .set = Switch<&Options::printSettings>},
+    {.name = "--print-page-texts",
+     .help = "print the texts the browser's page shows, in the language in force,\nas its JSON file "
+             "(web/page-texts.json), and stop",
+     .desktopOnly = true,
+     .set = Switch<&Options::printPageTexts>},
     {.name = "--log",
      .argument = "FILE",
      .help = "also write the diagnostic log to FILE",

@@ -29,6 +29,7 @@ struct Options {
     // `--set KEY=VALUE`, in order: each overrides the settings file.
     std::vector<std::pair<std::string, std::string>> settingOverrides;
     bool printSettings = false;
+    bool printPageTexts = false;
     // `--screenshot-every S DIR`: a picture of the window every S seconds, numbered, into DIR.
     std::optional<double> screenshotEvery;
     std::string screenshotDir;

@@ -15,6 +15,8 @@
 #include "app/script_player.hpp"
 #include "app/settings.hpp"
 #include "app/start_report.hpp"
+#include "base/texts/textos.hpp"
+#include "base/texts/textos_da_pagina.hpp"
 #include "content/content.hpp"
 #include "menu/main_menu_manager.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
@@ -62,6 +64,10 @@ void RunHeadless(RunLoop& loop, const std::string& scene) {
 }  // namespace
 
 int RunGame(const Options& options, const WindowRunner& window, StartReport* report) {
+    if (options.printPageTexts) {
+        std::cout << tolvane::ArquivoTextosDaPagina(tolvane::Textos::GetInstance());
+        return 0;
+    }
     if (!options.logFile.empty() && !platform::Log::SetFile(options.logFile)) {
         std::cerr << "tolvane: cannot write the log file " << options.logFile << '\n';
         return kStartError;

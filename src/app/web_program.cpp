@@ -49,7 +49,7 @@ WebProgram::~WebProgram() {
 }
 
 std::unique_ptr<WebProgram> WebProgram::Start(const Options& options, std::string& error) {
-    if (options.headless || !options.command.empty() || options.printSettings ||
+    if (options.headless || !options.command.empty() || options.printSettings || options.printPageTexts ||
         !options.scriptFile.empty() || !options.logFile.empty() || options.screenshotEvery) {
         error =
             "the browser game takes only scene, seed, bot, bot-replay, bot-target, frame-time, seconds, "

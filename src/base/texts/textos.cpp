@@ -70,6 +70,21 @@ Textos::Textos() {
         {&Textos::depois, "Later"},
         {&Textos::continuar, "Continue?"},
         {&Textos::gratis, "Free"},
+        {&Textos::girarAparelho, "Turn your device sideways to play"},
+        {&Textos::atualizacaoPronta, "A new version is ready"},
+        {&Textos::aplicarAtualizacao, "Update now"},
+        {&Textos::jogoEncerrado, "The game has ended"},
+        {&Textos::iniciarDeNovo, "Start again"},
+        {&Textos::instalar, "Install"},
+        {&Textos::dicaIos, "Share, then Add to Home Screen"},
+        {&Textos::tentarDeNovo, "Try again"},
+        {&Textos::falhouCarregar, "The game could not be loaded"},
+        {&Textos::exportarProgresso, "Export my progress"},
+        {&Textos::importarProgresso, "Import"},
+        {&Textos::importacaoRecusada, "This file is not a Tolvane progress file"},
+        {&Textos::confirmarImportacao, "Replace the progress on this device with the imported one?"},
+        {&Textos::armazenamentoCheio, "Storage is full: your progress could not be saved"},
+        {&Textos::armazenamentoRecusado, "The browser refuses to store data: your progress will not be kept"},
     };
     Apply(kCells);
 }
@@ -92,6 +107,10 @@ std::string Textos::GetMsgBotaoStart() const {
 
 std::string Textos::GetMsgTwitter(int pontos) const {
     return GetMsgTwitterPara(pontos, GameInfo::GetPlataformaAndroid());
+}
+
+std::string Textos::GetCodigoIdioma() const {
+    return "en";
 }
 
 std::string Textos::GetNomeMapa(std::string_view vl) const {

@@ -31,6 +31,8 @@ class Textos {
     virtual std::string GetNomeMapa(std::string_view vl) const;
     // The share text of a match's score, ending with the build's store.
     virtual std::string GetMsgTwitter(int pontos) const;
+    // The table's language as a page's `lang` names it ("en", "zh-CN").
+    virtual std::string GetCodigoIdioma() const;
 
     // The same two texts for a chosen store (a build for another store; tests).
     virtual std::string GetMsgBotaoStartPara(PlataformaAndroid plataforma) const;
@@ -85,6 +87,23 @@ class Textos {
     std::string depois;
     std::string continuar;
     std::string gratis;
+
+    // Texts of the browser edition: the page around the game and the phone's screens.
+    std::string girarAparelho;          // the view is upright: turn the device sideways
+    std::string atualizacaoPronta;      // a new version is ready
+    std::string aplicarAtualizacao;     // the button that applies it
+    std::string jogoEncerrado;          // the page after the game has quit
+    std::string iniciarDeNovo;          // the button that starts it again
+    std::string instalar;               // install to the home screen
+    std::string dicaIos;                // how to install where the browser offers no button
+    std::string tentarDeNovo;           // retry after a failed load
+    std::string falhouCarregar;         // the game could not be loaded
+    std::string exportarProgresso;      // About screen: save the record to a file
+    std::string importarProgresso;      // About screen: read it back
+    std::string importacaoRecusada;     // the chosen file is not a saved record
+    std::string confirmarImportacao;    // asks before the record is replaced
+    std::string armazenamentoCheio;     // the browser's storage is full
+    std::string armazenamentoRecusado;  // the browser refuses to store anything
 
   protected:
     // One cell of a language's column: which field, and its text.

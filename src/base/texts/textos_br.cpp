@@ -55,8 +55,27 @@ Textos_BR::Textos_BR() {
         {&Textos::depois, "Depois"},
         {&Textos::continuar, "Continuar?"},
         {&Textos::gratis, "Grátis"},
+        {&Textos::girarAparelho, "Gire o aparelho para jogar na horizontal"},
+        {&Textos::atualizacaoPronta, "Uma nova versão está pronta"},
+        {&Textos::aplicarAtualizacao, "Atualizar agora"},
+        {&Textos::jogoEncerrado, "O jogo terminou"},
+        {&Textos::iniciarDeNovo, "Começar de novo"},
+        {&Textos::instalar, "Instalar"},
+        {&Textos::dicaIos, "Compartilhar, depois Adicionar à Tela de Início"},
+        {&Textos::tentarDeNovo, "Tentar de novo"},
+        {&Textos::falhouCarregar, "Não foi possível carregar o jogo"},
+        {&Textos::exportarProgresso, "Exportar meu progresso"},
+        {&Textos::importarProgresso, "Importar"},
+        {&Textos::importacaoRecusada, "Este arquivo não é um progresso do Tolvane"},
+        {&Textos::confirmarImportacao, "Substituir o progresso deste aparelho pelo importado?"},
+        {&Textos::armazenamentoCheio, "Armazenamento cheio: não foi possível salvar seu progresso"},
+        {&Textos::armazenamentoRecusado, "O navegador recusa guardar dados: seu progresso não será mantido"},
     };
     Apply(kCells);
+}
+
+std::string Textos_BR::GetCodigoIdioma() const {
+    return "pt-BR";
 }
 
 std::string Textos_BR::GetNomeMapa(std::string_view vl) const {

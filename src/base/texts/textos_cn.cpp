@@ -55,8 +55,27 @@ Textos_CN::Textos_CN() {
         {&Textos::depois, "Más tarde"},
         {&Textos::continuar, "继续?"},
         {&Textos::gratis, "免费"},
+        {&Textos::girarAparelho, "请将设备横过来游戏"},
+        {&Textos::atualizacaoPronta, "新版本已就绪"},
+        {&Textos::aplicarAtualizacao, "立即更新"},
+        {&Textos::jogoEncerrado, "游戏已结束"},
+        {&Textos::iniciarDeNovo, "重新开始"},
+        {&Textos::instalar, "安装"},
+        {&Textos::dicaIos, "点击分享，然后选择“添加到主屏幕”"},
+        {&Textos::tentarDeNovo, "重试"},
+        {&Textos::falhouCarregar, "游戏加载失败"},
+        {&Textos::exportarProgresso, "导出我的进度"},
+        {&Textos::importarProgresso, "导入"},
+        {&Textos::importacaoRecusada, "此文件不是 Tolvane 的进度文件"},
+        {&Textos::confirmarImportacao, "要用导入的进度替换此设备上的进度吗?"},
+        {&Textos::armazenamentoCheio, "存储空间已满，无法保存进度"},
+        {&Textos::armazenamentoRecusado, "浏览器拒绝存储数据，进度将不会被保留"},
     };
     Apply(kCells);
+}
+
+std::string Textos_CN::GetCodigoIdioma() const {
+    return "zh-CN";
 }
 
 std::string Textos_CN::GetNomeMapa(std::string_view vl) const {

@@ -55,8 +55,28 @@ Textos_ES::Textos_ES() {
         {&Textos::depois, "Más tarde"},
         {&Textos::continuar, "¿Continuar?"},
         {&Textos::gratis, "Gratis"},
+        {&Textos::girarAparelho, "Gira tu dispositivo para jugar en horizontal"},
+        {&Textos::atualizacaoPronta, "Hay una nueva versión lista"},
+        {&Textos::aplicarAtualizacao, "Actualizar ahora"},
+        {&Textos::jogoEncerrado, "El juego ha terminado"},
+        {&Textos::iniciarDeNovo, "Empezar de nuevo"},
+        {&Textos::instalar, "Instalar"},
+        {&Textos::dicaIos, "Compartir y luego Añadir a pantalla de inicio"},
+        {&Textos::tentarDeNovo, "Reintentar"},
+        {&Textos::falhouCarregar, "No se pudo cargar el juego"},
+        {&Textos::exportarProgresso, "Exportar mi progreso"},
+        {&Textos::importarProgresso, "Importar"},
+        {&Textos::importacaoRecusada, "Este archivo no es un progreso de Tolvane"},
+        {&Textos::confirmarImportacao, "¿Reemplazar el progreso de este dispositivo por el importado?"},
+        {&Textos::armazenamentoCheio, "Almacenamiento lleno: no se pudo guardar tu progreso"},
+        {&Textos::armazenamentoRecusado,
+         "El navegador no permite guardar datos: tu progreso no se conservará"},
     };
     Apply(kCells);
+}
+
+std::string Textos_ES::GetCodigoIdioma() const {
+    return "es";
 }
 
 std::string Textos_ES::GetNomeMapa(std::string_view vl) const {

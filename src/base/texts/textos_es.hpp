@@ -13,6 +13,7 @@ class Textos_ES : public Textos {
     Textos_ES();
 
     std::string GetNomeMapa(std::string_view vl) const override;
+    std::string GetCodigoIdioma() const override;
     std::string GetMsgBotaoStartPara(PlataformaAndroid plataforma) const override;
     std::string GetMsgTwitterPara(int pontos, PlataformaAndroid plataforma) const override;
 };

@@ -3,7 +3,7 @@
 namespace tolvane {
 
 Textos_JP::Textos_JP() {
-    // Fourteen cells of their own; the other texts stay English.
+    // Fourteen cells of the first texts, and the browser edition's; the other texts stay English.
     static constexpr Cell kCells[] = {
         {&Textos::sim, "はい"},
         {&Textos::nao, "いいえ"},
@@ -19,8 +19,28 @@ Textos_JP::Textos_JP() {
         {&Textos::removerAds, "広告を外す"},
         {&Textos::maisJogos, "More Games"},
         {&Textos::obrigado, "あざっす!"},
+        {&Textos::girarAparelho, "端末を横向きにしてプレイしてください"},
+        {&Textos::atualizacaoPronta, "新しいバージョンの準備ができました"},
+        {&Textos::aplicarAtualizacao, "今すぐ更新"},
+        {&Textos::jogoEncerrado, "ゲームは終了しました"},
+        {&Textos::iniciarDeNovo, "もう一度始める"},
+        {&Textos::instalar, "インストール"},
+        {&Textos::dicaIos, "共有から「ホーム画面に追加」を選んでください"},
+        {&Textos::tentarDeNovo, "再試行"},
+        {&Textos::falhouCarregar, "ゲームを読み込めませんでした"},
+        {&Textos::exportarProgresso, "進行データを書き出す"},
+        {&Textos::importarProgresso, "読み込む"},
+        {&Textos::importacaoRecusada, "このファイルはTolvaneの進行データではありません"},
+        {&Textos::confirmarImportacao, "この端末の進行データを読み込んだデータに置き換えますか?"},
+        {&Textos::armazenamentoCheio, "保存容量がいっぱいで、進行データを保存できませんでした"},
+        {&Textos::armazenamentoRecusado,
+         "ブラウザがデータの保存を拒否しているため、進行データは保持されません"},
     };
     Apply(kCells);
+}
+
+std::string Textos_JP::GetCodigoIdioma() const {
+    return "ja";
 }
 
 std::string Textos_JP::GetNomeMapa(std::string_view vl) const {

@@ -7,18 +7,18 @@
 #include <future>
 #include <optional>
 
+#include "platform/backend/gl/frame_target.hpp"
+#include "platform/backend/gl/gl_api.hpp"
+#include "platform/backend/gl/gpu_resource_cache.hpp"
+#include "platform/backend/gl/scene_renderer.hpp"
+#include "platform/backend/gl/ui_renderer.hpp"
 #include "platform/backend/sdl/font_locator.hpp"
 #include "platform/backend/sdl/frame_limiter.hpp"
-#include "platform/backend/sdl/frame_target.hpp"
-#include "platform/backend/sdl/gl_api.hpp"
-#include "platform/backend/sdl/gpu_resource_cache.hpp"
-#include "platform/backend/sdl/scene_renderer.hpp"
 #include "platform/backend/sdl/screenshot.hpp"
 #include "platform/backend/sdl/sdl_audio.hpp"
 #include "platform/backend/sdl/sdl_input.hpp"
 #include "platform/backend/sdl/sdl_window.hpp"
 #include "platform/backend/sdl/text_cache.hpp"
-#include "platform/backend/sdl/ui_renderer.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/input/scripted_input.hpp"
@@ -64,7 +64,7 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
 
     backend->gl_ = std::make_unique<GlApi>();
     std::string error;
-    if (!backend->gl_->Load(window.Gles(), error)) return {nullptr, error};
+    if (!backend->gl_->Load(window.Gles(), &SDL_GL_GetProcAddress, error)) return {nullptr, error};
     const auto* version = reinterpret_cast<const char*>(backend->gl_->GetString(GL_VERSION));
     window.SetDescription(std::string(window.Gles() ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " (" +
                           (version != nullptr ? version : "unknown") + ")");

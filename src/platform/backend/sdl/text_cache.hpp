@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "platform/backend/sdl/font_locator.hpp"
-#include "platform/backend/sdl/gl_api.hpp"
-#include "platform/backend/sdl/text_image_cache.hpp"
+#include "platform/backend/gl/gl_api.hpp"
+#include "platform/backend/gl/text_image_cache.hpp"
 #include "platform/ui/text.hpp"
 
 namespace platform {

@@ -2,14 +2,14 @@
 
 #include "platform/backend/web/web_backend.hpp"
 
-#include "platform/backend/sdl/frame_target.hpp"
-#include "platform/backend/sdl/gl_api.hpp"
-#include "platform/backend/sdl/gpu_resource_cache.hpp"
-#include "platform/backend/sdl/render_quality.hpp"
-#include "platform/backend/sdl/scene_renderer.hpp"
-#include "platform/backend/sdl/sdl_backend.hpp"
-#include "platform/backend/sdl/text_images.hpp"
-#include "platform/backend/sdl/ui_renderer.hpp"
+#include "platform/backend/gl/frame_stats.hpp"
+#include "platform/backend/gl/frame_target.hpp"
+#include "platform/backend/gl/gl_api.hpp"
+#include "platform/backend/gl/gpu_resource_cache.hpp"
+#include "platform/backend/gl/render_quality.hpp"
+#include "platform/backend/gl/scene_renderer.hpp"
+#include "platform/backend/gl/text_images.hpp"
+#include "platform/backend/gl/ui_renderer.hpp"
 #include "platform/backend/web/web_audio.hpp"
 #include "platform/backend/web/web_canvas.hpp"
 #include "platform/backend/web/web_input.hpp"
@@ -27,6 +27,17 @@ namespace {
 constexpr std::uint64_t kSweepInterval = 60;
 constexpr float kCssDpi = 96.0f;
 
+// The WebGL 2 library links every ES 3.0 function in, so the renderer's loader is given them by
+// name from their addresses.
+void* WebGlProc(const char* name) {
+    const std::string_view wanted = name;
+#define TOLVANE_GL_TAKE(member, function) \
+    if (wanted == #function) return reinterpret_cast<void*>(&::function);
+    TOLVANE_GL_FUNCTIONS(TOLVANE_GL_TAKE)
+#undef TOLVANE_GL_TAKE
+    return nullptr;
+}
+
 }  // namespace
 
 WebBackend::WebBackend()
@@ -39,7 +50,7 @@ WebBackend::CreateResult WebBackend::Create(const WebBackendOptions& options) {
     if (!error.empty()) return {nullptr, error};
 
     backend->gl_ = std::make_unique<GlApi>();
-    if (!backend->gl_->Load(true, error)) return {nullptr, error};
+    if (!backend->gl_->Load(true, &WebGlProc, error)) return {nullptr, error};
     backend->cache_ = std::make_unique<GpuResourceCache>(*backend->gl_);
     backend->texts_ = WebTextCache::Create(*backend->gl_, error);
     if (!backend->texts_) return {nullptr, error};

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend/sdl/gl_api.hpp"
-#include "platform/backend/sdl/text_image_cache.hpp"
+#include "platform/backend/gl/gl_api.hpp"
+#include "platform/backend/gl/text_image_cache.hpp"
 
 namespace platform {
 

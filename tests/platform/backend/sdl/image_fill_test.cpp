@@ -1,6 +1,6 @@
 #ifdef TOLVANE_HAS_WINDOW
 
-#include "platform/backend/sdl/image_fill.hpp"
+#include "platform/backend/gl/image_fill.hpp"
 
 #include <gtest/gtest.h>
 

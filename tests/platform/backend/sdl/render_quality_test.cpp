@@ -1,6 +1,6 @@
 #ifdef TOLVANE_HAS_WINDOW
 
-#include "platform/backend/sdl/render_quality.hpp"
+#include "platform/backend/gl/render_quality.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/sdl_backend.hpp"
-#include "platform/backend/sdl/shadow_cache.hpp"
+#include "platform/backend/gl/shadow_cache.hpp"
 #include "platform/render/texture.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"

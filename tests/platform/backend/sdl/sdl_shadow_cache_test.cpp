@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/backend/sdl/sdl_backend.hpp"
-#include "platform/backend/sdl/shadow_cache.hpp"
-#include "platform/backend/sdl/shadow_fit.hpp"
+#include "platform/backend/gl/shadow_cache.hpp"
+#include "platform/backend/gl/shadow_fit.hpp"
 #include "sdl_test_support.hpp"
 
 namespace platform {

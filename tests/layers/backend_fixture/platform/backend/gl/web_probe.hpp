@@ -1,0 +1,3 @@
+#pragma once
+// The renderer reaching for the browser: the layer check must name this file.
+#include <emscripten/html5.h>
