@@ -44,7 +44,9 @@ ReplayOutcome ReplayMatch(std::string_view level, std::uint64_t seed, const tolv
     // Silent: the clips only sound, and making them is most of a level's build.
     const LevelTheme* theme = FindLevelTheme(level);
     engine.RegisterScene(std::string(level), [theme](platform::Engine& e) {
-        BuildLevel(e, *theme, LevelParts{.sounds = LevelSounds{}});
+        LevelParts silent;
+        silent.sounds = LevelSounds{};
+        BuildLevel(e, *theme, silent);
     });
     auto replayer = std::make_shared<tolvane::MatchReplayer>(log);
     tolvane::GameManager::PrepararPartida({std::string(level), seed, replayer});
