@@ -63,6 +63,8 @@ int main() {
     const int threads = settings.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     server.set_payload_max_length(settings.maxBody);
+    // Replies go out whole at once: with Nagle's delay a reply in two writes waits for an ack.
+    server.set_tcp_nodelay(true);
 
     const std::vector<std::string> origins = settings.allowedOrigins;
     server.set_pre_routing_handler([&origins](const httplib::Request& req, httplib::Response& res) {

@@ -71,6 +71,9 @@ const std::vector<std::string>& Steps() {
                expires_at TIMESTAMPTZ NOT NULL,
                used_at TIMESTAMPTZ);
            CREATE INDEX tickets_expiry ON tickets(expires_at);)",
+        // 4: rate counts need no durability (a crash forgets at most a minute's counts), and a
+        // logged write would make every call, reads too, wait for the disk
+        R"(ALTER TABLE rate_counts SET UNLOGGED;)",
     };
     return steps;
 }
