@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-5}"
-cmake --preset release > /dev/null
+# A player's build: warnings are not errors here (CI builds with them as errors elsewhere).
+TOLVANE_WERROR=OFF cmake --preset release > /dev/null
 cmake --build --preset release --target tolvane-services tolvane_services_load > /dev/null
 server=build/release/server/tolvane-services
 load=build/release/bench/tolvane_services_load

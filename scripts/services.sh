@@ -14,7 +14,8 @@ data="$(realpath -m "${1:-build/services-data}")"
 db_port="${TOLVANE_SERVICES_DB_PORT:-8471}"
 pg_bin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
 
-cmake --preset release > /dev/null
+# A player's build: warnings are not errors here (CI builds with them as errors elsewhere).
+TOLVANE_WERROR=OFF cmake --preset release > /dev/null
 cmake --build --preset release --target tolvane-services
 
 # PostgreSQL refuses to run as root: then its programs run as the `postgres` user, on a folder it owns.

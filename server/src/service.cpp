@@ -63,16 +63,23 @@ Service::Service(Settings settings, Pool& pool) : settings_(std::move(settings))
 
 Reply Service::Handle(const Request& request) {
     Reply reply;
-    try {
-        Pool::Lease db = pool_.Borrow();
-        reply = Route(*db, request);
-    } catch (const DatabaseError& error) {
-        // Nothing was acknowledged: the caller tries again later.
-        LogLine("database: " + error.message + " (" + error.sqlState + ")");
-        reply = Refuse(503, "the service's database is unavailable; try again later");
-    } catch (const std::exception& error) {
-        LogLine(std::string("internal error: ") + error.what());
-        reply = Refuse(500, "internal error");
+    // A connection the database dropped (it restarted) is noticed at its first use: the call runs
+    // once more on a new one. Whatever failed was rolled back, so running again is safe.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            Pool::Lease db = pool_.Borrow();
+            reply = Route(*db, request);
+            break;
+        } catch (const DatabaseError& error) {
+            // Nothing was acknowledged: the caller tries again later.
+            LogLine("database: " + error.message + " (" + error.sqlState + ")");
+            reply = Refuse(503, "the service's database is unavailable; try again later");
+            if (!error.unreachable) break;
+        } catch (const std::exception& error) {
+            LogLine(std::string("internal error: ") + error.what());
+            reply = Refuse(500, "internal error");
+            break;
+        }
     }
     if (reply.status >= 400)
         LogLine("refused " + request.method + " " + request.path + " from " + request.address + ": " +
