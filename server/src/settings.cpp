@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "social/placares_manager.hpp"
@@ -42,9 +41,19 @@ std::vector<std::string> AchievementCodes(const std::string& assets) {
     text << in.rdbuf();
     const std::string xml = text.str();
     std::vector<std::string> codes;
-    static const std::regex kCode("codigoGoogleGames=\"([A-Za-z0-9_.-]{1,64})\"");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), kCode); it != std::sregex_iterator(); ++it)
-        codes.push_back((*it)[1]);
+    const std::string key = "codigoGoogleGames=\"";
+    for (auto at = xml.find(key); at != std::string::npos; at = xml.find(key, at)) {
+        at += key.size();
+        const auto end = xml.find('"', at);
+        if (end == std::string::npos) break;
+        const std::string code = xml.substr(at, end - at);
+        const bool plain =
+            !code.empty() && code.size() <= 64 &&
+            code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.-") ==
+                std::string::npos;
+        if (plain) codes.push_back(code);
+        at = end;
+    }
     return codes;
 }
 
