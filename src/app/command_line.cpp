@@ -170,6 +170,13 @@ const Flag kFlags[] = {
      .values = 1,
      .desktopOnly = true,
      .set = Text<&Options::logFile>},
+    {.name = "--record-match",
+     .argument = "FILE",
+     .help = "record the first match of the --scene level and write its log,\nseed and score to FILE "
+             "as it ends",
+     .values = 1,
+     .desktopOnly = true,
+     .set = Text<&Options::recordMatchFile>},
     {.name = "--time-service",
      .argument = "URL",
      .help = "where the daily gift asks for today's date (overrides the\nsetting time_service_url)",

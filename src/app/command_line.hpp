@@ -25,6 +25,9 @@ struct Options {
     std::string dataDir;  // empty: the per-user data folder
     std::string settingsFile;
     std::string logFile;
+    // `--record-match FILE`: the first match of the level started with --scene is recorded, and
+    // its level, seed, score and log are written to FILE when it ends.
+    std::string recordMatchFile;
     std::string timeServiceUrl;  // empty: the settings' "time_service_url"
     // `--set KEY=VALUE`, in order: each overrides the settings file.
     std::vector<std::pair<std::string, std::string>> settingOverrides;
