@@ -1,7 +1,6 @@
 #include "match/match_log.hpp"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 namespace tolvane {
@@ -16,6 +15,19 @@ constexpr std::uint8_t kAnswerPhaseShift = 1;
 constexpr std::uint8_t kAnswerPhaseMask = 0x06;
 constexpr std::size_t kMaxAnswersPerHeader = kAnswerCountMask;
 
+// A float's bits and back (the browser's standard library has no std::bit_cast).
+std::uint32_t Bits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float FromBits(std::uint32_t bits) {
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 void PutVarint(std::string& out, std::uint64_t value) {
     while (value >= 0x80) {
         out.push_back(static_cast<char>((value & 0x7F) | 0x80));
@@ -25,7 +37,7 @@ void PutVarint(std::string& out, std::uint64_t value) {
 }
 
 void PutStep(std::string& out, float step) {
-    const auto bits = std::bit_cast<std::uint32_t>(step);
+    const auto bits = Bits(step);
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
 }
 
@@ -54,7 +66,7 @@ class Reader {
             if (!b) return std::nullopt;
             bits |= static_cast<std::uint32_t>(*b) << (8 * i);
         }
-        return std::bit_cast<float>(bits);
+        return FromBits(bits);
     }
 
   private:
@@ -105,7 +117,7 @@ std::string MatchLog::Encode() const {
             std::uint8_t header = static_cast<std::uint8_t>(here);
             if (!first)
                 header |= kRepeatsStep | kPausedRun;  // continuation of the same frame
-            else if (std::bit_cast<std::uint32_t>(step) == std::bit_cast<std::uint32_t>(last))
+            else if (Bits(step) == Bits(last))
                 header |= kRepeatsStep;
             out.push_back(static_cast<char>(header));
             if (first && (header & kRepeatsStep) == 0) PutStep(out, step);
