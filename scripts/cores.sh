@@ -8,7 +8,8 @@
 #   bash scripts/cores.sh [SCENE...]       (default: Menu and the five levels)
 #
 # SECONDS_PER_RUN (default 10), WARMUP (default 3), ECONOMY ("0 1": both; "0" or "1": one),
-# TOLVANE (default build/release/tolvane).
+# TOLVANE (default build/release/tolvane). Every run has the same seed, so a level is by day or by
+# night alike from run to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,7 +50,7 @@ route() {
 # spaces, so fields are counted after its closing parenthesis).
 measure='
 ticks() { local s; s=$(cat /proc/$1/stat); s=${s##*) }; set -- $s; echo $(( ${12} + ${13} )); }
-"$GAME" --scene Menu --data-dir "$DATA" ${SCRIPT:+--script "$SCRIPT"} \
+"$GAME" --scene Menu --seed 1 --data-dir "$DATA" ${SCRIPT:+--script "$SCRIPT"} \
     --seconds $(( WARMUP + SECONDS_PER_RUN + 2 )) >/dev/null 2>&1 &
 pid=$!
 sleep "$WARMUP"

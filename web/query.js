@@ -1,5 +1,5 @@
 // The page's query as the game's command line: ?scene=NAME&seed=N&bot=DELAY[,MISS]&bot-replay=1
-// &bot-target=N&frame-time=S&set=KEY=VALUE (set may repeat). The game checks the values, as it
+// &bot-target=N&frame-time=S&trace=TOPIC&set=KEY=VALUE (trace and set may repeat). The game checks the values, as it
 // does on the desktop; here only the names are checked, so a mistyped one is not silently ignored.
 "use strict";
 
@@ -10,6 +10,7 @@ const TOLVANE_QUERY_FLAGS = {
   "bot-replay": { flag: "--bot-replay", value: false },
   "bot-target": { flag: "--bot-target", value: true },
   "frame-time": { flag: "--frame-time", value: true },
+  "trace": { flag: "--trace", value: true, repeats: true },
   "set": { flag: "--set", value: true, repeats: true },
 };
 

@@ -73,7 +73,8 @@ async function firstFrameOnce(site, warm) {
       };
       requestAnimationFrame(watch);
     });
-    const watched = await openGame(context, site.origin);
+    // One seed: every run shows the same splash picture.
+    const watched = await openGame(context, site.origin, { seed: 1 });
     await until("the first frame", () => watched.page.evaluate(() => window.firstFrameAt), 30000, 50);
     const at = await watched.page.evaluate(() => {
       const marks = {};
@@ -184,7 +185,7 @@ async function timeFaults(seconds) {
         };
         requestAnimationFrame(tick);
       });
-      const watched = await openGame(context, site.origin, { scene: "Menu" });
+      const watched = await openGame(context, site.origin, { scene: "Menu", seed: 1 });
       await waitRunning(watched.page);
       await waitScene(watched.page, "Menu");
       await probe(watched.page, "frames reset");

@@ -5,10 +5,14 @@
 #include <cmath>
 
 #include "app/settings.hpp"
+#include "match/game_manager.hpp"
 #include "platform/core/number_text.hpp"
 
 namespace app {
 namespace {
+
+// What --trace may name: the topics the game writes lines for.
+constexpr std::string_view kTraceTopics[] = {tolvane::GameManager::kTopicoFila};
 
 using Values = std::span<const std::string>;
 
@@ -23,6 +27,18 @@ std::string SetSeed(Options& o, Values v) {
     std::uint64_t seed = 0;
     if (!ParseNumber(v[0], seed)) return "--seed takes a whole number, not '" + v[0] + "'";
     o.seed = seed;
+    return {};
+}
+
+std::string SetTrace(Options& o, Values v) {
+    if (std::find(std::begin(kTraceTopics), std::end(kTraceTopics), v[0]) == std::end(kTraceTopics)) {
+        std::string known;
+        for (const std::string_view topic : kTraceTopics)
+            known += (known.empty() ? "" : ", ") + std::string(topic);
+        return "--trace takes a topic (" + known + "), not '" + v[0] + "'";
+    }
+    if (std::find(o.traceTopics.begin(), o.traceTopics.end(), v[0]) == o.traceTopics.end())
+        o.traceTopics.push_back(v[0]);
     return {};
 }
 
@@ -119,7 +135,8 @@ const Flag kFlags[] = {
      .set = Text<&Options::scene>},
     {.name = "--seed",
      .argument = "N",
-     .help = "seed the shared random generator",
+     .help = "start the shared random generator from N (a run without it\n"
+             "draws its own and logs it: \"Random seed: N\")",
      .values = 1,
      .set = SetSeed},
     {.name = "--frame-time",
@@ -177,6 +194,12 @@ const Flag kFlags[] = {
      .values = 1,
      .desktopOnly = true,
      .set = Text<&Options::recordMatchFile>},
+    {.name = "--trace",
+     .argument = "TOPIC",
+     .help = "also log the lines of a diagnostic topic (repeatable): queue,\n"
+             "each side drawn for the match's queue",
+     .values = 1,
+     .set = SetTrace},
     {.name = "--time-service",
      .argument = "URL",
      .help = "where the daily gift asks for today's date (overrides the\nsetting time_service_url)",

@@ -28,6 +28,8 @@ struct Options {
     // `--record-match FILE`: the first match of the level started with --scene is recorded, and
     // its level, seed, score and log are written to FILE when it ends.
     std::string recordMatchFile;
+    // `--trace TOPIC`: diagnostic topics whose lines the log gets too.
+    std::vector<std::string> traceTopics;
     std::string timeServiceUrl;  // empty: the settings' "time_service_url"
     // `--set KEY=VALUE`, in order: each overrides the settings file.
     std::vector<std::pair<std::string, std::string>> settingOverrides;

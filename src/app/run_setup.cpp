@@ -13,6 +13,8 @@
 #include "menu/main_menu_manager.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/trace.hpp"
 #include "platform/services/resources.hpp"
 
 // What the desktop's and the browser's programs share: the settings in force, the engine with the
@@ -38,7 +40,7 @@ void StartBot(RunLoop& loop, BackendControls& controls) {
     loop.bot.emplace(loop.engine, BotPlayer::Options{.delay = *loop.options.botDelay,
                                                      .miss = loop.options.botMiss,
                                                      .replay = loop.options.botReplay,
-                                                     .seed = loop.options.seed.value_or(1),
+                                                     .seed = loop.engine.RandomSeed(),
                                                      .pad = &controls,
                                                      .target = loop.options.botTarget});
 }
@@ -52,7 +54,9 @@ std::string ChooseScene(const std::string& requested) {
 }
 
 void PrepareEngine(platform::Engine& engine, const Options& options) {
-    if (options.seed) engine.GetRandom().Seed(*options.seed);
+    for (const std::string& topic : options.traceTopics) platform::Trace::Enable(topic);
+    // Every run its own game unless a seed is asked for; the seed is logged, so any run can be replayed.
+    engine.SeedRandom(options.seed ? *options.seed : platform::Random::EntropySeed());
     // A chosen frame time is honoured in full, however long.
     if (options.frameTime > engine.GetTime().MaximumDeltaTime())
         engine.GetTime().SetMaximumDeltaTime(options.frameTime);

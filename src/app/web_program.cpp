@@ -53,7 +53,7 @@ std::unique_ptr<WebProgram> WebProgram::Start(const Options& options, std::strin
         !options.scriptFile.empty() || !options.logFile.empty() || options.screenshotEvery) {
         error =
             "the browser game takes only scene, seed, bot, bot-replay, bot-target, frame-time, seconds, "
-            "time-service and set";
+            "time-service, trace and set";
         return nullptr;
     }
     auto settings = SettingsInForce(options);

@@ -39,11 +39,10 @@ constexpr Color kEstrela{1.0f, 0.85f, 0.10f, 1.0f};
 constexpr Color kMao{1.0f, 0.90f, 0.75f, 1.0f};
 constexpr Color kBotaoTwitter{0.11f, 0.63f, 0.95f, 1.0f};
 
-// The final screen's two rows of buttons, as offsets from the screen's middle. The layout keeps its
-// height on every screen, so the banner strip always takes the bottom 90 of its 720: the lower
-// row's bottom edge (-210 - 45, so 105 above the bottom) stays clear of it.
-constexpr float kLinhaPrincipal = -105.0f;
-constexpr float kLinhaSocial = -210.0f;
+// The final screen's two rows of buttons, as offsets from the screen's middle (the layout is 720
+// high): the lower row's 90-high buttons stand just clear of the banner strip, the upper one above it.
+constexpr float kLinhaSocial = ui::AcimaDaFaixa(90.0f) - 360.0f;
+constexpr float kLinhaPrincipal = kLinhaSocial + 105.0f;
 
 using ui::Group;
 using ui::GroupAt;

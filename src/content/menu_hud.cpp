@@ -41,6 +41,12 @@ constexpr Vec2 kBaixo{0.5f, 0.0f};
 constexpr Vec2 kTopoEsquerda{0.0f, 1.0f};
 constexpr Vec2 kTopoDireita{1.0f, 1.0f};
 
+// The carousel's select and unlock buttons stand just clear of the banner strip, which the menu keeps
+// once a level has been played; the level's name, stars and best stand above them.
+constexpr float kAlturaBotaoNivel = 110.0f;
+constexpr float kLinhaBotaoNivel = AcimaDaFaixa(kAlturaBotaoNivel);
+constexpr float kLinhaNivel = kLinhaBotaoNivel + 133.0f;
+
 // A round-cornered-looking icon button: a coloured square with a white picture.
 Button& IconButton(GameObject& parent, std::string name, Color color, std::string picture, Vec2 anchor,
                    Vec2 offset, float size, Color iconColor = st::kTexto) {
@@ -120,12 +126,15 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
 
     // A dark band behind the level's name, or its stars and best score, so they read on any scenery.
     GameObject& faixa =
-        Panel(grupo, "faixaNivel", st::kFaixa, kBaixo, Vec2{0.0f, 228.0f}, Vec2{560.0f, 150.0f}).gameObject();
+        Panel(grupo, "faixaNivel", st::kFaixa, kBaixo, Vec2{0.0f, kLinhaNivel}, Vec2{560.0f, 150.0f})
+            .gameObject();
     faixa.GetComponent<platform::Image>()->raycastTarget = false;
 
-    hud.lbNomeMapa = &Label(grupo, "lbNomeMapa", 60.0f, kBaixo, Vec2{0.0f, 250.0f}, Vec2{800.0f, 80.0f});
+    hud.lbNomeMapa =
+        &Label(grupo, "lbNomeMapa", 60.0f, kBaixo, Vec2{0.0f, kLinhaNivel + 22.0f}, Vec2{800.0f, 80.0f});
 
-    GameObject& estrelas = GroupAt(grupo, "estrelasIcos", kBaixo, Vec2{0.0f, 255.0f}, Vec2{440.0f, 80.0f});
+    GameObject& estrelas =
+        GroupAt(grupo, "estrelasIcos", kBaixo, Vec2{0.0f, kLinhaNivel + 27.0f}, Vec2{440.0f, 80.0f});
     hud.estrelaSprt = "hud/estrela";
     hud.estrelaVaziaSprt = "menu/estrela_vazia";
     for (int i = 0; i < 5; ++i) {
@@ -134,20 +143,21 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
                  Vec2{(static_cast<float>(i) - 2.0f) * 82.0f, 0.0f});
         hud.estrelasIcos.push_back(&estrela);
     }
-    hud.recordeNivel = &Label(grupo, "recordeNivel", 36.0f, kBaixo, Vec2{0.0f, 185.0f}, Vec2{400.0f, 46.0f});
+    hud.recordeNivel =
+        &Label(grupo, "recordeNivel", 36.0f, kBaixo, Vec2{0.0f, kLinhaNivel - 43.0f}, Vec2{400.0f, 46.0f});
     auto& faixaSegue = grupo.AddComponent<ShownWith>();
     faixaSegue.backing = &faixa;
     faixaSegue.targets = {&hud.lbNomeMapa->gameObject(), &hud.recordeNivel->gameObject(),
                           &hud.estrelasIcos.front()->gameObject()};
 
     // The select and the unlock button share one place: a level shows one or the other.
-    hud.selecionarNivel =
-        &IconButton(grupo, "btConfirmar", st::kVerde, "menu/jogar", kBaixo, Vec2{0.0f, 95.0f}, 110.0f);
-    Placed(*hud.selecionarNivel, kBaixo, Vec2{0.0f, 95.0f}, Vec2{280.0f, 110.0f});
+    hud.selecionarNivel = &IconButton(grupo, "btConfirmar", st::kVerde, "menu/jogar", kBaixo,
+                                      Vec2{0.0f, kLinhaBotaoNivel}, kAlturaBotaoNivel);
+    Placed(*hud.selecionarNivel, kBaixo, Vec2{0.0f, kLinhaBotaoNivel}, Vec2{280.0f, kAlturaBotaoNivel});
     hud.selecionarNivel->AddListener([&menu] { menu.ConfirmarSelecaoGUI(); });
 
-    hud.desbloquear = &ColouredButton(grupo, "btDesbloquear", st::kAmarelo, kBaixo, Vec2{0.0f, 95.0f},
-                                      Vec2{320.0f, 110.0f});
+    hud.desbloquear = &ColouredButton(grupo, "btDesbloquear", st::kAmarelo, kBaixo,
+                                      Vec2{0.0f, kLinhaBotaoNivel}, Vec2{320.0f, kAlturaBotaoNivel});
     Icon(hud.desbloquear->gameObject(), "cadeado", "menu/cadeado", st::kEscuro, Vec2{56.0f},
          Vec2{-112.0f, 0.0f});
     Icon(hud.desbloquear->gameObject(), "moeda", "menu/moeda", Color{0.75f, 0.5f, 0.0f, 1.0f}, Vec2{48.0f},
@@ -161,7 +171,7 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
 
     // A gamepad's selection rests here while the unlock button cannot be pressed.
     Button& proxy = ColouredButton(grupo, "btSelecaoProxy", Color{1.0f, 1.0f, 1.0f, 0.05f}, kBaixo,
-                                   Vec2{0.0f, 95.0f}, Vec2{330.0f, 120.0f});
+                                   Vec2{0.0f, kLinhaBotaoNivel}, Vec2{330.0f, 120.0f});
     proxy.AddListener([&menu] { menu.DesbloquearNivelGUI(); });
     proxy.gameObject().SetActive(false);
     menu.btSelecaoProxy = &proxy.gameObject();
@@ -174,8 +184,10 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
 }
 
 void BuildRatingCard(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager& menu) {
+    // Its answers (70 below its middle, 90 high) stand just clear of the banner strip.
+    constexpr float kLinhaCartao = AcimaDaFaixa(90.0f) + 70.0f;
     GameObject& card =
-        Panel(root, "avaliarPanel", st::kPainel, kBaixo, Vec2{0.0f, 200.0f}, Vec2{760.0f, 300.0f})
+        Panel(root, "avaliarPanel", st::kPainel, kBaixo, Vec2{0.0f, kLinhaCartao}, Vec2{760.0f, 300.0f})
             .gameObject();
     hud.avaliarPanel = &card;
     auto& avaliar = card.AddComponent<tolvane::TextosUIAvaliar>();

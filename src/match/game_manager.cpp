@@ -16,6 +16,7 @@
 #include "monetization/anuncios_helper.hpp"
 #include "platform/core/application_run.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/trace.hpp"
 #include "platform/services/url_escape.hpp"
 #include "progress/nivel_info.hpp"
 #include "progress/player_status_game.hpp"
@@ -217,6 +218,7 @@ void GameManager::ReordenarPool(Slot* slot) {
         t.SetEulerAngles(platform::Vec3{0.0f, -90.0f, 0.0f});
         slot->SetDirecao(Direcao::ESQUERDA);
     }
+    platform::Trace::Write(kTopicoFila, slot->GetDirecao() == Direcao::DIREITA ? "side right" : "side left");
     slot->gameObject().SetActive(true);
 
     Slot* entrada = slot;

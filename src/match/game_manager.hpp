@@ -37,6 +37,8 @@ class GameManager : public platform::Component {
     // Setting of the tweet composer's host, and its value when unset.
     static constexpr const char* kChaveTwitterHost = "twitter_host";
     static constexpr const char* kTwitterHostPadrao = "twitter.com";
+    // The trace topic of the queue: one line for each side drawn ("Queue side: left").
+    static constexpr std::string_view kTopicoFila = "queue";
 
     // Raised with the new pause state after every pause toggle.
     using AcaoPausar = platform::Event<bool>;
@@ -49,9 +51,10 @@ class GameManager : public platform::Component {
     std::int32_t qtdVeiculos = 0;
     float espacamentoVeiculos = 0.0f;
     float tempoInicialDeReacao = 0.0f;
-    // A placement becomes a power-up with chance 1 in probabilidadeItens.
-    std::int32_t probabilidadeItens = 0;
-    float incrementoDeTempoAoAcertar = 0.0f;
+    // A placement becomes a power-up with chance 1 in probabilidadeItens. Every level sets both of
+    // these; a controller made without a level still plays by the usual rules.
+    std::int32_t probabilidadeItens = 10;
+    float incrementoDeTempoAoAcertar = 0.25f;
     float maxTempoDeReacao = 5.0f;
     std::vector<platform::Template> itens;
     platform::Template prefabHUD;

@@ -67,8 +67,9 @@ platform::Sequence HUDHelper::AnimarIncrementoDeMoedas(int moedasAtuais, int moe
     int mostrado = moedasAtuais;
     int restante = moedasRecebidas;
     while (restante > 0) {
-        // The last step may be larger than what is left; the counter never shows more than the total.
-        mostrado = std::min(mostrado + passo, valorFinal);
+        // Whole steps only: when the tenth does not divide the amount, the last step passes the total
+        // (124, 126) and the final write below settles on it (125).
+        mostrado += passo;
         restante -= passo;
         if (moedas != nullptr) moedas->text = std::to_string(mostrado);
         co_await platform::WaitForSeconds{0.1f};

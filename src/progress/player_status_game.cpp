@@ -49,7 +49,9 @@ void PlayerStatusGame::FinalizarPartida(const std::string& nomeDoNivel, int estr
     // The stars just set on nivelAtivo belong to the record, so they are saved here too.
     registro.Salvar();
     PartidaFinalizada.Raise(pontuacao, moedasColetadas, estrelasIneditas, motivo);
-    engine().Destroy(*this);
+    // Out of the scene, yet alive with its scene: the match controller and the class-wide
+    // instance still read and change it (a delivery after the match lands here).
+    engine().RemoveFromScene(*this);
 }
 
 }  // namespace tolvane

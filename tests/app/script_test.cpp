@@ -204,6 +204,16 @@ TEST(CommandLine, ReadsTheBotsDelayMissChanceAndReplay) {
     }
 }
 
+TEST(CommandLine, ReadsTraceTopicsOnceEachAndRefusesUnknownOnes) {
+    const auto traced = ParseCommandLine({"--trace", "queue", "--trace", "queue"});
+    ASSERT_EQ(traced.error, "");
+    EXPECT_EQ(traced.options.traceTopics, std::vector<std::string>{"queue"});
+    EXPECT_TRUE(ParseCommandLine({}).options.traceTopics.empty());
+    EXPECT_EQ(ParseCommandLine({"--trace", "everything"}).error,
+              "--trace takes a topic (queue), not 'everything'");
+    EXPECT_EQ(ParseCommandLine({"--trace"}).error, "--trace needs a value");
+}
+
 // The flag table drives both the parsing and --help, so every flag is read and listed alike.
 TEST(CommandLine, EveryFlagOfTheTableIsListedInTheHelpAndAsksForItsValues) {
     const std::string usage = UsageText();
@@ -222,7 +232,9 @@ TEST(CommandLine, EveryFlagOfTheTableIsListedInTheHelpAndAsksForItsValues) {
         }
     }
     // The help aligns every description in one column and wraps the longer lines under it.
-    EXPECT_NE(usage.find("  --seed N            seed the shared random generator\n"), std::string::npos);
+    EXPECT_NE(usage.find("  --seed N            start the shared random generator from N (a run without it\n"
+                         "                      draws its own"),
+              std::string::npos);
     EXPECT_NE(usage.find("  --screenshot-every S DIR\n                      write a PNG"), std::string::npos);
     EXPECT_NE(usage.find("in a window\n                      the game otherwise"), std::string::npos);
 }

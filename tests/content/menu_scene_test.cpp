@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ui_audio_helper.hpp"
+#include "content/banner_clearance.hpp"
 #include "content/content.hpp"
 #include "content/menu_pictures.hpp"
 #include "content/readme_objects.hpp"
@@ -446,6 +447,48 @@ TEST_F(MenuSceneTest, AGamepadWalksTheCarouselOneLevelPerPushAndAPlaysOrUnlocksI
     EXPECT_TRUE(menu.carregandoNivel);
     Steps(70);
     EXPECT_EQ(engine.ActiveSceneName(), "Militar");
+}
+
+// After the first level the host's banner strip stays over the menu's bottom edge: the carousel's
+// select and unlock buttons and the rating card's answers stand clear of it on a usual, a wide and a
+// squarer screen, and a real press on the lower part of the select button plays the level.
+TEST_F(MenuSceneTest, TheCarouselsButtonsStayClearOfTheBanner) {
+    MainMenuManager& menu = OpenMenu();
+    ShowHostAdvert(engine, platform::HostAdvertKind::Banner, 0.0);
+    Steps(1);
+    const platform::GameObject* grupo = engine.FindObject("grupoSelecao");
+    ASSERT_NE(grupo, nullptr);
+    const platform::GameObject& hudRoot = *engine.FindObject("HUDMenu");
+    const struct {
+        int steps;  // carousel pushes from the first level
+        const char* button;
+    } places[] = {{0, "btConfirmar"}, {1, "btDesbloquear"}, {5, "btPreAvaliarSim"}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.button);
+        while (menu.indiceSelecao < place.steps) menu.TrocarSelecao(1);
+        Steps(2);
+        for (const auto& [width, height] :
+             {std::pair{1280, 720}, std::pair{2400, 1080}, std::pair{1024, 768}}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            backend.SetScreenSize(width, height);
+            Steps(1);
+            const auto buttons = testing::ButtonsUnderTheBanner(engine, hudRoot);
+            EXPECT_EQ(buttons.covered, std::set<std::string>{});
+            EXPECT_TRUE(buttons.shown.count(place.button)) << "the place's button is not shown";
+        }
+    }
+
+    while (menu.indiceSelecao > 0) menu.TrocarSelecao(-1);
+    backend.SetScreenSize(1280, 720);
+    Steps(2);
+    const platform::GameObject* jogar = engine.FindObject("btConfirmar");
+    ASSERT_NE(jogar, nullptr);
+    const auto rect = platform::ComputeScreenRect(*jogar, engine.GetScreen());
+    ASSERT_TRUE(rect);
+    // Window pixels run downwards: a few pixels above the button's lower edge.
+    backend.PointerPress(platform::Vec2{rect->windowPixels.Center().x, rect->windowPixels.max.y - 4.0f});
+    Steps(2);
+    EXPECT_TRUE(menu.carregandoNivel);
 }
 
 // The rating button and the card's "rate now" on the desktop device itself: the store link of this

@@ -315,3 +315,21 @@ TEST_F(MatchQueueTest, ASeedReplaysTheQueueDrawForDraw) {
 
 }  // namespace
 }  // namespace tolvane::match_test
+
+namespace tolvane::match_test {
+namespace {
+
+// A controller that no level configured plays by the usual numbers, not by zeros (a zero chance
+// would draw from an empty range, a zero refill would starve the bar).
+TEST(MatchDefaults, AControllerMadeWithoutALevelHasTheUsualTuning) {
+    const GameManager bare;
+    EXPECT_EQ(bare.probabilidadeItens, 10);
+    EXPECT_FLOAT_EQ(bare.incrementoDeTempoAoAcertar, 0.25f);
+    EXPECT_FLOAT_EQ(bare.maxTempoDeReacao, 5.0f);
+    EXPECT_FLOAT_EQ(bare.espacamentoEntreColunas, 4.0f);
+    EXPECT_FLOAT_EQ(bare.taxaDeReducaoDoTempo, 1.0f);
+    EXPECT_EQ(bare.ptsParaAumentoDaTaxaRedTmp, 100);
+}
+
+}  // namespace
+}  // namespace tolvane::match_test

@@ -148,11 +148,16 @@ TEST_F(HudBase, TheCoinCountUpStepsATenthEveryTenthOfASecondAndEndsOnTheTotal) {
     };
     const std::vector<Case> cases = {
         {100, 50, {"105", "110", "115", "120", "125", "130", "135", "140", "145", "150"}, 1.0f},
-        // Steps of 2; the thirteenth would pass the total, and the counter never shows more.
+        // Steps of 2: thirteen of them pass the total by one, and the final value follows.
         {100,
          25,
-         {"102", "104", "106", "108", "110", "112", "114", "116", "118", "120", "122", "124", "125"},
+         {"102", "104", "106", "108", "110", "112", "114", "116", "118", "120", "122", "124", "126", "125"},
          1.3f},
+        // Steps of 7: eleven, the last to 177, then 175.
+        {100, 75, {"107", "114", "121", "128", "135", "142", "149", "156", "163", "170", "177", "175"}, 1.1f},
+        // A tenth that divides the amount ends on the total and writes it once more (no change seen).
+        {0, 100, {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}, 1.0f},
+        {7, 5000, {"507", "1007", "1507", "2007", "2507", "3007", "3507", "4007", "4507", "5007"}, 1.0f},
         // Below ten coins the tenth is 0: counted one by one instead of never ending.
         {100, 5, {"101", "102", "103", "104", "105"}, 0.5f},
         {100, 0, {"100"}, 0.0f},

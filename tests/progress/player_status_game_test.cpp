@@ -112,16 +112,26 @@ TEST(MatchPlayerState, ALowerScoreKeepsTheBestAndStoresTheNewStars) {
                 testing::HasSubstr(R"({"nome":"Shopping","estrelas":3,"recorde":212,"desbloqueado":true})"));
 }
 
-TEST(MatchPlayerState, FinishingRemovesTheComponentAtTheEndOfTheFrame) {
+TEST(MatchPlayerState, FinishingRemovesTheComponentFromTheSceneButTheInstanceStaysUntilTheNextScenesState) {
     LevelScene scene;
     PlayerStatusGame& s = *scene.status;
     s.AddPonto(3);
     s.FinalizarPartida("Shopping", 0, MotivoGameOver::LADO_ERRADO);
     EXPECT_EQ(scene.jogador->GetComponent<PlayerStatusGame>(), nullptr) << "no longer present in the scene";
-    EXPECT_EQ(s.GetPontuacao(), 3) << "still readable until the frame ends";
-    scene.engine->Step(kFrame);
-    EXPECT_EQ(PlayerStatus::GetInstance(), nullptr);
+    for (int frame = 0; frame < 10; ++frame) scene.engine->Step(kFrame);
+    ASSERT_EQ(PlayerStatus::GetInstance(), &s) << "still the class-wide player state";
+    EXPECT_EQ(s.GetPontuacao(), 3);
     EXPECT_EQ(scene.prefs->FlushCount(), 1);
+
+    // A delivery after the match still lands in the record, as the shop hands it over.
+    PlayerStatus::GetInstance()->AdicionarItemAoInventorio(TipoItemInventario::MOEDAS, 100);
+    EXPECT_EQ(scene.prefs->FlushCount(), 2);
+    EXPECT_THAT(scene.Saved(), testing::StartsWith(R"({"m":600,)"));
+
+    // The next scene's player state replaces it.
+    PlayerStatusMenu* next = nullptr;
+    scene.engine->Build([&] { next = &scene.engine->CreateObject("Menu").AddComponent<PlayerStatusMenu>(); });
+    EXPECT_EQ(PlayerStatus::GetInstance(), next);
 }
 
 struct UnownedLevelCase {

@@ -47,20 +47,23 @@ Picture Load(const fs::path& file) {
 class WindowSmokeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
-            GTEST_SKIP() << "xvfb-run is not installed";
+        if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
     }
 
-    // The program in a 1280x720 window on a virtual screen; returns its log.
+    // The program in a 1280x720 window on a virtual screen of its own (tests run side by side);
+    // returns its log. A run that has not ended in two minutes is stopped, so the test fails with
+    // the log of how far it got instead of running into the suite's timeout.
     std::string Play(const std::string& args, const std::string& script) {
         WriteFile(folder / "script.txt", script);
         const std::string command = "MESA_SHADER_CACHE_DIR='" + (folder / "mesa").string() +
-                                    "' xvfb-run -a -s '-screen 0 1280x720x24' " + TOLVANE_BINARY + " " +
+                                    "' bash '" TOLVANE_XVFB "' timeout -s KILL 120 " + TOLVANE_BINARY + " " +
                                     args + " --script '" + (folder / "script.txt").string() +
                                     "' --data-dir '" + (folder / "data").string() + "' > '" +
                                     (folder / "log.txt").string() + "' 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        return platform::test_support::ReadFile(folder / "log.txt");
+        const int status = std::system(command.c_str());
+        std::string log = platform::test_support::ReadFile(folder / "log.txt");
+        EXPECT_EQ(status, 0) << log;
+        return log;
     }
 
     TempFolder folder;

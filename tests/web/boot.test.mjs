@@ -17,7 +17,8 @@ after(async () => {
 
 test("the boot shows the splash and reaches the menu, asking the time service on the page's origin", async () => {
   const context = await browser.newContext({ viewport: phone });
-  const watched = await openGame(context, site.origin);
+  // A seed, so the splash's screenshot shows the same picture every time.
+  const watched = await openGame(context, site.origin, { seed: 1 });
   await waitRunning(watched.page);
   const first = await probe(watched.page, "state");
   assert.equal(first.scene, "Splash");

@@ -28,7 +28,7 @@ async function setHidden(page, hidden) {
 test("a hidden tab pauses a running match, and a visible one resumes the game with the match paused", async () => {
   const context = await browser.newContext({ viewport: phone });
   // The bot plays, so that the match gets under way (a match waits for its first answer).
-  const watched = await openGame(context, site.origin, { scene: levels[1], bot: "0.3" });
+  const watched = await openGame(context, site.origin, { scene: levels[1], seed: 2, bot: "0.3" });
   await waitRunning(watched.page);
   await waitScene(watched.page, levels[1]);
   const running = await until("the match running", async () => {

@@ -19,7 +19,7 @@ void Component::SetEnabled(bool enabled) {
 
 SequenceId Component::StartSequence(Sequence sequence) {
     // Like a player's engine: an inactive object cannot run sequences; the routine is dropped.
-    if (!owner_->ActiveInHierarchy() || IsDestroyRequested()) return 0;
+    if (!owner_->ActiveInHierarchy() || !InScene()) return 0;
     hasSequences_ = true;
     return engine().Sequences().Start(std::move(sequence), this);
 }

@@ -54,6 +54,8 @@ class Component : public Object {
     bool IsActiveAndEnabled() const;
     // Destroy was asked for; the component goes at the end of the frame.
     bool IsDestroyRequested() const { return life_ >= Life::DestroyingLive; }
+    // Taken out of its scene by Engine::RemoveFromScene: still alive, but no search finds it.
+    bool RemovedFromScene() const { return removed_; }
     Life LifeState() const { return life_; }
 
     template <typename T>
@@ -92,6 +94,8 @@ class Component : public Object {
     bool IsLive() const {
         return life_ == Life::Enabled || life_ == Life::Started || life_ == Life::DestroyingLive;
     }
+    // What searches and the hooks see: neither destroyed nor taken out of the scene.
+    bool InScene() const { return !IsDestroyRequested() && !removed_; }
     bool WasCreated() const {
         return life_ != Life::Attached && life_ != Life::Asleep && life_ != Life::DestroyingUnborn;
     }
@@ -100,6 +104,7 @@ class Component : public Object {
     Life life_ = Life::Attached;
     bool enabled_ = true;
     bool hasSequences_ = false;
+    bool removed_ = false;
     bool skipsUpdate_ = false;
     bool skipsFixedUpdate_ = false;
     bool skipsLateUpdate_ = false;

@@ -40,7 +40,7 @@ class Engine::BuildBatch {
         std::vector<Component*> waking;
         waking.swap(engine_.pendingWake_);
         for (Component* component : waking) {
-            if (!component->IsDestroyRequested()) engine_.Wake(*component);
+            if (component->InScene()) engine_.Wake(*component);
         }
     }
 
@@ -143,7 +143,7 @@ void Engine::ActiveChanged(GameObject& object) {
     // Index loop: a hook may add components to this object.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
-        if (component.life_ == Life::Attached || component.IsDestroyRequested()) continue;
+        if (component.life_ == Life::Attached || !component.InScene()) continue;
         if (active) {
             Create(component);
             if (component.enabled_ && object.ActiveInHierarchy() && !component.IsLive()) Enable(component);
@@ -156,7 +156,7 @@ void Engine::ActiveChanged(GameObject& object) {
 
 void Engine::ComponentEnabledChanged(Component& component) {
     ComponentsChanged();
-    if (component.life_ == Life::Attached || component.IsDestroyRequested()) return;
+    if (component.life_ == Life::Attached || !component.InScene()) return;
     if (!component.gameObject().ActiveInHierarchy()) return;
     if (component.enabled_) {
         Create(component);
@@ -314,6 +314,14 @@ void Engine::Destroy(Component& component) {
     destroyComponents_.emplace_back(component);
 }
 
+void Engine::RemoveFromScene(Component& component) {
+    if (!component.InScene()) return;
+    ComponentsChanged();
+    component.removed_ = true;
+    if (component.IsLive()) Disable(component);
+    component.StopAllSequences();
+}
+
 void Engine::RequestDestroy(Component& component) {
     ComponentsChanged();
     switch (component.life_) {
@@ -445,6 +453,12 @@ void Engine::UnloadScene() {
         if (object->transform().Parent() == nullptr && !object->persistent_) Destroy(*object);
     }
     ProcessDestroys();
+}
+
+void Engine::SeedRandom(std::uint64_t seed) {
+    randomSeed_ = seed;
+    random_.Seed(seed);
+    Log::Write("Random seed: " + std::to_string(seed));
 }
 
 void Engine::BuildScene(const std::string& name) {

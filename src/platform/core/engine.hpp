@@ -118,6 +118,10 @@ class Engine {
     // Deferred: the removal takes effect at the end of the frame.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
+    // At once: the component gets no more hooks or sequences and no search finds it, yet it stays
+    // alive, its fields and operations usable through the references others hold, until its
+    // object is destroyed (with its scene at the latest).
+    void RemoveFromScene(Component& component);
 
     // Active objects only, as a player would see them.
     GameObject* FindObject(std::string_view name) const;
@@ -142,6 +146,11 @@ class Engine {
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     Random& GetRandom() { return random_; }
+    // The one way a run (or later a match) picks where the shared generator starts: seeds it and
+    // logs "Random seed: N", so that `--seed N` plays that game again.
+    void SeedRandom(std::uint64_t seed);
+    // The seed given last; Random::kDefaultSeed when nobody seeded it.
+    std::uint64_t RandomSeed() const { return randomSeed_; }
     // Chance for what only decorates a scene (background characters, props). It starts afresh from
     // the shared generator at every scene load without drawing from it, so a seed gives the same
     // play whatever the scenery draws.
@@ -208,6 +217,7 @@ class Engine {
     Time time_;
     PictureTable pictures_;
     Random random_;
+    std::uint64_t randomSeed_ = Random::kDefaultSeed;
     Random sceneryRandom_;
     Input input_;
     std::function<void(const Input&)> modalInput_;
@@ -252,7 +262,7 @@ const Engine::TypeSearch& Engine::SearchByType(bool includeInactive) const {
     if (search.version == componentsVersion_) return search;
     search.found.clear();
     for (Component* component : components_) {
-        if (component->IsDestroyRequested()) continue;
+        if (!component->InScene()) continue;
         if (!includeInactive && !component->IsActiveAndEnabled()) continue;
         if (auto* match = dynamic_cast<T*>(component))
             search.found.push_back(const_cast<std::remove_cv_t<T>*>(match));

@@ -92,8 +92,7 @@ T& GameObject::AddComponent(Args&&... args) {
 template <typename T>
 T* GameObject::GetComponent() const {
     for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get());
-            found != nullptr && !component->IsDestroyRequested()) {
+        if (auto* found = dynamic_cast<T*>(component.get()); found != nullptr && component->InScene()) {
             return found;
         }
     }
@@ -115,8 +114,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     std::vector<T*> result;
     if (!includeInactive && !activeInHierarchy_) return result;
     for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get());
-            found != nullptr && !component->IsDestroyRequested()) {
+        if (auto* found = dynamic_cast<T*>(component.get()); found != nullptr && component->InScene()) {
             result.push_back(found);
         }
     }

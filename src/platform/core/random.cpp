@@ -1,5 +1,6 @@
 #include "platform/core/random.hpp"
 
+#include <random>
 #include <utility>
 
 namespace platform {
@@ -20,6 +21,12 @@ std::uint64_t RotateLeft(std::uint64_t x, int k) {
 }
 
 }  // namespace
+
+std::uint64_t Random::EntropySeed() {
+    std::random_device device;
+    // random_device yields 32 bits at a time.
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
 
 void Random::Seed(std::uint64_t seed) {
     for (auto& word : state_) word = SplitMix(seed);

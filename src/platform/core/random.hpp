@@ -9,7 +9,12 @@ namespace platform {
 // library.
 class Random {
   public:
-    explicit Random(std::uint64_t seed = 0x70C0FFEEull) { Seed(seed); }
+    // Where a generator starts when nobody seeds it (tests): a run seeds the shared one itself.
+    static constexpr std::uint64_t kDefaultSeed = 0x70C0FFEEull;
+    explicit Random(std::uint64_t seed = kDefaultSeed) { Seed(seed); }
+
+    // A seed from the system's entropy (the browser's crypto source there), different at every call.
+    static std::uint64_t EntropySeed();
 
     void Seed(std::uint64_t seed);
     std::uint64_t NextBits();

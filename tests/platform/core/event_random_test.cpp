@@ -6,7 +6,9 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/event.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/trace.hpp"
 
 namespace platform {
 namespace {
@@ -148,6 +150,38 @@ TEST(Random, TheSceneryStreamStartsFromTheSharedSeedAtEverySceneLoad) {
     EXPECT_EQ(again.second, first.second);
     EXPECT_EQ(first.second, Draws(Random(9))) << "the scenery's draws shifted the shared generator";
     EXPECT_NE(load(10).first, first.first);
+}
+
+TEST(Random, EntropySeedsDifferAndSeedingTheEngineLogsTheSeedAndStartsThere) {
+    EXPECT_NE(Random::EntropySeed(), Random::EntropySeed());
+
+    std::vector<std::string> lines;
+    Log::SetCapture([&](std::string_view line) { lines.emplace_back(line); });
+    Engine engine(nullptr);
+    EXPECT_EQ(engine.RandomSeed(), Random::kDefaultSeed);
+    engine.SeedRandom(18446744073709551615ull);
+    Log::SetCapture({});
+    EXPECT_EQ(lines, std::vector<std::string>{"Random seed: 18446744073709551615"});
+    EXPECT_EQ(engine.RandomSeed(), 18446744073709551615ull);
+    Random expected(18446744073709551615ull);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(engine.GetRandom().NextBits(), expected.NextBits());
+}
+
+TEST(Trace, ATopicsLinesAreLoggedOnlyWhileItIsOnAndANewRunTurnsItOff) {
+    std::vector<std::string> lines;
+    Log::SetCapture([&](std::string_view line) { lines.emplace_back(line); });
+    {
+        Engine engine(nullptr);
+        Trace::Write("queue", "side left");
+        Trace::Enable("queue");
+        Trace::Write("queue", "side right");
+        Trace::Write("other", "unasked");
+    }
+    Engine next(nullptr);
+    EXPECT_FALSE(Trace::On("queue"));
+    Trace::Write("queue", "side left");
+    Log::SetCapture({});
+    EXPECT_EQ(lines, std::vector<std::string>{"queue: side right"});
 }
 
 }  // namespace

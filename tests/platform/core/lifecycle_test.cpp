@@ -216,6 +216,41 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(engine.FindObject("v"), nullptr);
 }
 
+TEST_F(LifecycleTest, AComponentRemovedFromItsSceneGetsNoCallsAndIsFoundByNoSearchYetLivesWithItsObject) {
+    Recorder& removed = Make("r");
+    auto& neighbour = removed.gameObject().AddComponent<Recorder>(journal, "n");
+    WeakRef<Recorder> ref{removed};
+    engine.Step(kFrame);
+    Take();
+
+    engine.RemoveFromScene(removed);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r:disable"})) << "at once";
+    EXPECT_TRUE(removed.RemovedFromScene());
+    EXPECT_EQ(removed.gameObject().GetComponent<Recorder>(), &neighbour);
+    EXPECT_EQ(engine.FindObjectsOfType<Recorder>(true), (std::vector<Recorder*>{&neighbour}));
+    EXPECT_EQ(removed.StartSequence([]() -> Sequence { co_return; }()), 0u) << "no sequence of its own";
+
+    // Neither enabling it, nor hiding and showing its object, nor frames bring it back.
+    removed.SetEnabled(false);
+    removed.SetEnabled(true);
+    removed.gameObject().SetActive(false);
+    removed.gameObject().SetActive(true);
+    engine.Step(kFrame);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"n:disable", "n:enable", "n:fixed", "n:update", "n:late"}));
+    EXPECT_TRUE(ref) << "alive, and reachable through the references others hold";
+    removed.configured = 3;
+    EXPECT_EQ(ref.Get()->configured, 3);
+
+    // It goes with its object, once, with its destroy hook.
+    engine.RemoveFromScene(removed);
+    engine.Destroy(removed.gameObject());
+    engine.Step(kFrame);
+    std::vector<std::string> last = Take();
+    std::sort(last.begin(), last.end());  // the two die in no set order
+    EXPECT_EQ(last, (std::vector<std::string>{"n:destroy", "n:disable", "r:destroy"}));
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(LifecycleTest, DestroyingAParentTakesItsChildrenAndASingleComponentLeavesTheObject) {
     Recorder& parent = Make("p");
     Recorder& child = Make("c", &parent.transform());
