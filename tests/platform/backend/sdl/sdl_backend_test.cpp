@@ -75,23 +75,25 @@ class ForkWatch {
     static inline std::atomic<int> mostThreads_{0};
 };
 
-TEST_F(SdlBackendTest, NoOtherThreadRunsWhenSdlStartsAndMayFork) {
-    TearDown();
+// Not in the fixture: SDL tries its D-Bus start once a process, so this start must be the first.
+TEST(SdlStartTest, NoOtherThreadRunsWhenSdlStartsAndMayFork) {
     // With no session bus, SDL's D-Bus start forks a helper: the case where another thread hurts.
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const std::optional<std::string> savedBus = bus != nullptr ? std::optional<std::string>(bus) : std::nullopt;
+    const std::optional<std::string> savedBus =
+        bus != nullptr ? std::optional<std::string>(bus) : std::nullopt;
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     const int before = ForkWatch::Threads();
     int forks = 0;
     int most = 0;
+    SdlBackend::CreateResult started;
     {
         ForkWatch watch;
-        Open(sdl_test::SmallWindow());  // the font is looked up: the fixture names no font file
+        started = SdlBackend::Create(sdl_test::SmallWindow());  // names no font file: it is looked up
         forks = watch.Forks();
         most = watch.MostThreads();
     }
     if (savedBus) setenv("DBUS_SESSION_BUS_ADDRESS", savedBus->c_str(), 1);
-    ASSERT_TRUE(backend);
+    ASSERT_TRUE(started.backend) << started.error;
     if (forks == 0) GTEST_SKIP() << "SDL's start forked nothing here";
     EXPECT_EQ(most, before) << forks << " fork(s) during the start";
 }
