@@ -73,7 +73,7 @@ target_link_libraries(tolvane_web PRIVATE tolvane_game)
 set_target_properties(tolvane_web PROPERTIES
   OUTPUT_NAME tolvane
   SUFFIX ".js"
-  RUNTIME_OUTPUT_DIRECTORY "${TOLVANE_WEB_SITE_DIR}")
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/program")
 target_link_options(tolvane_web PRIVATE
   -fexceptions
   -sENVIRONMENT=web
@@ -82,16 +82,23 @@ target_link_options(tolvane_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sTOTAL_STACK=1048576
-  "-sEXPORTED_FUNCTIONS=['_main','_tolvane_probe']"
+  "-sEXPORTED_FUNCTIONS=['_main','_tolvane_probe','_tolvane_page_state']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']"
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   ${TOLVANE_WEB_LINK_OPTIONS})
 set_property(TARGET tolvane_web APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets/XML/conquistas.xml")
 
-# The page and what it loads beside the program, copied on every build so edits show at once.
+# The site: the page, the program under hashed names, the icons, the service worker and the
+# compressed copies (cmake/FinishSite.cmake), made afresh on every build so edits show at once.
+# The icons come from a desktop tool (the release preset's tolvane-app-icons): the game's own
+# picture code, run at build time.
+set(TOLVANE_APP_ICONS "${CMAKE_SOURCE_DIR}/build/release/tolvane-app-icons" CACHE FILEPATH
+  "The desktop tool that draws the home-screen icons")
+find_program(TOLVANE_BROTLI brotli REQUIRED)
+find_program(TOLVANE_GZIP gzip REQUIRED)
 add_custom_target(tolvane_site ALL
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${TOLVANE_WEB_SITE_DIR}"
-  COMMAND ${CMAKE_COMMAND} -DFROM=${CMAKE_SOURCE_DIR}/web -DTO=${TOLVANE_WEB_SITE_DIR}
-          -P ${CMAKE_SOURCE_DIR}/cmake/CopySite.cmake
+  COMMAND ${CMAKE_COMMAND} -DFROM=${CMAKE_SOURCE_DIR}/web -DPROGRAM=${CMAKE_BINARY_DIR}/program
+          -DTO=${TOLVANE_WEB_SITE_DIR} -DICONS=${TOLVANE_APP_ICONS} -DBROTLI=${TOLVANE_BROTLI}
+          -DGZIP=${TOLVANE_GZIP} -P ${CMAKE_SOURCE_DIR}/cmake/FinishSite.cmake
   VERBATIM)
 add_dependencies(tolvane_site tolvane_web)

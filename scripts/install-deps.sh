@@ -19,8 +19,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing (scripts/fuzz.sh): clang 14 with libFuzzer and the sanitizers' runtimes
   clang libclang-rt-14-dev
-  # the browser build (preset "web"): Emscripten, whose optimiser needs acorn
-  emscripten node-acorn
+  # the browser build (preset "web"): Emscripten, whose optimiser needs acorn; brotli and gzip for
+  # the site's compressed copies
+  emscripten node-acorn brotli gzip
   # the browser tests (tests/web): headless Chromium, driven from Node.js
   chromium
 )

@@ -6,11 +6,8 @@
 # SECONDS_PER_RUN (default 10) sets each level's length; RUNS (default 5) the first-frame runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset web >/dev/null
-cmake --build --preset web
-cmake --preset release >/dev/null
-cmake --build --preset release --target tolvane_window_bench tolvane-time-service
+bash scripts/web.sh --build
+cmake --build --preset release --target tolvane_window_bench
 
 seconds="${SECONDS_PER_RUN:-10}"
 runs="${RUNS:-5}"

@@ -5,10 +5,6 @@
 # screens land in build/web-shots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset web >/dev/null
-cmake --build --preset web
-cmake --preset release >/dev/null
-cmake --build --preset release --target tolvane-time-service
+bash scripts/web.sh --build
 cd tests/web
 node --test --test-concurrency=1 --test-reporter=spec "$@" ./*.test.mjs

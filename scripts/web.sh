@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/web.sh [--build] [--port N]: installs what is missing, builds the browser build (preset
-# "web") into build/web/ and serves that folder on 127.0.0.1 with the local time service, which
+# "web") into build/web/ and serves that folder (each file compressed as the browser takes it) on 127.0.0.1 with the local time service, which
 # answers the daily gift's /time.php on the same origin. --build only builds. --port N (default
 # 47800, where the desktop game asks too) picks the port.
 set -euo pipefail
@@ -22,14 +22,16 @@ while [ $# -gt 0 ]; do
 done
 
 bash scripts/install-deps.sh
+# The desktop tools first: the site's icons are drawn by tolvane-app-icons, and the time service
+# serves the site.
+cmake --preset release >/dev/null
+cmake --build --preset release --target tolvane-time-service tolvane-app-icons
 cmake --preset web >/dev/null
 cmake --build --preset web
 if [ "$build_only" -eq 1 ]; then
-  echo "web.sh: built build/web/ (serve it with any static server, or run bash scripts/web.sh)"
+  echo "web.sh: built build/web/ (serve it with any static server that sends the .br/.gz copies, or run bash scripts/web.sh)"
   exit 0
 fi
 
-cmake --preset release >/dev/null
-cmake --build --preset release --target tolvane-time-service
 echo "web.sh: open http://127.0.0.1:$port/ in a browser (Ctrl+C stops the server)"
 exec build/release/tolvane-time-service --host 127.0.0.1 --port "$port" --static build/web

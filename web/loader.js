@@ -1,10 +1,15 @@
 // Starts the game on this page: checks what the browser must offer, takes the one-game lock,
-// downloads and compiles tolvane.wasm behind a loading bar, then hands the canvas to tolvane.js.
-// Whatever stops the start is shown on the page, never a blank one. body[data-state] says where
-// the page is: starting, loading, running, error or second-tab.
+// downloads and compiles the program (tolvane.<hash>.wasm) behind a loading bar, then hands the
+// canvas to tolvane.<hash>.js. Whatever stops the start is shown on the page, never a blank one.
+// body[data-state] says where the page is: starting, loading, running, error, second-tab or ended.
+// Around the game it is an app (page-app.js): offline and updates, install, full screen, the
+// screen kept awake.
 "use strict";
 
 (() => {
+  const app = window.tolvanePageApp;
+  const texts = app.texts;
+  const build = document.documentElement.dataset;
   const page = {
     canvas: document.getElementById("canvas"),
     loading: document.getElementById("loading"),
@@ -13,6 +18,7 @@
     message: document.getElementById("message"),
     messageTitle: document.getElementById("message-title"),
     messageText: document.getElementById("message-text"),
+    messageButton: document.getElementById("message-button"),
   };
   // The program's last lines on standard error, to explain an early end.
   const recentErrors = [];
@@ -22,19 +28,34 @@
     document.body.dataset.state = state;
   }
 
-  function show(state, title, text) {
+  // `action`: {label, run} for the message's one button, or none.
+  function show(state, title, text, action) {
     if (stopped) return;
-    stopped = state === "error" || state === "second-tab";
+    stopped = state === "error" || state === "second-tab" || state === "ended";
     setState(state);
     page.loading.hidden = true;
     page.canvas.hidden = true;
     page.messageTitle.textContent = title;
     page.messageText.textContent = text;
+    page.messageButton.hidden = !action;
+    if (action) {
+      page.messageButton.textContent = action.label;
+      page.messageButton.onclick = action.run;
+    }
     page.message.hidden = false;
+    app.stopped();
+    if (action) page.messageButton.focus();
   }
 
   function fail(text) {
     show("error", "Tolvane cannot start", text);
+  }
+
+  // A download that failed may work the next time (a network that came back): offer it again.
+  // The browser's own reason (English, whatever the game speaks) goes to the log, not the page.
+  function failLoading(text) {
+    console.log(`page: the game could not be loaded: ${text}`);
+    show("error", texts.loadFailed, "", { label: texts.retry, run: () => window.location.reload() });
   }
 
   function progress(fraction, text) {
@@ -77,13 +98,13 @@
         const { done, value } = await reader.read();
         if (done) {
           performance.mark("tolvane:downloaded");
-          progress(1, "Starting…");
+          progress(1, "");
           controller.close();
           return;
         }
         received += value.byteLength;
         progress(announced ? received / announced : null,
-          announced ? `Loading… ${megabytes(received)} of ${megabytes(announced)}` : `Loading… ${megabytes(received)}`);
+          announced ? `${megabytes(received)} / ${megabytes(announced)}` : megabytes(received));
         controller.enqueue(value);
       },
       cancel(reason) {
@@ -102,18 +123,29 @@
       script.src = url;
       script.async = true;
       script.onload = resolve;
-      script.onerror = () => reject(new Error(`${url} could not be loaded`));
+      script.onerror = () => reject(new Error(`${url}`));
       document.body.appendChild(script);
     });
   }
 
-  function startGame(args) {
+  // After the browser has painted what the page shows now: work that follows cannot hold back the
+  // first picture of the page.
+  function afterPaint() {
+    return new Promise(resolve => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  }
+
+  async function startGame(args) {
     setState("loading");
     const download = new AbortController();
-    const compiled = compileWasm("tolvane.wasm", download.signal);
-    compiled.catch(error => fail(`The game could not be downloaded: ${error.message}`));
-    // Checked while the program downloads: a browser's first WebGL context can take a while.
-    if (!hasWebGl2()) {
+    const compiled = compileWasm(build.wasm, download.signal);
+    compiled.catch(error => failLoading(error.message));
+    // Checked while the program downloads, once the loading bar shows: a browser's first WebGL
+    // context can take a while (it may start the browser's GPU process).
+    await afterPaint();
+    performance.mark("tolvane:webgl-check");
+    const webgl2 = hasWebGl2();
+    performance.measure("tolvane:webgl-check", "tolvane:webgl-check");
+    if (!webgl2) {
       fail("This browser does not offer WebGL 2, which Tolvane draws with.\n" +
         "Try a current Chrome, Edge, Firefox or Safari, and check that hardware acceleration is turned on.");
       download.abort();
@@ -137,17 +169,18 @@
             window.tolvaneMemory = Object.values(instance.exports).find(value => value instanceof WebAssembly.Memory);
             receive(instance, module);
           }))
-          .catch(error => fail(`The game could not be started: ${error.message}`));
+          .catch(error => failLoading(error.message));
         return {};  // the exports come later, through receive
       },
       onRuntimeInitialized() {
         performance.mark("tolvane:runtime-ready");
-        progress(1, "Starting…");
+        progress(1, "");
         // The game's own splash takes over from its first frame.
         requestAnimationFrame(() => {
           if (stopped) return;
           page.loading.hidden = true;
           setState("running");
+          app.running(() => window.Module.ccall("tolvane_page_state", "string", [], []));
         });
       },
       // The game refused to start (a bad parameter value, an unknown scene): its own words.
@@ -157,15 +190,20 @@
       onAbort(what) {
         fail(`The game stopped: ${what}`);
       },
+      // The player quit (Escape on the menu): the program has stopped for good; a new start is a
+      // new page.
+      onGameEnded() {
+        show("ended", texts.gameEnded, "", { label: texts.startAgain, run: () => window.location.reload() });
+      },
       onExit(code) {
         if (code === 0) {
-          show("ended", "Tolvane has ended", "Reload the page to play again.");
+          window.Module.onGameEnded();
         } else {
           fail(recentErrors.length ? recentErrors.join("\n") : `The game ended with status ${code}.`);
         }
       },
     };
-    loadScript("tolvane.js").catch(error => fail(error.message));
+    loadScript(build.program).catch(error => failLoading(error.message));
   }
 
   window.addEventListener("error", event => {
@@ -178,6 +216,7 @@
   // A long press must not open the browser's menu over the game.
   page.canvas.addEventListener("contextmenu", event => event.preventDefault());
 
+  progress(0, "");
   const query = tolvaneArgumentsFromQuery(window.location.search);
   if (query.error) {
     fail(query.error);
@@ -187,17 +226,28 @@
   if (!navigator.locks) {
     // Only on a page that is not a secure context (plain http from another host).
     console.log("page: no Web Locks here; a second tab would not be stopped");
-    startGame(query.args);
+    app.applyWaitingUpdate().then(applied => {
+      if (!applied) startGame(query.args);
+    });
     return;
   }
-  navigator.locks.request("tolvane", { ifAvailable: true }, lock => {
+  // A tab of the game closed just before this page came up may still hold the lock for a moment
+  // (a page from the service worker's cache comes up at once): ask a few times before saying so.
+  const askLock = attemptsLeft => navigator.locks.request("tolvane", { ifAvailable: true }, async lock => {
+    if (!lock && attemptsLeft > 0) {
+      window.setTimeout(() => askLock(attemptsLeft - 1), 200);
+      return undefined;
+    }
     if (!lock) {
       show("second-tab", "Tolvane is already open",
         "Tolvane is running in another tab or window of this browser.\n" +
         "Play there, or close it and reload this page.");
       return undefined;
     }
+    // A new build that waited for this start takes over first (the page comes again from it).
+    if (await app.applyWaitingUpdate()) return new Promise(() => {});
     startGame(query.args);
     return new Promise(() => {});  // held for as long as the page lives
   });
+  askLock(5);
 })();

@@ -10,6 +10,7 @@
 #include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
 #include "app/desktop_services.hpp"
+#include "app/frame_step.hpp"
 #include "app/quit_signal.hpp"
 #include "app/run_loop.hpp"
 #include "app/script_player.hpp"
@@ -46,13 +47,9 @@ void RunHeadless(RunLoop& loop, const std::string& scene) {
         std::chrono::duration<double>(frameTime));
     auto nextFrame = std::chrono::steady_clock::now();
 
+    FrameDuties duties{player, loop.bot, controls, nullptr, loop.startReport, &QuitSignal::Received};
     for (long long frame = 0; frames < 0 || frame < frames; ++frame) {
-        player.ApplyDue(engine.GetTime().UnscaledTime());
-        if (player.QuitRequested() || QuitSignal::Received()) break;
-        if (loop.bot) loop.bot->BeforeFrame();
-        engine.Step(frameTime);
-        if (loop.startReport != nullptr) loop.startReport->FramePresented(engine.ActiveSceneName());
-        if (DeviceQuit(engine)) break;
+        if (!RunFrame(engine, duties, frameTime)) break;
         if (paced) {
             nextFrame += frameDuration;
             std::this_thread::sleep_until(nextFrame);

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "app/game_run.hpp"
+#include "app/web_page.hpp"
 #include "app/web_services.hpp"
 #include "platform/backend/web/web_backend.hpp"
 #include "platform/core/engine.hpp"
@@ -94,6 +95,8 @@ std::unique_ptr<WebProgram> WebProgram::Start(const Options& options, std::strin
     program->controls_ = std::make_unique<ControlsOf<platform::WebBackend>>(backend);
     program->loop_.emplace(RunLoop{engine, program->options_, Script{}, program->bot_});
     program->player_ = std::make_unique<ScriptPlayer>(Script{}, engine, *program->controls_);
+    program->duties_ =
+        std::make_unique<FrameDuties>(FrameDuties{*program->player_, program->bot_, *program->controls_});
     StartBot(*program->loop_, *program->controls_);
     return program;
 }
@@ -137,15 +140,13 @@ void WebProgram::Frame() {
         Stop();
         return;
     }
-    player_->ApplyDue(engine.GetTime().UnscaledTime());
-    if (bot_) bot_->BeforeFrame();
     // Unlimited frames wait for the GPU each time too: queued ahead without end, the browser's GPU
     // work would fall seconds behind the game.
     const bool measuring = times_.Measuring();
     backend_->SetFinishFrames(measuring || !frameLimit_);
-    engine.Step(frameTime);
+    const bool goesOn = RunFrame(engine, *duties_, frameTime);
     if (measuring) times_.Add(emscripten_get_now() - now);
-    if (player_->QuitRequested() || DeviceQuit(engine)) Stop();
+    if (!goesOn) Stop();
 }
 
 void WebProgram::Stop() {
@@ -153,6 +154,7 @@ void WebProgram::Stop() {
     stopped_ = true;
     emscripten_cancel_main_loop();
     FinishRun(*engine_, bot_);
+    TellPageGameEnded(0);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
 #include "app/command_line.hpp"
+#include "app/frame_step.hpp"
 #include "app/frame_times.hpp"
 #include "app/run_loop.hpp"
 #include "app/script_player.hpp"
@@ -53,6 +54,7 @@ class WebProgram {
     std::optional<RunLoop> loop_;
     std::unique_ptr<ControlsOf<platform::WebBackend>> controls_;
     std::unique_ptr<ScriptPlayer> player_;
+    std::unique_ptr<FrameDuties> duties_;
     FrameTimes times_;
     double lastFrameMs_ = -1.0;
     bool frameLimit_ = true;

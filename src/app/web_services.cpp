@@ -8,6 +8,7 @@
 #include "platform/services/local_game_services.hpp"
 #include "platform/services/push_notifications.hpp"
 #include "platform/services/simulated_host_activity.hpp"
+#include "platform/services/web/browser_file_exchange.hpp"
 #include "platform/services/web/browser_storage.hpp"
 #include "platform/services/web/browser_timer.hpp"
 #include "platform/services/web/fetch_http_client.hpp"
@@ -40,6 +41,7 @@ std::unique_ptr<platform::Services> MakeWebServices(const Settings& settings) {
             platform::browser::RunLater(delay, std::move(send));
         });
     services->push = std::make_shared<platform::LocalPushNotifications>();
+    services->files = std::make_shared<platform::BrowserFileExchange>();
     return services;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/backend_controls.hpp"
+#include "app/frame_step.hpp"
 #include "app/quit_signal.hpp"
 #include "app/screenshot_series.hpp"
 #include "app/script_player.hpp"
@@ -62,16 +63,11 @@ int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config)
     // the clock, one measured frame at a time.
     const bool fixedSteps = loop.options.frameTimeGiven;
     float frameTime = fixedSteps ? loop.options.frameTime : 1.0f / 60.0f;
-    while (!window.QuitRequested() && !DeviceQuit(engine) && !QuitSignal::Received()) {
+    FrameDuties duties{
+        player, loop.bot, controls, series ? &*series : nullptr, loop.startReport, &QuitSignal::Received};
+    while (!window.QuitRequested()) {
         if (loop.options.seconds && engine.GetTime().UnscaledTime() >= *loop.options.seconds - 1e-9) break;
-        player.ApplyDue(engine.GetTime().UnscaledTime());
-        if (player.QuitRequested()) break;
-        if (loop.bot) loop.bot->BeforeFrame();
-        if (series) {
-            if (auto file = series->Due(engine.GetTime().UnscaledTime())) window.RequestScreenshot(*file);
-        }
-        engine.Step(frameTime);
-        if (loop.startReport != nullptr) loop.startReport->FramePresented(engine.ActiveSceneName());
+        if (!RunFrame(engine, duties, frameTime)) break;
         if (!fixedSteps) frameTime = window.NextFrameTime();
     }
     if (auto* desktop = dynamic_cast<platform::DesktopDevice*>(engine.GetServices().device.get())) {

@@ -7,6 +7,7 @@
 #include "content/menu_sounds.hpp"
 #include "content/pictures.hpp"
 #include "content/save_notice.hpp"
+#include "content/turn_device_notice.hpp"
 #include "content/ui_audio_helper_template.hpp"
 #include "platform/core/engine.hpp"
 
@@ -23,6 +24,7 @@ void RegisterContent(platform::Engine& engine) {
     RegisterLevels(engine);
     RegisterMenuScenes(engine);
     WatchSaving(engine);
+    WatchOrientation(engine);
 }
 
 void StartMakingSounds() {

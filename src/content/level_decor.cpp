@@ -10,6 +10,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
+#include "scenery/obstaculo.hpp"
 
 namespace content {
 namespace {
@@ -185,6 +186,8 @@ void AddWinter(platform::Engine& engine, LevelDecor& decor) {
     for (int i = 0; i < 7; ++i) {
         const float x = -27.0f + static_cast<float>(i) * 9.0f;
         GameObject& tree = Prop(engine, "pinheiro", Vec3{x, 0.0f, 15.0f + static_cast<float>(i % 2) * 3.0f});
+        // The lower canopy's ground, to the corners of its square.
+        tree.AddComponent<tolvane::Obstaculo>().raio = 2.9f;
         AddPart(tree, "tronco", SharedMesh::Cylinder(0.3f, 1.2f, 8), trunk, Vec3{0.0f, 0.6f, 0.0f});
         AddPart(tree, "copa", SharedMesh::Cone(2.0f, 3.2f, 12), pine, Vec3{0.0f, 2.6f, 0.0f});
         AddPart(tree, "copaAlta", SharedMesh::Cone(1.5f, 2.6f, 12), pine, Vec3{0.0f, 4.2f, 0.0f});
@@ -202,6 +205,7 @@ void AddWinter(platform::Engine& engine, LevelDecor& decor) {
     for (int i = 0; i < 3; ++i) {
         GameObject& snowman =
             Prop(engine, "bonecoDeNeve", Vec3{-12.0f + static_cast<float>(i) * 12.0f, 0.0f, 9.0f});
+        snowman.AddComponent<tolvane::Obstaculo>().raio = 1.2f;
         AddPart(snowman, "base", SharedMesh::Sphere(0.8f, 12, 8), snow, Vec3{0.0f, 0.8f, 0.0f});
         AddPart(snowman, "corpo", SharedMesh::Sphere(0.55f, 12, 8), snow, Vec3{0.0f, 1.95f, 0.0f});
         AddPart(snowman, "cabeca", SharedMesh::Sphere(0.38f, 12, 8), snow, Vec3{0.0f, 2.75f, 0.0f});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/safe_area_margin.hpp"
 #include "content/ui_layout.hpp"
 #include "match/game_manager.hpp"
 #include "platform/core/engine.hpp"
@@ -39,11 +40,14 @@ constexpr Color kEstrela{1.0f, 0.85f, 0.10f, 1.0f};
 constexpr Color kMao{1.0f, 0.90f, 0.75f, 1.0f};
 constexpr Color kBotaoTwitter{0.11f, 0.63f, 0.95f, 1.0f};
 
-// The final screen's two rows of buttons, as offsets from the screen's middle. The layout keeps its
-// height on every screen, so the banner strip always takes the bottom 90 of its 720: the lower
-// row's bottom edge (-210 - 45, so 105 above the bottom) stays clear of it.
-constexpr float kLinhaPrincipal = -105.0f;
-constexpr float kLinhaSocial = -210.0f;
+// The final screen's two rows of buttons, as offsets from the screen's middle (the layout is 720
+// high): the lower row's 90-high buttons stand just clear of the banner strip, the upper one above it.
+// On a screen at least twice as wide as tall (a phone on its side) the HUD blends its scaler and
+// keeps only about 620 of its 720 in height while the banner keeps its own scale, so both rows, and
+// everything above them, stand 30 higher than a 720-high layout would need.
+constexpr float kAcimaNaTelaLarga = 30.0f;
+constexpr float kLinhaSocial = ui::AcimaDaFaixa(90.0f) - 360.0f + kAcimaNaTelaLarga;
+constexpr float kLinhaPrincipal = kLinhaSocial + 105.0f;
 
 using ui::Group;
 using ui::GroupAt;
@@ -125,6 +129,11 @@ void BuildInMatch(GameObject& root, tolvane::HUDHelperGame& hud) {
     maoDireita.gameObject().SetActive(false);
     hud.maoEsquerda = &maoEsquerda;
     hud.maoDireita = &maoDireita;
+    // The gates and their hints keep clear of a notch at the side the phone is held by.
+    for (GameObject* widget : {&hud.btEsquerda->gameObject(), &hud.btDireita->gameObject(),
+                               &maoEsquerda.gameObject(), &maoDireita.gameObject()}) {
+        ManterNaAreaSegura(*widget);
+    }
     hud.lbSeta = "hud/seta";
 }
 
@@ -169,6 +178,7 @@ void BuildPauseButton(GameObject& root, tolvane::HUDHelperGame& hud) {
     hud.lbRetomar =
         &Icon(hud.btPause->gameObject(), "lbRetomar", platform::colors::kBlack, Vec2{56.0f}, "hud/seta");
     hud.lbRetomar->gameObject().SetActive(false);
+    ManterNaAreaSegura(hud.btPause->gameObject());
     hud.btPause->gameObject().SetActive(false);
 }
 
@@ -195,9 +205,9 @@ void BuildFinalScreen(GameObject& root, tolvane::HUDHelperGame& hud) {
     hud.grupoGameOver = &fim;
 
     hud.textoResultados =
-        &Label(fim, "textoResultados", 52.0f, Vec2{0.5f}, Vec2{0.0f, 250.0f}, Vec2{700.0f, 70.0f});
+        &Label(fim, "textoResultados", 52.0f, Vec2{0.5f}, Vec2{0.0f, 262.0f}, Vec2{700.0f, 70.0f});
 
-    GameObject& estrelas = GroupAt(fim, "estrelasIco", Vec2{0.5f}, Vec2{0.0f, 250.0f}, Vec2{560.0f, 100.0f});
+    GameObject& estrelas = GroupAt(fim, "estrelasIco", Vec2{0.5f}, Vec2{0.0f, 255.0f}, Vec2{560.0f, 100.0f});
     for (int i = 0; i < 5; ++i) {
         auto& estrela =
             Placed(UI::CreateImage(estrelas, "estrela" + std::to_string(i), "hud/estrela", kEstrela),
@@ -207,18 +217,18 @@ void BuildFinalScreen(GameObject& root, tolvane::HUDHelperGame& hud) {
         hud.estrelasIco.push_back(&estrela);
     }
 
-    hud.pontosFinal = &Label(fim, "pontosFinal", 72.0f, Vec2{0.5f}, Vec2{0.0f, 140.0f}, Vec2{400.0f, 90.0f});
-    hud.recordeFinal = &Label(fim, "recordeFinal", 30.0f, Vec2{0.5f}, Vec2{0.0f, 75.0f}, Vec2{600.0f, 40.0f});
-    hud.moedasFinal = &Label(fim, "moedasFinal", 36.0f, Vec2{0.5f}, Vec2{0.0f, 20.0f}, Vec2{300.0f, 48.0f});
+    hud.pontosFinal = &Label(fim, "pontosFinal", 72.0f, Vec2{0.5f}, Vec2{0.0f, 163.0f}, Vec2{400.0f, 90.0f});
+    hud.recordeFinal = &Label(fim, "recordeFinal", 30.0f, Vec2{0.5f}, Vec2{0.0f, 100.0f}, Vec2{600.0f, 40.0f});
+    hud.moedasFinal = &Label(fim, "moedasFinal", 36.0f, Vec2{0.5f}, Vec2{0.0f, 48.0f}, Vec2{300.0f, 48.0f});
 
     // The coin-doubling offer and its results; this edition shows only the no-bonus line.
     hud.textoSemBonus =
-        &Label(fim, "textoSemBonus", 26.0f, Vec2{0.5f}, Vec2{0.0f, -35.0f}, Vec2{600.0f, 36.0f});
+        &Label(fim, "textoSemBonus", 26.0f, Vec2{0.5f}, Vec2{0.0f, -5.0f}, Vec2{600.0f, 36.0f});
     hud.lbDobrarMoedas =
-        &Label(fim, "lbDobrarMoedas", 26.0f, Vec2{0.5f}, Vec2{-60.0f, -35.0f}, Vec2{400.0f, 36.0f});
+        &Label(fim, "lbDobrarMoedas", 26.0f, Vec2{0.5f}, Vec2{-60.0f, -5.0f}, Vec2{400.0f, 36.0f});
     hud.btAssistirVideo =
-        &IconButton(fim, "btAssistirVideo", kBotao, Vec2{0.5f}, Vec2{200.0f, -35.0f}, Vec2{90.0f, 50.0f});
-    hud.moedasBonus = &Label(fim, "moedasBonus", 26.0f, Vec2{0.5f}, Vec2{0.0f, -35.0f}, Vec2{400.0f, 36.0f});
+        &IconButton(fim, "btAssistirVideo", kBotao, Vec2{0.5f}, Vec2{200.0f, -5.0f}, Vec2{90.0f, 50.0f});
+    hud.moedasBonus = &Label(fim, "moedasBonus", 26.0f, Vec2{0.5f}, Vec2{0.0f, -5.0f}, Vec2{400.0f, 36.0f});
     hud.lbDobrarMoedas->gameObject().SetActive(false);
     hud.btAssistirVideo->gameObject().SetActive(false);
     hud.moedasBonus->gameObject().SetActive(false);

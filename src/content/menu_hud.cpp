@@ -4,7 +4,10 @@
 
 #include "base/texts/textos.hpp"
 #include "base/texts/textos_menu_opcoes.hpp"
+#include "content/carousel_swipe.hpp"
 #include "content/menu_style.hpp"
+#include "content/progress_exchange.hpp"
+#include "content/safe_area_margin.hpp"
 #include "content/shown_with.hpp"
 #include "content/table_text.hpp"
 #include "content/ui_layout.hpp"
@@ -40,6 +43,12 @@ constexpr const char* kEstudio = "Tolvane Studio";
 constexpr Vec2 kBaixo{0.5f, 0.0f};
 constexpr Vec2 kTopoEsquerda{0.0f, 1.0f};
 constexpr Vec2 kTopoDireita{1.0f, 1.0f};
+
+// The carousel's select and unlock buttons stand just clear of the banner strip, which the menu keeps
+// once a level has been played; the level's name, stars and best stand above them.
+constexpr float kAlturaBotaoNivel = 110.0f;
+constexpr float kLinhaBotaoNivel = AcimaDaFaixa(kAlturaBotaoNivel);
+constexpr float kLinhaNivel = kLinhaBotaoNivel + 133.0f;
 
 // A round-cornered-looking icon button: a coloured square with a white picture.
 Button& IconButton(GameObject& parent, std::string name, Color color, std::string picture, Vec2 anchor,
@@ -92,6 +101,7 @@ void BuildTopBar(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager&
     hud.btAvaliarJogo = &IconButton(root, "btAvaliarJogo", st::kVermelho, "menu/coracao", kTopoDireita,
                                     Vec2{-380.0f, -60.0f}, 90.0f);
     hud.btAvaliarJogo->AddListener([&menu] { menu.AvaliarJogo(); });
+    for (Button* edge : {&opcoes, &loja, &social, hud.btAvaliarJogo}) ManterNaAreaSegura(edge->gameObject());
 
     // Swings while a gift waits; the HUD shows it.
     hud.botaoPresente = &IconButton(root, "botaoPresente", st::kVermelho, "menu/presente", kTopoEsquerda,
@@ -117,15 +127,23 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
     hud.btDireita = &IconButton(grupo, "btDireita", Color{1.0f, 1.0f, 1.0f, 0.85f}, "menu/seta_direita",
                                 Vec2{1.0f, 0.5f}, Vec2{-80.0f, -20.0f}, 110.0f, st::kEscuro);
     hud.btDireita->AddListener([&menu] { menu.TrocarSelecaoGUI(1); });
+    ManterNaAreaSegura(hud.btEsquerda->gameObject());
+    ManterNaAreaSegura(hud.btDireita->gameObject());
+    auto& deslizar = grupo.AddComponent<DeslizarCarrossel>();
+    deslizar.setaEsquerda = hud.btEsquerda;
+    deslizar.setaDireita = hud.btDireita;
 
     // A dark band behind the level's name, or its stars and best score, so they read on any scenery.
     GameObject& faixa =
-        Panel(grupo, "faixaNivel", st::kFaixa, kBaixo, Vec2{0.0f, 228.0f}, Vec2{560.0f, 150.0f}).gameObject();
+        Panel(grupo, "faixaNivel", st::kFaixa, kBaixo, Vec2{0.0f, kLinhaNivel}, Vec2{560.0f, 150.0f})
+            .gameObject();
     faixa.GetComponent<platform::Image>()->raycastTarget = false;
 
-    hud.lbNomeMapa = &Label(grupo, "lbNomeMapa", 60.0f, kBaixo, Vec2{0.0f, 250.0f}, Vec2{800.0f, 80.0f});
+    hud.lbNomeMapa =
+        &Label(grupo, "lbNomeMapa", 60.0f, kBaixo, Vec2{0.0f, kLinhaNivel + 22.0f}, Vec2{800.0f, 80.0f});
 
-    GameObject& estrelas = GroupAt(grupo, "estrelasIcos", kBaixo, Vec2{0.0f, 255.0f}, Vec2{440.0f, 80.0f});
+    GameObject& estrelas =
+        GroupAt(grupo, "estrelasIcos", kBaixo, Vec2{0.0f, kLinhaNivel + 27.0f}, Vec2{440.0f, 80.0f});
     hud.estrelaSprt = "hud/estrela";
     hud.estrelaVaziaSprt = "menu/estrela_vazia";
     for (int i = 0; i < 5; ++i) {
@@ -134,20 +152,21 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
                  Vec2{(static_cast<float>(i) - 2.0f) * 82.0f, 0.0f});
         hud.estrelasIcos.push_back(&estrela);
     }
-    hud.recordeNivel = &Label(grupo, "recordeNivel", 36.0f, kBaixo, Vec2{0.0f, 185.0f}, Vec2{400.0f, 46.0f});
+    hud.recordeNivel =
+        &Label(grupo, "recordeNivel", 36.0f, kBaixo, Vec2{0.0f, kLinhaNivel - 43.0f}, Vec2{400.0f, 46.0f});
     auto& faixaSegue = grupo.AddComponent<ShownWith>();
     faixaSegue.backing = &faixa;
     faixaSegue.targets = {&hud.lbNomeMapa->gameObject(), &hud.recordeNivel->gameObject(),
                           &hud.estrelasIcos.front()->gameObject()};
 
     // The select and the unlock button share one place: a level shows one or the other.
-    hud.selecionarNivel =
-        &IconButton(grupo, "btConfirmar", st::kVerde, "menu/jogar", kBaixo, Vec2{0.0f, 95.0f}, 110.0f);
-    Placed(*hud.selecionarNivel, kBaixo, Vec2{0.0f, 95.0f}, Vec2{280.0f, 110.0f});
+    hud.selecionarNivel = &IconButton(grupo, "btConfirmar", st::kVerde, "menu/jogar", kBaixo,
+                                      Vec2{0.0f, kLinhaBotaoNivel}, kAlturaBotaoNivel);
+    Placed(*hud.selecionarNivel, kBaixo, Vec2{0.0f, kLinhaBotaoNivel}, Vec2{280.0f, kAlturaBotaoNivel});
     hud.selecionarNivel->AddListener([&menu] { menu.ConfirmarSelecaoGUI(); });
 
-    hud.desbloquear = &ColouredButton(grupo, "btDesbloquear", st::kAmarelo, kBaixo, Vec2{0.0f, 95.0f},
-                                      Vec2{320.0f, 110.0f});
+    hud.desbloquear = &ColouredButton(grupo, "btDesbloquear", st::kAmarelo, kBaixo,
+                                      Vec2{0.0f, kLinhaBotaoNivel}, Vec2{320.0f, kAlturaBotaoNivel});
     Icon(hud.desbloquear->gameObject(), "cadeado", "menu/cadeado", st::kEscuro, Vec2{56.0f},
          Vec2{-112.0f, 0.0f});
     Icon(hud.desbloquear->gameObject(), "moeda", "menu/moeda", Color{0.75f, 0.5f, 0.0f, 1.0f}, Vec2{48.0f},
@@ -161,7 +180,7 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
 
     // A gamepad's selection rests here while the unlock button cannot be pressed.
     Button& proxy = ColouredButton(grupo, "btSelecaoProxy", Color{1.0f, 1.0f, 1.0f, 0.05f}, kBaixo,
-                                   Vec2{0.0f, 95.0f}, Vec2{330.0f, 120.0f});
+                                   Vec2{0.0f, kLinhaBotaoNivel}, Vec2{330.0f, 120.0f});
     proxy.AddListener([&menu] { menu.DesbloquearNivelGUI(); });
     proxy.gameObject().SetActive(false);
     menu.btSelecaoProxy = &proxy.gameObject();
@@ -174,8 +193,10 @@ void BuildCarousel(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManage
 }
 
 void BuildRatingCard(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager& menu) {
+    // Its answers (70 below its middle, 90 high) stand just clear of the banner strip.
+    constexpr float kLinhaCartao = AcimaDaFaixa(90.0f) + 70.0f;
     GameObject& card =
-        Panel(root, "avaliarPanel", st::kPainel, kBaixo, Vec2{0.0f, 200.0f}, Vec2{760.0f, 300.0f})
+        Panel(root, "avaliarPanel", st::kPainel, kBaixo, Vec2{0.0f, kLinhaCartao}, Vec2{760.0f, 300.0f})
             .gameObject();
     hud.avaliarPanel = &card;
     auto& avaliar = card.AddComponent<tolvane::TextosUIAvaliar>();
@@ -201,6 +222,45 @@ void BuildRatingCard(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuMana
     card.SetActive(false);
     menu.textosUIAvaliar = &avaliar;
     menu.uiAvaliar = &avaliar;
+}
+
+// The record taken away and brought back: two buttons under the credits (TrocaDeProgresso shows
+// them only where files can be exchanged) and, over everything, its question or refusal.
+void BuildProgressButtons(GameObject& sobre) {
+    const tolvane::Textos& textos = Textos::GetInstance();
+    auto& troca = sobre.AddComponent<TrocaDeProgresso>();
+    Text* legenda = nullptr;
+    troca.btExportar = &CaptionButton(sobre, "btExportarProgresso", "lbExportarProgresso", st::kClaro,
+                                      Vec2{-190.0f, -225.0f}, Vec2{350.0f, 76.0f}, &legenda, 26.0f);
+    legenda->text = textos.exportarProgresso;
+    troca.btExportar->AddListener([&troca] { troca.Exportar(); });
+    troca.btImportar = &CaptionButton(sobre, "btImportarProgresso", "lbImportarProgresso", st::kClaro,
+                                      Vec2{190.0f, -225.0f}, Vec2{350.0f, 76.0f}, &legenda, 26.0f);
+    legenda->text = textos.importarProgresso;
+    troca.btImportar->AddListener([&troca] { troca.Importar(); });
+}
+
+void BuildProgressQuestion(GameObject& root, GameObject& sobre) {
+    auto* troca = sobre.GetComponent<TrocaDeProgresso>();
+    if (troca == nullptr) return;
+    const tolvane::Textos& textos = Textos::GetInstance();
+    GameObject* painel = nullptr;
+    troca->janela = &Window(root, "janelaImportar", Vec2{700.0f, 380.0f}, painel);
+    troca->mensagem = &Label(*painel, "msgImportar", 32.0f, kMeio, Vec2{0.0f, 60.0f}, Vec2{620.0f, 180.0f});
+    Text* legenda = nullptr;
+    troca->btSim = &CaptionButton(*painel, "btImportarSim", "lbImportarSim", st::kVerde,
+                                  Vec2{-150.0f, -110.0f}, Vec2{240.0f, 88.0f}, &legenda);
+    legenda->text = textos.sim;
+    troca->btSim->AddListener([troca] { troca->Confirmar(); });
+    troca->btNao = &CaptionButton(*painel, "btImportarNao", "lbImportarNao", st::kClaro,
+                                  Vec2{150.0f, -110.0f}, Vec2{240.0f, 88.0f}, &legenda);
+    legenda->text = textos.nao;
+    troca->btNao->AddListener([troca] { troca->Fechar(); });
+    troca->btEntendi = &CaptionButton(*painel, "btImportarEntendi", "lbImportarEntendi", st::kClaro,
+                                      Vec2{0.0f, -110.0f}, Vec2{240.0f, 88.0f}, &legenda);
+    legenda->text = textos.entendi;
+    troca->btEntendi->AddListener([troca] { troca->Fechar(); });
+    troca->janela->SetActive(false);
 }
 
 void BuildOptions(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager& menu) {
@@ -268,11 +328,12 @@ void BuildOptions(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager
             .text = kEstudio;
     }
     Button& twitter =
-        CaptionButton(sobre, "btSeguirNoTwitter", "lbSeguirNoTwitter", st::kAzul, Vec2{0.0f, -160.0f},
+        CaptionButton(sobre, "btSeguirNoTwitter", "lbSeguirNoTwitter", st::kAzul, Vec2{0.0f, -130.0f},
                       Vec2{460.0f, 80.0f}, &textos.lbSeguirNoTwitter, 28.0f);
     textos.lbSeguirNoTwitter->color = st::kTexto;
     textos.btSeguirNoTwitter = &twitter;
     twitter.AddListener([&menu] { menu.SeguirNoTwitter(); });
+    BuildProgressButtons(sobre);
     sobre.SetActive(false);
 
     Button& fechar = IconButton(*painel, "btFecharOpcoes", st::kVermelho, "menu/fechar", kMeio,
@@ -355,6 +416,7 @@ tolvane::HUDHelperMenu& BuildMenuHud(platform::Engine& engine, MainMenuManager& 
     BuildOptions(root, hud, menu);
     BuildGift(root, hud, menu);
     BuildSocial(root, hud, menu);
+    if (hud.telaSobre != nullptr) BuildProgressQuestion(root, *hud.telaSobre);
 
     // The wipe goes last so that it covers everything; it is shown when the scene starts.
     auto& fade = platform::UiFactory::CreateImage(root, "fade", {}, platform::colors::kBlack);

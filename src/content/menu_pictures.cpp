@@ -354,6 +354,17 @@ std::vector<std::string> SplashPictures() {
     return {"splash/tela0", "splash/tela1", "splash/tela2"};
 }
 
+std::shared_ptr<platform::Texture> DrawAppIcon(int side) {
+    // The splash is 16:9; the icon takes its middle square, smoothed as it is drawn small.
+    constexpr float kSquareShare = 9.0f / 16.0f;
+    return DrawColour(
+        "icone", side, side,
+        [](Vec2 p) {
+            return SplashSunset({0.5f + (p.x - 0.5f) * kSquareShare, p.y});
+        },
+        2);
+}
+
 void RegisterSplashPictures(platform::Engine& engine) {
     // One batch each: the first frame waits at most for the one the boot picks.
     const std::vector<std::string> splash = SplashPictures();

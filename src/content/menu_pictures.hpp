@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,5 +27,7 @@ platform::PictureBatch DrawMenuPictures();
 std::string MenuBackground(std::string_view theme);
 // The splash pictures, one of which the boot shows at random.
 std::vector<std::string> SplashPictures();
+// The game's icon, `side` pixels square: the middle of the sunset splash (booth, barrier, car).
+std::shared_ptr<platform::Texture> DrawAppIcon(int side);
 
 }  // namespace content

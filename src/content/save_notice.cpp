@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/texts/textos.hpp"
 #include "content/menu_style.hpp"
 #include "content/ui_layout.hpp"
 #include "platform/core/engine.hpp"
@@ -30,15 +31,28 @@ void SaveNotice::Update() {
         Show("Progress cannot be saved now (" + status.savingOff + "); playing on without saving");
     } else if (status.failedSaves != failuresSeen_) {
         failuresSeen_ = status.failedSaves;
-        Show("Could not save your progress (" + status.lastSaveFailure + "); it is saved at the next chance");
+        // The storage's own words go to the log; a full or refused storage is told in the game's.
+        const tolvane::Textos& textos = tolvane::Textos::GetInstance();
+        switch (status.lastSaveProblem) {
+            case platform::SaveProblem::StorageFull:
+                Show(textos.armazenamentoCheio, status.lastSaveFailure);
+                break;
+            case platform::SaveProblem::StorageRefused:
+                Show(textos.armazenamentoRecusado, status.lastSaveFailure);
+                break;
+            case platform::SaveProblem::Other:
+                Show("Could not save your progress (" + status.lastSaveFailure +
+                     "); it is saved at the next chance");
+                break;
+        }
     }
     if (strip != nullptr && strip->ActiveSelf() && engine().GetTime().UnscaledTime() >= hideAt_) {
         strip->SetActive(false);
     }
 }
 
-void SaveNotice::Show(std::string message) {
-    platform::Log::Write("Notice: " + message);
+void SaveNotice::Show(std::string message, const std::string& cause) {
+    platform::Log::Write("Notice: " + message + (cause.empty() ? "" : " (" + cause + ")"));
     hideAt_ = engine().GetTime().UnscaledTime() + kSeconds;
     if (text != nullptr) text->text = std::move(message);
     if (strip != nullptr) strip->SetActive(true);

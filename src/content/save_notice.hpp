@@ -26,7 +26,8 @@ class SaveNotice final : public platform::Component {
     void Update() override;
 
   private:
-    void Show(std::string message);
+    // `cause`, when given, is what the store said: for the log only.
+    void Show(std::string message, const std::string& cause = {});
 
     int failuresSeen_ = 0;
     bool savingOffShown_ = false;

@@ -17,6 +17,7 @@
 #include "scenery/duende_cenario.hpp"
 #include "scenery/fantasma.hpp"
 #include "scenery/noel.hpp"
+#include "scenery/obstaculo.hpp"
 #include "scenery/pisca_projector.hpp"
 #include "scenery/rena_cenario.hpp"
 
@@ -43,8 +44,10 @@ struct Walker {
     platform::Animator* animator;
 };
 
-Walker AddWalker(platform::Engine& engine, const std::string& name, const Vec3& at, float size) {
+Walker AddWalker(platform::Engine& engine, const std::string& name, const Vec3& at, float size,
+                 float ground) {
     GameObject& root = engine.CreateObject(name);
+    root.AddComponent<tolvane::Obstaculo>().raio = ground;
     root.transform().SetPosition(at);
     root.transform().SetLocalScale(Vec3{size});
     auto& body = root.AddComponent<platform::Rigidbody>();
@@ -65,7 +68,8 @@ struct ElfLook {
 };
 
 void AddElf(platform::Engine& engine, const ElfLook& look, const Vec3& at) {
-    Walker walker = AddWalker(engine, "DuendeCenario", at, 1.4f);
+    // Its ground reaches its waving hand.
+    Walker walker = AddWalker(engine, "DuendeCenario", at, 1.4f, 0.9f);
     GameObject& root = *walker.root;
     auto& voice = root.AddComponent<platform::AudioSource>();
     voice.playOnAwake = false;
@@ -119,7 +123,8 @@ struct ReindeerLook {
 };
 
 void AddReindeer(platform::Engine& engine, const ReindeerLook& look, const Vec3& at) {
-    Walker walker = AddWalker(engine, "RenaCenario", at, 1.4f);
+    // Its ground reaches its muzzle and antlers whichever way it faces.
+    Walker walker = AddWalker(engine, "RenaCenario", at, 1.4f, 1.7f);
     GameObject& root = *walker.root;
     for (float x : {-0.2f, 0.2f}) {
         for (float z : {-0.45f, 0.45f}) {
@@ -165,6 +170,7 @@ void AddFatherChristmas(platform::Engine& engine, const Vec3& at) {
     GameObject& root = engine.CreateObject("Noel");
     root.transform().SetPosition(at);
     root.transform().SetLocalScale(Vec3{1.35f});
+    root.AddComponent<tolvane::Obstaculo>().raio = 1.1f;
     // Turned a little towards the middle of the screen, where the player looks.
     root.transform().SetEulerAngles(Vec3{0.0f, at.x > 0.0f ? -20.0f : 20.0f, 0.0f});
     auto red = Paint("santa suit", C(0.82f, 0.08f, 0.1f));
@@ -205,16 +211,19 @@ void AddFatherChristmas(platform::Engine& engine, const Vec3& at) {
 void AddChristmas(platform::Engine& engine) {
     // The match's reaction bar covers the middle of the far side (x = -6..6 from z = -8 to -11 on
     // screen), so the characters stand in front of it, above it or beside it.
+    // Each starts on open ground, clear of the pines (z = -15 and -18, every 9 from x = -27), the
+    // snowmen (z = -9 at x = -12, 0, 12) and Father Christmas; a goal whose walk would cross a prop's
+    // ground or another character's is drawn again.
     const ElfLook elf;
     // Elves walk along x only, from -5 to +6 around where they start.
     AddElf(engine, elf, Vec3{-4.0f, 0.0f, -7.0f});
     AddElf(engine, elf, Vec3{5.0f, 0.0f, -7.2f});
-    AddElf(engine, elf, Vec3{9.0f, 0.0f, -13.5f});
+    AddElf(engine, elf, Vec3{13.5f, 0.0f, -11.5f});
     const ReindeerLook reindeer;
     // Reindeer wander on both axes, -5..+6 around where they start: from z = -17.5 among the
     // trees to z = -6.5, just short of the road.
-    AddReindeer(engine, reindeer, Vec3{-6.0f, 0.0f, -12.5f});
-    AddReindeer(engine, reindeer, Vec3{8.0f, 0.0f, -13.0f});
+    AddReindeer(engine, reindeer, Vec3{-4.5f, 0.0f, -12.5f});
+    AddReindeer(engine, reindeer, Vec3{4.5f, 0.0f, -12.5f});
     AddFatherChristmas(engine, Vec3{-10.0f, 0.0f, -7.6f});
 }
 

@@ -30,8 +30,7 @@ constexpr Vec2 kMeio{0.5f};
 constexpr int kOrdemBanner = 900;
 constexpr int kOrdemServicos = 1000;
 constexpr int kOrdemAnuncio = 1100;
-// The common 728x90 banner, centred on the bottom edge.
-constexpr platform::Vec2 kTamanhoBanner{728.0f, 90.0f};
+constexpr platform::Vec2 kTamanhoBanner = kTamanhoFaixaBanner;
 
 // The list's area inside the window, and the most a row may take of it.
 constexpr Vec2 kAreaLinhas{1120.0f, 520.0f};

@@ -85,6 +85,10 @@ platform::Toggle& Checkbox(GameObject& parent, std::string name, std::string lab
                            Vec2 offset, float width, platform::Text*& label) {
     platform::Toggle& toggle = UI::CreateToggle(parent, std::move(name), "");
     Placed(toggle, anchor, offset, Vec2{width, 48.0f});
+    // The whole row answers, label and all, not only the box: an unseen graphic over its width.
+    if (toggle.GetComponent<platform::Image>() == nullptr) {
+        toggle.gameObject().AddComponent<platform::Image>().color = Color{0.0f, 0.0f, 0.0f, 0.0f};
+    }
     for (platform::Transform* child : toggle.transform().Children()) {
         GameObject& part = child->gameObject();
         if (part.Name() == "Background") {

@@ -18,6 +18,17 @@ namespace content::ui {
 // The building blocks of the menu's and the boot's screens, laid out on a 1280x720 reference
 // canvas: anchors are points of the parent (0..1 each way), offsets and sizes are canvas units.
 
+// The host's banner strip, centred on the bottom edge. Every layout keeps its height, so the strip takes
+// the same bottom of each; a press meant for the game must land above it, with a margin for the finger.
+constexpr platform::Vec2 kTamanhoFaixaBanner{728.0f, 90.0f};
+constexpr float kMargemSobreFaixa = 15.0f;
+
+// The height above the bottom edge of the middle of a widget `height` tall whose lower edge stands just
+// clear of the banner strip.
+constexpr float AcimaDaFaixa(float height) {
+    return kTamanhoFaixaBanner.y + kMargemSobreFaixa + height * 0.5f;
+}
+
 template <typename W>
 W& Placed(W& widget, platform::Vec2 anchor, platform::Vec2 offset, platform::Vec2 size) {
     auto* rect = widget.template GetComponent<platform::RectTransform>();

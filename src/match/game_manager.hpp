@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/match_types.hpp"
+#include "platform/core/class_event.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/event.hpp"
 #include "platform/core/sequence.hpp"
 #include "platform/core/weak_ref.hpp"
 #include "platform/math/math.hpp"
@@ -95,26 +95,26 @@ class GameManager : public platform::Component {
     // What the match tells its HUD. Each is raised at once, inside the call that changed the
     // state, so the HUD is up to date when the call returns; the HUD listens while it is enabled.
     // The match is set up: the final screen's buttons may be bound to it.
-    static platform::Event<GameManager&> PartidaPreparada;
+    static platform::ClassEvent<GameManager&> PartidaPreparada;
     // The reaction bar's fill, 0 to 1.
-    static platform::Event<float> TempoDeReacaoAlterado;
+    static platform::ClassEvent<float> TempoDeReacaoAlterado;
     // The first answer started the match.
-    static platform::Event<> PartidaComecou;
+    static platform::ClassEvent<> PartidaComecou;
     // true when the bar freezes, false when it runs again.
-    static platform::Event<bool> BarraCongelada;
+    static platform::ClassEvent<bool> BarraCongelada;
     // The instruction hand to show this frame: on the right (true) or the left, at this scale.
-    static platform::Event<bool, float> InstrucaoMostrada;
+    static platform::ClassEvent<bool, float> InstrucaoMostrada;
     // The instructions are over for this match.
-    static platform::Event<> InstrucoesEncerradas;
+    static platform::ClassEvent<> InstrucoesEncerradas;
     // The match beat the level's best score.
-    static platform::Event<> NovoRecorde;
+    static platform::ClassEvent<> NovoRecorde;
     // A pause began (true) or ended (false); the pause panel's switches are bound to the match
     // while it lasts.
-    static platform::Event<GameManager&, bool> PausaAlternada;
+    static platform::ClassEvent<GameManager&, bool> PausaAlternada;
     // The pause panel's switches changed: sound, vibration.
-    static platform::Event<bool, bool> OpcoesDaPausaAlteradas;
+    static platform::ClassEvent<bool, bool> OpcoesDaPausaAlteradas;
     // The way out of the level began: the closing wipe.
-    static platform::Event<> SaidaIniciada;
+    static platform::ClassEvent<> SaidaIniciada;
 
     static GameManager* GetInstance();
     static bool JogoEmPausa();

@@ -10,16 +10,12 @@
 namespace tolvane {
 
 bool PlayerControls::controlesInvertidos = false;
-platform::Event<bool> PlayerControls::ControlesAtivados;
-platform::Event<PlayerControls&> PlayerControls::ControlesIniciados;
-platform::Event<PlayerControls&> PlayerControls::ControlesRemovidos;
+platform::ClassEvent<bool> PlayerControls::ControlesAtivados;
+platform::ClassEvent<PlayerControls&> PlayerControls::ControlesIniciados;
+platform::ClassEvent<PlayerControls&> PlayerControls::ControlesRemovidos;
 namespace {
-const bool kResetRegistrado = platform::ApplicationRun::OnNewRun([] {
-    PlayerControls::controlesInvertidos = false;
-    PlayerControls::ControlesAtivados.Clear();
-    PlayerControls::ControlesIniciados.Clear();
-    PlayerControls::ControlesRemovidos.Clear();
-});
+const bool kResetRegistrado =
+    platform::ApplicationRun::OnNewRun([] { PlayerControls::controlesInvertidos = false; });
 constexpr std::string_view kHorizontal = "Horizontal";
 }  // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/match_types.hpp"
+#include "platform/core/class_event.hpp"
 #include "platform/core/component.hpp"
-#include "platform/core/event.hpp"
 #include "platform/core/weak_ref.hpp"
 
 namespace platform {
@@ -42,11 +42,11 @@ class PlayerControls : public platform::Component {
 
     // What the gate controls tell the match's HUD, at once; the HUD listens while it is enabled.
     // Enabled (true) or disabled (false): the on-screen controls follow.
-    static platform::Event<bool> ControlesAtivados;
+    static platform::ClassEvent<bool> ControlesAtivados;
     // Started: the HUD binds its gate and pause buttons to these controls.
-    static platform::Event<PlayerControls&> ControlesIniciados;
+    static platform::ClassEvent<PlayerControls&> ControlesIniciados;
     // Going: the HUD unbinds its buttons and drops the on-screen controls.
-    static platform::Event<PlayerControls&> ControlesRemovidos;
+    static platform::ClassEvent<PlayerControls&> ControlesRemovidos;
 
   protected:
     void OnCreate() override;

@@ -19,15 +19,29 @@ platform::CanvasScaler* HUDHelper::GetCanvasScaler() {
 void HUDHelper::Start() {
     if (canvasScaler != nullptr) {
         EscalaDoHUD::Registrar(canvasScaler);
-        const platform::Screen& screen = engine().GetScreen();
-        // Integer quotient on purpose: only screens at least twice as wide as tall change weight.
-        // A zero height (a minimised window) has no shape to judge and keeps the editor's weight.
-        if (screen.height > 0 && screen.width / screen.height >= 2) canvasScaler->matchWidthOrHeight = 0.5f;
+        pesoDaCena_ = canvasScaler->matchWidthOrHeight;
+        AjustarEscala();
     }
     if (fade != nullptr) {
         fade->SetFillAmount(1.0f);
         abertura_ = StartSequence(FadeAbertura());
     }
+}
+
+void HUDHelper::Update() {
+    AjustarEscala();
+}
+
+void HUDHelper::AjustarEscala() {
+    if (canvasScaler == nullptr) return;
+    const platform::Screen& screen = engine().GetScreen();
+    if (screen.width == larguraJulgada_ && screen.height == alturaJulgada_) return;
+    larguraJulgada_ = screen.width;
+    alturaJulgada_ = screen.height;
+    // Integer quotient on purpose: only screens at least twice as wide as tall change weight.
+    // A zero height (a minimised window) has no shape to judge and keeps the scene's weight.
+    const bool muitoLarga = screen.height > 0 && screen.width / screen.height >= 2;
+    canvasScaler->matchWidthOrHeight = muitoLarga ? 0.5f : pesoDaCena_;
 }
 
 platform::Sequence HUDHelper::FadeAbertura() {
@@ -75,11 +89,6 @@ platform::Sequence HUDHelper::AnimarIncrementoDeMoedas(int moedasAtuais, int moe
         co_await platform::WaitForSeconds{0.1f};
     }
     if (moedas != nullptr) moedas->text = std::to_string(valorFinal);
-}
-
-void HUDHelper::PararDeEscutar() {
-    for (const auto& parar : escutas_) parar();
-    escutas_.clear();
 }
 
 }  // namespace tolvane

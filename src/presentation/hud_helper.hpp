@@ -44,18 +44,27 @@ class HUDHelper : public platform::Component {
   protected:
     // The scene-start step. Subclasses override it and call this first.
     void Start() override;
+    // Follows a change of the view's size (a device turned, a window resized): the scaler's weight
+    // is judged again against the current shape, not only the one the scene started with.
+    void Update() override;
 
-    // Listens to a lower layer's event until PararDeEscutar: a HUD listens while it is enabled.
+    // Listens to a lower layer's event until PararDeEscutar (a HUD listens while it is enabled),
+    // through the component's own Listen, so a destroyed HUD is never called.
     template <typename... Args, typename Handler>
     void Escutar(platform::Event<Args...>& evento, Handler&& handler) {
-        const platform::Subscription inscricao = evento.Subscribe(std::forward<Handler>(handler));
-        escutas_.push_back([&evento, inscricao] { evento.Unsubscribe(inscricao); });
+        Listen(evento, std::forward<Handler>(handler));
     }
-    void PararDeEscutar();
+    void PararDeEscutar() { StopListening(); }
 
   private:
+    // The weight for screens under twice as wide as tall, as the scene set it, and the screen size
+    // the weight was last judged for.
+    void AjustarEscala();
+    float pesoDaCena_ = 0.0f;
+    int larguraJulgada_ = -1;
+    int alturaJulgada_ = -1;
+
     platform::SequenceId abertura_ = 0;
-    std::vector<std::function<void()>> escutas_;
 };
 
 }  // namespace tolvane

@@ -8,14 +8,9 @@
 
 namespace tolvane {
 
-platform::Event<int, int, int> PlayerStatusGame::InventarioAlterado;
-platform::Event<int, int> PlayerStatusGame::MoedasRecebidas;
-platform::Event<int, int, int, MotivoGameOver> PlayerStatusGame::PartidaFinalizada;
-const bool PlayerStatusGame::resetRegistered = platform::ApplicationRun::OnNewRun([] {
-    InventarioAlterado.Clear();
-    MoedasRecebidas.Clear();
-    PartidaFinalizada.Clear();
-});
+platform::ClassEvent<int, int, int> PlayerStatusGame::InventarioAlterado;
+platform::ClassEvent<int, int> PlayerStatusGame::MoedasRecebidas;
+platform::ClassEvent<int, int, int, MotivoGameOver> PlayerStatusGame::PartidaFinalizada;
 
 void PlayerStatusGame::Start() {
     const std::string& nomeDoNivel = LevelManager::GetNomeDoNivel();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/match_types.hpp"
-#include "platform/core/event.hpp"
+#include "platform/core/class_event.hpp"
 #include "progress/player_status.hpp"
 
 namespace tolvane {
@@ -36,18 +36,15 @@ class PlayerStatusGame : public PlayerStatus {
     // The match's HUD listens to these while it is enabled; each is raised at once, inside the
     // call that changed the state.
     // Coins, score and the best score, after every change of any of them.
-    static platform::Event<int, int, int> InventarioAlterado;
+    static platform::ClassEvent<int, int, int> InventarioAlterado;
     // Coins added with animation: the amount before and the amount added.
-    static platform::Event<int, int> MoedasRecebidas;
+    static platform::ClassEvent<int, int> MoedasRecebidas;
     // The match's result, once it is saved: score, coins collected, new stars and why it ended.
-    static platform::Event<int, int, int, MotivoGameOver> PartidaFinalizada;
+    static platform::ClassEvent<int, int, int, MotivoGameOver> PartidaFinalizada;
 
   protected:
     void Start() override;
     void AvisarMoedasRecebidas(int moedasAntes, int recebidas) override;
-
-  private:
-    static const bool resetRegistered;
 };
 
 }  // namespace tolvane

@@ -6,12 +6,8 @@
 
 namespace tolvane {
 
-platform::Event<int> PlayerStatusMenu::MoedasAlteradas;
-platform::Event<int, int> PlayerStatusMenu::MoedasRecebidas;
-const bool PlayerStatusMenu::resetRegistered = platform::ApplicationRun::OnNewRun([] {
-    MoedasAlteradas.Clear();
-    MoedasRecebidas.Clear();
-});
+platform::ClassEvent<int> PlayerStatusMenu::MoedasAlteradas;
+platform::ClassEvent<int, int> PlayerStatusMenu::MoedasRecebidas;
 
 void PlayerStatusMenu::DesbloquearNivel(const std::string& nomeDoNivel) {
     Registro().DesbloquearNivel(nomeDoNivel);

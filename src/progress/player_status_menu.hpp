@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/event.hpp"
+#include "platform/core/class_event.hpp"
 #include "progress/player_status.hpp"
 
 namespace tolvane {
@@ -19,15 +19,12 @@ class PlayerStatusMenu : public PlayerStatus {
     void AlterouInventario() override;
 
     // Raised at once on every change (the coins); the menu's HUD listens while it is enabled.
-    static platform::Event<int> MoedasAlteradas;
+    static platform::ClassEvent<int> MoedasAlteradas;
     // Coins added with animation: the amount before and the amount added.
-    static platform::Event<int, int> MoedasRecebidas;
+    static platform::ClassEvent<int, int> MoedasRecebidas;
 
   protected:
     void AvisarMoedasRecebidas(int moedasAntes, int recebidas) override;
-
-  private:
-    static const bool resetRegistered;
 };
 
 }  // namespace tolvane

@@ -3,6 +3,7 @@
 #include "platform/anim/animator.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "scenery/obstaculo.hpp"
 
 namespace tolvane {
 
@@ -57,7 +58,7 @@ void PersonagemCenario::IniciarParada() {
 // A point too near is no walk at all: it is drawn again in the next frame, until one is far enough.
 void PersonagemCenario::Escolher() {
     posDestino = ObterPorDestino();
-    if (platform::Distance(transform().Position(), posDestino) < raioCaminhada * 0.5f) {
+    if (platform::Distance(transform().Position(), posDestino) < raioCaminhada * 0.5f || !CaminhoLivre()) {
         etapa_ = Etapa::Escolhendo;
         return;
     }
@@ -65,6 +66,25 @@ void PersonagemCenario::Escolher() {
     if (animator != nullptr) animator->SetBool("andar", true);
     // The walk's first step is taken in the frame the destination is chosen.
     if (!Caminhar()) Parar();
+}
+
+bool PersonagemCenario::CaminhoLivre() {
+    const Obstaculo* proprio = GetComponent<Obstaculo>();
+    if (proprio == nullptr) return true;
+    const auto chao = [](const platform::Vec3& p) { return platform::Vec2{p.x, p.z}; };
+    const platform::Vec2 de = chao(transform().Position());
+    const platform::Vec2 para = chao(posDestino);
+    engine().FindObjectsOfType<Obstaculo>(obstaculos_);
+    for (const Obstaculo* outro : obstaculos_) {
+        if (outro == proprio) continue;
+        // Another character takes the whole of the walk it is on.
+        platform::Vec2 fim = outro->Centro();
+        if (const auto* personagem = outro->GetComponent<PersonagemCenario>();
+            personagem != nullptr && personagem->etapa_ == Etapa::Andando)
+            fim = chao(personagem->posDestino);
+        if (DistanciaEntreTrechos(de, para, outro->Centro(), fim) < proprio->raio + outro->raio) return false;
+    }
+    return true;
 }
 
 void PersonagemCenario::Parar() {

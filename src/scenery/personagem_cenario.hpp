@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
@@ -11,6 +12,8 @@ class Rigidbody;
 }  // namespace platform
 
 namespace tolvane {
+
+class Obstaculo;
 
 // The walk cycle the background characters share: stand, choose a point near where the scene put
 // them, walk there, and stand again, forever. Subclasses say how they stand and where they may go.
@@ -49,6 +52,10 @@ class PersonagemCenario : public platform::Component {
     // character must not add to the sequences a match runs, whose room is sized by its first match.
     void IniciarParada();
     void Escolher();
+    // Whether the straight walk from here to posDestino keeps this character's ground (its Obstaculo)
+    // clear of every prop's and of every other character's, standing or on its way. The engine has no
+    // colliders: a goal that fails this is drawn again, as one too near is.
+    bool CaminhoLivre();
     // One step of the walk; false once within reach of the destination.
     bool Caminhar();
     // The walk is over: the body stops and a new stop begins.
@@ -61,6 +68,7 @@ class PersonagemCenario : public platform::Component {
     Parada parada_;
     double ate_ = 0.0;
     std::uint64_t quadroDaEspera_ = 0;
+    std::vector<Obstaculo*> obstaculos_;  // reused by every check
 };
 
 }  // namespace tolvane

@@ -11,6 +11,7 @@
 #include "base/level_manager.hpp"
 #include "base/texts/textos.hpp"
 #include "base/ui_audio_helper.hpp"
+#include "content/banner_clearance.hpp"
 #include "content/content.hpp"
 #include "content/level_catalog.hpp"
 #include "content/readme_objects.hpp"
@@ -188,25 +189,12 @@ TEST_P(LevelSceneTest, TheFinalScreensButtonsStayClearOfTheBanner) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         backend.SetScreenSize(width, height);
         engine.Step(kFrame);
-        const auto banner = platform::ComputeScreenRect(*faixa, engine.GetScreen());
-        ASSERT_TRUE(banner);
-        std::set<std::string> shown;
         const platform::GameObject* fim = engine.FindObject("grupoGameOver");
         ASSERT_NE(fim, nullptr);
-        for (const platform::Button* button : engine.FindObjectsOfType<platform::Button>()) {
-            if (!button->gameObject().ActiveInHierarchy() ||
-                !button->gameObject().transform().IsChildOf(fim->transform()))
-                continue;
-            const auto rect = platform::ComputeScreenRect(button->gameObject(), engine.GetScreen());
-            ASSERT_TRUE(rect);
-            shown.insert(button->gameObject().Name());
-            const bool apart = rect->pixels.min.y >= banner->pixels.max.y ||
-                               rect->pixels.max.x <= banner->pixels.min.x ||
-                               rect->pixels.min.x >= banner->pixels.max.x;
-            EXPECT_TRUE(apart) << button->gameObject().Name();
-        }
-        EXPECT_EQ(shown, (std::set<std::string>{"jogarDeNovo", "menu", "btCompartilhar", "btPlacares",
-                                                "btConquistas"}));
+        const auto buttons = testing::ButtonsUnderTheBanner(engine, *fim);
+        EXPECT_EQ(buttons.covered, std::set<std::string>{});
+        EXPECT_EQ(buttons.shown, (std::set<std::string>{"jogarDeNovo", "menu", "btCompartilhar", "btPlacares",
+                                                        "btConquistas"}));
     }
 }
 

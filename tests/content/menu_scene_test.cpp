@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "base/ui_audio_helper.hpp"
+#include "content/banner_clearance.hpp"
 #include "content/content.hpp"
 #include "content/menu_pictures.hpp"
+#include "content/progress_exchange.hpp"
 #include "content/readme_objects.hpp"
 #include "menu/main_menu_manager.hpp"
 #include "menu/splash.hpp"
@@ -26,6 +28,8 @@
 #include "platform/render/renderer.hpp"
 #include "platform/services/desktop_device.hpp"
 #include "platform/services/doubles/fake_device.hpp"
+#include "platform/services/doubles/memory_file_exchange.hpp"
+#include "platform/services/doubles/memory_preference_store.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/click_by_name.hpp"
@@ -34,6 +38,7 @@
 #include "platform/ui/toggle.hpp"
 #include "presentation/hud_helper_menu.hpp"
 #include "presentation/textos_ui_avaliar.hpp"
+#include "progress/arquivo_de_progresso.hpp"
 #include "progress/player_status.hpp"
 #include "support/test_support.hpp"
 
@@ -153,6 +158,10 @@ TEST_F(MenuSceneTest, EveryButtonHasAHandler) {
 }
 
 // One button of the menu, the state it is clicked in and what its handler leaves behind.
+platform::MemoryFileExchange& Files(platform::Engine& engine) {
+    return static_cast<platform::MemoryFileExchange&>(*engine.GetServices().files);
+}
+
 struct ClickCase {
     const char* button;
     std::function<void(MainMenuManager&)> before;
@@ -305,6 +314,31 @@ const ClickCase kClickCases[] = {
      [](MainMenuManager& m, platform::Engine& e) {
          return !e.GetServices().prefs->HasKey("AvaliouJogo") && !m.temAvaliar && m.indiceSelecao == 4;
      }},
+    {"btExportarProgresso", nullptr,
+     [](MainMenuManager&, platform::Engine& e) { return Files(e).OfferedFiles().size() == 1; }},
+    {"btImportarProgresso", nullptr, [](MainMenuManager&, platform::Engine& e) { return Files(e).Asking(); }},
+    {"btImportarNao", nullptr,
+     [](MainMenuManager&, platform::Engine& e) {
+         return !e.FindObjectIncludingInactive("janelaImportar")->ActiveSelf();
+     }},
+    {"btImportarEntendi", nullptr,
+     [](MainMenuManager&, platform::Engine& e) {
+         return !e.FindObjectIncludingInactive("janelaImportar")->ActiveSelf();
+     }},
+    {"btImportarSim",
+     [](MainMenuManager& m) {
+         // A good file picked and read, waiting for the player's yes.
+         platform::Engine& e = m.engine();
+         platform::MemoryPreferenceStore other;
+         other.SetString("Save", kRecord);
+         other.SetInt("Sombras", 1);
+         Files(e).Pick(tolvane::ArquivoDeProgresso::Exportar(other));
+         e.FindObjectOfType<TrocaDeProgresso>(true)->Importar();
+         Files(e).Pump();
+     },
+     [](MainMenuManager&, platform::Engine& e) {
+         return Files(e).Restarts() == 1 && e.GetServices().prefs->GetInt("Sombras") == 1;
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Menu, MenuButtonTest, ::testing::ValuesIn(kClickCases),
@@ -446,6 +480,48 @@ TEST_F(MenuSceneTest, AGamepadWalksTheCarouselOneLevelPerPushAndAPlaysOrUnlocksI
     EXPECT_TRUE(menu.carregandoNivel);
     Steps(70);
     EXPECT_EQ(engine.ActiveSceneName(), "Militar");
+}
+
+// After the first level the host's banner strip stays over the menu's bottom edge: the carousel's
+// select and unlock buttons and the rating card's answers stand clear of it on a usual, a wide and a
+// squarer screen, and a real press on the lower part of the select button plays the level.
+TEST_F(MenuSceneTest, TheCarouselsButtonsStayClearOfTheBanner) {
+    MainMenuManager& menu = OpenMenu();
+    ShowHostAdvert(engine, platform::HostAdvertKind::Banner, 0.0);
+    Steps(1);
+    const platform::GameObject* grupo = engine.FindObject("grupoSelecao");
+    ASSERT_NE(grupo, nullptr);
+    const platform::GameObject& hudRoot = *engine.FindObject("HUDMenu");
+    const struct {
+        int steps;  // carousel pushes from the first level
+        const char* button;
+    } places[] = {{0, "btConfirmar"}, {1, "btDesbloquear"}, {5, "btPreAvaliarSim"}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.button);
+        while (menu.indiceSelecao < place.steps) menu.TrocarSelecao(1);
+        Steps(2);
+        for (const auto& [width, height] :
+             {std::pair{1280, 720}, std::pair{2400, 1080}, std::pair{1024, 768}}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            backend.SetScreenSize(width, height);
+            Steps(1);
+            const auto buttons = testing::ButtonsUnderTheBanner(engine, hudRoot);
+            EXPECT_EQ(buttons.covered, std::set<std::string>{});
+            EXPECT_TRUE(buttons.shown.count(place.button)) << "the place's button is not shown";
+        }
+    }
+
+    while (menu.indiceSelecao > 0) menu.TrocarSelecao(-1);
+    backend.SetScreenSize(1280, 720);
+    Steps(2);
+    const platform::GameObject* jogar = engine.FindObject("btConfirmar");
+    ASSERT_NE(jogar, nullptr);
+    const auto rect = platform::ComputeScreenRect(*jogar, engine.GetScreen());
+    ASSERT_TRUE(rect);
+    // Window pixels run downwards: a few pixels above the button's lower edge.
+    backend.PointerPress(platform::Vec2{rect->windowPixels.Center().x, rect->windowPixels.max.y - 4.0f});
+    Steps(2);
+    EXPECT_TRUE(menu.carregandoNivel);
 }
 
 // The rating button and the card's "rate now" on the desktop device itself: the store link of this

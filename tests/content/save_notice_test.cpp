@@ -10,6 +10,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/services/doubles/memory_preference_store.hpp"
 #include "platform/services/services.hpp"
+#include "platform/services/web/web_preference_store.hpp"
 #include "platform/ui/text.hpp"
 #include "progress/player_info.hpp"
 #include "support/test_support.hpp"
@@ -86,6 +87,46 @@ TEST_F(SaveNoticeTest, AStoreThatCouldNotBeReadIsShownAtTheStart) {
     EXPECT_THAT(Text(),
                 HasSubstr("Progress cannot be saved now (cannot read prefs.sqlite: database is locked)"));
     EXPECT_THAT(log.Lines(), ::testing::Contains(HasSubstr("Notice: Progress cannot be saved now")));
+}
+
+// The browser's store: a full storage and a refused one are told in the game's own language (the
+// Chinese table in force), never in the storage's words, which go to the log.
+TEST(SaveNoticeInTheBrowser, AFullOrRefusedStorageIsToldInTheGamesLanguage) {
+    platform::test_support::LogCapture log;
+    platform::HeadlessBackend backend;
+    auto area = std::make_shared<platform::MemoryStorageArea>();
+    auto services = std::make_unique<platform::Services>(platform::MakeTestServices());
+    services->prefs = std::make_shared<platform::WebPreferenceStore>(area);
+    platform::Engine engine(std::move(services));
+    engine.SetBackend(&backend);
+    RegisterContent(engine);
+    ASSERT_TRUE(engine.LoadSceneImmediately("Menu"));
+    engine.Step(kFrame);
+    const auto text = [&] {
+        return engine.FindObject("textoAvisoSalvar")->GetComponent<platform::Text>()->text;
+    };
+
+    struct Case {
+        const char* what;
+        bool available;
+        bool full;
+        const char* shown;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"full", true, true, "存储空间已满，无法保存进度", "the storage is full"},
+        {"refused", false, false, "浏览器拒绝存储数据，进度将不会被保留", "not available"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        area->SetAvailable(c.available);
+        area->SetFull(c.full);
+        tolvane::PlayerInfo::GetInstance().Salvar();
+        engine.Step(kFrame);
+        EXPECT_EQ(text(), c.shown);
+        EXPECT_THAT(log.Lines(), ::testing::Contains(HasSubstr(c.logged)));
+    }
+    engine.SetBackend(nullptr);
 }
 
 }  // namespace

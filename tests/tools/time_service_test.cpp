@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "static_site.hpp"
 #include "support/test_support.hpp"
 #include "time_service.hpp"
 #include "tools/time_service_process.hpp"
@@ -118,9 +119,13 @@ TEST(TimeServiceArguments, TakeTheStaticFolderAndTheFaultsOfTheTimeAnswer) {
     EXPECT_EQ(all.options->slowMs, kMaxSlowMs);
     EXPECT_TRUE(all.options->down);
 
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--static"}, {"--static", ""}, {"--slow", "60001"}, {"--slow", "-5"},
-          {"--slow", "1.5"}, {"--slow"}, {"--down", "yes"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--static"},
+                                                 {"--static", ""},
+                                                 {"--slow", "60001"},
+                                                 {"--slow", "-5"},
+                                                 {"--slow", "1.5"},
+                                                 {"--slow"},
+                                                 {"--down", "yes"}}) {
         const ParsedArguments refused = ParseArguments(args);
         EXPECT_FALSE(refused.options) << Joined(args);
         EXPECT_NE(refused.error.find(args.front() == "--down" ? "yes" : args.front()), std::string::npos)
@@ -409,6 +414,83 @@ TEST(TimeServiceProgram, RefusesAPortInUseAndBadFlags) {
     const auto help = test_support::RunTimeService("--help", folder / "out.txt");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.output.find("--day YYYY-MM-DD"), std::string::npos) << help.output;
+}
+
+// --- The site's files: encodings and cache lifetimes
+
+TEST(TimeServiceSite, AcceptsAnEncodingNamedOrStarredWithAQualityAboveZero) {
+    const struct {
+        const char* header;
+        const char* coding;
+        bool accepted;
+    } cases[] = {
+        {"br, gzip", "br", true},
+        {"gzip, deflate", "br", false},
+        {"gzip;q=0.5, br;q=0", "br", false},
+        {"GZIP", "gzip", true},
+        {"*", "br", true},
+        {"*;q=0", "gzip", false},
+        {"br;q=0, *", "br", false},
+        {"", "gzip", false},
+        {"identity", "gzip", false},
+        {" br ; q=0.1 ", "br", true},
+        {"br;q=nonsense", "br", false},
+        {"gzip;level=9", "gzip", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AcceptsEncoding(c.header, c.coding), c.accepted) << "'" << c.header << "' " << c.coding;
+    }
+}
+
+TEST(TimeServiceSite, ChoosesTheCompressedCopyTheClientTakesAndKeepsHashedNamesForGood) {
+    platform::test_support::TempFolder folder;
+    const auto site = folder / "site";
+    std::filesystem::create_directories(site / "sub");
+    for (const char* name : {"index.html", "index.html.br", "index.html.gz", "tolvane.0123456789abcdef.wasm",
+                             "tolvane.0123456789abcdef.wasm.gz", "sub/page.css", ".hidden"}) {
+        platform::test_support::WriteFile(site / name, name);
+    }
+    platform::test_support::WriteFile(folder / "secret.txt", "outside");
+    const struct {
+        const char* path;
+        const char* accept;
+        const char* file;  // empty: nothing answers
+        const char* encoding;
+        const char* type;
+        bool immutable;
+    } cases[] = {
+        {"/", "br, gzip", "index.html.br", "br", "text/html", false},
+        {"/index.html", "gzip", "index.html.gz", "gzip", "text/html", false},
+        {"/index.html", "br;q=0, gzip", "index.html.gz", "gzip", "text/html", false},
+        {"/index.html", "", "index.html", "", "text/html", false},
+        {"/tolvane.0123456789abcdef.wasm", "br, gzip", "tolvane.0123456789abcdef.wasm.gz", "gzip",
+         "application/wasm", true},
+        {"/sub/page.css", "br", "sub/page.css", "", "text/css", false},
+        {"/index.html.br", "br", "", "", "", false},
+        {"/.hidden", "", "", "", "", false},
+        {"/../secret.txt", "", "", "", "", false},
+        {"/sub/../../secret.txt", "", "", "", "", false},
+        {"/missing.js", "", "", "", "", false},
+        {"/sub/", "", "", "", "", false},
+        {"relative", "", "", "", "", false},
+    };
+    for (const auto& c : cases) {
+        const auto chosen = ChooseStaticFile(site, c.path, c.accept);
+        if (std::string(c.file).empty()) {
+            EXPECT_FALSE(chosen.has_value()) << c.path;
+            continue;
+        }
+        ASSERT_TRUE(chosen.has_value()) << c.path;
+        EXPECT_EQ(chosen->file, site / c.file) << c.path;
+        EXPECT_EQ(chosen->contentEncoding, c.encoding) << c.path;
+        EXPECT_EQ(chosen->contentType.rfind(c.type, 0), 0u) << c.path << ": " << chosen->contentType;
+        EXPECT_EQ(chosen->cacheControl, c.immutable ? "public, max-age=31536000, immutable" : "no-cache")
+            << c.path;
+    }
+    EXPECT_TRUE(HasContentHash("tolvane.0123456789abcdef.js"));
+    EXPECT_FALSE(HasContentHash("tolvane.0123456789abcdeg.js"));
+    EXPECT_FALSE(HasContentHash("tolvane.js"));
+    EXPECT_FALSE(HasContentHash("0123456789abcdef.js"));
 }
 
 }  // namespace

@@ -39,12 +39,13 @@ export function chromiumPath() {
   return found;
 }
 
-// The time service serving the site. `faults`: extra flags such as ["--slow", "3000"] or ["--down"].
-export async function startSite(faults = []) {
-  if (!existsSync(join(siteDir, "index.html"))) {
-    throw new Error(`no site in ${siteDir}: build it first (bash scripts/web.sh --build)`);
+// The time service serving the site (or the folder `dir`). `faults`: extra flags such as
+// ["--slow", "3000"] or ["--down"]. `port`: a port to take (0: any free one).
+export async function startSite(faults = [], { dir = siteDir, port = 0 } = {}) {
+  if (!existsSync(join(dir, "index.html"))) {
+    throw new Error(`no site in ${dir}: build it first (bash scripts/web.sh --build)`);
   }
-  const child = spawn(timeService, ["--port", "0", "--static", siteDir, ...faults], {
+  const child = spawn(timeService, ["--port", String(port), "--static", dir, ...faults], {
     stdio: ["ignore", "pipe", "inherit"],
   });
   const lines = createInterface({ input: child.stdout });
@@ -64,6 +65,7 @@ export async function startSite(faults = []) {
   lines.on("line", line => requests.push(line));
   return {
     origin,
+    port: Number(new URL(origin).port),
     requests,  // "time-service: GET /path STATUS ..." per request
     async stop() {
       if (child.exitCode !== null) return;
@@ -74,28 +76,35 @@ export async function startSite(faults = []) {
   };
 }
 
+// Chromium's flags for every test.
+const browserArgs = [
+  // WebGL 2 without a GPU.
+  "--use-angle=swiftshader",
+  "--enable-unsafe-swiftshader",
+  "--ignore-gpu-blocklist",
+  // Nothing but the site: this machine's network is closed.
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--no-first-run",
+  "--disable-quic",
+  // A tab in the background keeps its frames: the tests run several pages at once.
+  "--disable-background-timer-throttling",
+  "--disable-renderer-backgrounding",
+  "--disable-backgrounding-occluded-windows",
+];
+
 export async function launchBrowser() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args: [
-      // WebGL 2 without a GPU.
-      "--use-angle=swiftshader",
-      "--enable-unsafe-swiftshader",
-      "--ignore-gpu-blocklist",
-      // Nothing but the site: this machine's network is closed.
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      "--no-first-run",
-      "--disable-quic",
-      // A tab in the background keeps its frames: the tests run several pages at once.
-      "--disable-background-timer-throttling",
-      "--disable-renderer-backgrounding",
-      "--disable-backgrounding-occluded-windows",
-    ],
-  });
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: browserArgs });
 }
+
+// A browser with a profile kept in `dir`, as a player's is (an incognito one cannot install an app).
+export async function launchPersistent(dir, options = {}) {
+  return chromium.launchPersistentContext(dir, { executablePath: chromiumPath(), headless: true, args: browserArgs, ...options });
+}
+
+// A phone held sideways: 844x390 CSS pixels at ratio 3, by touch.
+export const phoneSideways = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 // The game's page at `query` (an object of the page's parameters, or a search string), watched
 // from before its first script. `errors` collects console errors and uncaught exceptions; `log`
@@ -124,6 +133,20 @@ export function searchOf(query) {
 
 export async function pageState(page) {
   return page.evaluate(() => document.body.dataset.state);
+}
+
+// The page's own view of the game and of itself (web/page-app.js).
+export async function pageApp(page) {
+  return page.evaluate(() => window.tolvanePageApp.status());
+}
+
+// Waits until this build's service worker controls the page (it keeps the site from then on).
+export async function waitOffline(page) {
+  await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return Boolean(navigator.serviceWorker.controller && registration && registration.active &&
+      registration.active.state === "activated");
+  }, null, { timeout: 60000, polling: 200 });
 }
 
 // Waits until the page runs the game (or fails with what the page shows).

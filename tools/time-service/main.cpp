@@ -8,12 +8,17 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "static_site.hpp"
 #include "time_service.hpp"
 
 namespace {
@@ -72,6 +77,54 @@ std::string Printable(std::string text) {
     return text;
 }
 
+// Where the pre-routing handler keeps the client's Accept-Encoding, away from the library.
+constexpr const char* kAcceptedHeader = "X-Tolvane-Accept-Encoding";
+
+std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    if (!in && !in.eof()) return std::nullopt;
+    return std::move(contents).str();
+}
+
+// A file of the site, compressed when the client takes it, with how long it may be kept; a file
+// asked for again unchanged (its ETag) is a bodiless 304.
+void ServeFile(const std::string& root, const httplib::Request& request, httplib::Response& response) {
+    const auto chosen =
+        time_service::ChooseStaticFile(root, request.path, request.get_header_value(kAcceptedHeader));
+    // Every answer depends on Accept-Encoding: a shared cache must keep one per encoding.
+    response.set_header("Vary", "Accept-Encoding");
+    if (!chosen) {
+        response.status = 404;
+        response.set_content("not found\n", "text/plain");
+        return;
+    }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(chosen->file, error);
+    const auto changed = std::filesystem::last_write_time(chosen->file, error);
+    std::string tag = "\"";
+    tag += std::to_string(size);
+    tag += '-';
+    tag += std::to_string(changed.time_since_epoch().count());
+    tag += '"';
+    response.set_header("Cache-Control", chosen->cacheControl);
+    response.set_header("ETag", tag);
+    if (request.get_header_value("If-None-Match") == tag) {
+        response.status = 304;
+        return;
+    }
+    auto contents = ReadWhole(chosen->file);
+    if (!contents) {
+        response.status = 500;
+        response.set_content("cannot read the file\n", "text/plain");
+        return;
+    }
+    if (!chosen->contentEncoding.empty()) response.set_header("Content-Encoding", chosen->contentEncoding);
+    response.set_content(std::move(*contents), chosen->contentType);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,36 +160,43 @@ int main(int argc, char** argv) {
     // the game asks once per run, and a stop must not wait on idle connections.
     server.set_keep_alive_max_count(1);
     server.set_keep_alive_timeout(2);
-    server.Get(time_service::kPath, [&options, &stopping](const httplib::Request&, httplib::Response& response) {
-        // A slow answer waits in small steps, so that a stop does not wait for it.
-        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.slowMs);
-        while (std::chrono::steady_clock::now() < due && !stopping) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (options.down) {
-            response.status = 503;
-            response.set_content("the time service is down\n", "text/plain");
-            return;
-        }
-        response.set_content(time_service::ReplyText(std::chrono::system_clock::now(), options.day),
-                             "text/plain");
-    });
+    server.Get(
+        time_service::kPath, [&options, &stopping](const httplib::Request&, httplib::Response& response) {
+            // A slow answer waits in small steps, so that a stop does not wait for it.
+            const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.slowMs);
+            while (std::chrono::steady_clock::now() < due && !stopping) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (options.down) {
+                response.status = 503;
+                response.set_content("the time service is down\n", "text/plain");
+                return;
+            }
+            response.set_content(time_service::ReplyText(std::chrono::system_clock::now(), options.day),
+                                 "text/plain");
+        });
     if (!options.staticDir.empty()) {
-        // The library refuses paths that climb out of the folder ("..").
-        // no-cache: a reload after a rebuild must not run the old program.
-        if (!server.set_mount_point("/", options.staticDir, {{"Cache-Control", "no-cache"}})) {
+        std::error_code folderError;
+        if (!std::filesystem::is_directory(options.staticDir, folderError)) {
             std::cerr << "time-service: --static " << options.staticDir << ": not a folder\n";
             return 2;
         }
-        // Files go uncompressed: on loopback compressing costs more than it saves (the library's
-        // brotli held back the page's script by a quarter of a second).
+        // The site's files go as the build compressed them (the .br and .gz copies beside each
+        // one): the library's own compression would do it again for every request, which on
+        // loopback held back the page's script by a quarter of a second. So the library never
+        // sees what the client accepts; the handler does.
         server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
-            const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
+            auto& headers = const_cast<httplib::Request&>(request).headers;
+            const auto accepted = headers.find("Accept-Encoding");
+            if (accepted != headers.end()) {
+                headers.emplace(kAcceptedHeader, accepted->second);
+                headers.erase("Accept-Encoding");
+            }
             return httplib::Server::HandlerResponse::Unhandled;
         });
-        server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
-        server.set_file_extension_and_mimetype_mapping("js", "text/javascript");
-        server.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
+        server.Get(".*", [&options](const httplib::Request& request, httplib::Response& response) {
+            ServeFile(options.staticDir, request, response);
+        });
     }
 
     // One line per answered request, so whoever started the service can see what the game asked.
@@ -145,7 +205,13 @@ int main(int argc, char** argv) {
         const std::lock_guard lock(outputMutex);
         std::cout << "time-service: " << Printable(request.method) << " " << Printable(request.path) << " "
                   << response.status;
-        if (response.status == 200) std::cout << " " << response.body;
+        // The time answer's text; a file's size as sent (its encoding), for the figures.
+        if (response.status == 200 && request.path == time_service::kPath) {
+            std::cout << " " << response.body;
+        } else if (response.status == 200) {
+            const std::string encoding = response.get_header_value("Content-Encoding");
+            std::cout << " " << response.body.size() << " bytes" << (encoding.empty() ? "" : " " + encoding);
+        }
         std::cout << std::endl;
     });
 

@@ -53,7 +53,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             options.down = true;
             continue;
         }
-        if (flag != "--host" && flag != "--port" && flag != "--day" && flag != "--static" && flag != "--slow") {
+        if (flag != "--host" && flag != "--port" && flag != "--day" && flag != "--static" &&
+            flag != "--slow") {
             if (flag.rfind("-", 0) == 0) return fail("unknown flag " + flag);
             return fail("unexpected argument '" + flag + "'");
         }
@@ -113,8 +114,9 @@ std::string Usage() {
     text += "  --port N           port to listen on (default " + std::to_string(kDefaultPort) +
             "; 0 picks a free one)\n";
     text += "  --day YYYY-MM-DD   answer with this day instead of today; the time of day stays real\n";
-    text += "  --static DIR       also serve the files of DIR (\"/\" is DIR/index.html), for a page that asks\n"
-            "                     from the same origin; nothing outside DIR\n";
+    text +=
+        "  --static DIR       also serve the files of DIR (\"/\" is DIR/index.html), for a page that asks\n"
+        "                     from the same origin; nothing outside DIR\n";
     text += "  --slow MS          answer the time MS milliseconds late (up to " + std::to_string(kMaxSlowMs) +
             ")\n";
     text += "  --down             answer the time with 503 Service Unavailable\n";

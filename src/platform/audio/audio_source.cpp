@@ -32,12 +32,17 @@ void AudioSource::Play() {
         Log::Write("Audio source on '" + gameObject().Name() + "' is disabled or inactive; not played");
         return;
     }
-    if (!IsPaused()) time_ = 0.0;
+    if (!IsPaused()) {
+        time_ = 0.0;
+        ++starts_;
+    }
+    ranOut_ = false;
     playing_ = true;
     paused_ = false;
 }
 
 void AudioSource::Stop() {
+    ranOut_ = false;
     playing_ = false;
     paused_ = false;
     time_ = 0.0;
@@ -72,6 +77,7 @@ void AudioSource::Update() {
         time_ = std::fmod(time_, length);
     } else {
         Stop();
+        ranOut_ = true;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/audio/audio_clip.hpp"
@@ -31,6 +32,12 @@ class AudioSource final : public Component {
     void Pause();
     bool IsPlaying() const { return playing_ && !paused_; }
     bool IsPaused() const { return playing_ && paused_; }
+    // How many times Play() started the clip from its beginning (a resume is not counted): a backend
+    // tells a new play from one it has already started by it.
+    std::uint64_t Starts() const { return starts_; }
+    // The last play ended by reaching the clip's end on the game's clock, not by Stop, Pause or
+    // disabling; a device still plays the rest of what it started (see DeviceVoice).
+    bool RanOut() const { return ranOut_; }
 
     // Seconds into the clip. Setting it seeks (clamped to the clip).
     float PlaybackTime() const { return static_cast<float>(time_); }
@@ -47,6 +54,8 @@ class AudioSource final : public Component {
     bool playing_ = false;
     bool paused_ = false;
     bool awoken_ = false;
+    bool ranOut_ = false;
+    std::uint64_t starts_ = 0;
 };
 
 }  // namespace platform

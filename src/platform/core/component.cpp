@@ -4,6 +4,13 @@
 
 namespace platform {
 
+void Component::StopListening() {
+    if (!listening_) return;
+    // Taken first: a handler stopped here may not reach the list while it is walked.
+    const auto stops = std::move(listening_);
+    for (const auto& stop : *stops) stop();
+}
+
 Transform& Component::transform() const {
     return owner_->transform();
 }

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
+#include "platform/core/event.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/sequence.hpp"
 
@@ -43,7 +48,7 @@ class Component : public Object {
     };
 
     Component() = default;
-    ~Component() override = default;
+    ~Component() override { StopListening(); }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
@@ -67,17 +72,24 @@ class Component : public Object {
     void StopSequence(SequenceId id);
     void StopAllSequences();
 
+    // The one way a component listens to an event: the handler is called until StopListening, and
+    // never after the component is destroyed (the engine stops it right after OnDestroy at the
+    // latest). For events that outlive the component: class-wide ones, the engine's own.
+    template <typename... Args, typename Handler>
+    void Listen(Event<Args...>& event, Handler&& handler) {
+        const Subscription subscription = event.Subscribe(std::forward<Handler>(handler));
+        if (!subscription) return;
+        if (!listening_) listening_ = std::make_unique<std::vector<std::function<void()>>>();
+        listening_->push_back([&event, subscription] { event.Unsubscribe(subscription); });
+    }
+    // Stops every handler this component listens with.
+    void StopListening();
+
   protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    // A per-frame hook that a class does not override marks the component on its first call, and
-    // the engine stops calling it: a scene of thousands of renderers pays nothing per frame for
-    // them. So an override never calls these base versions (they do nothing anyway).
-    virtual void Update() { skipsUpdate_ = true; }
-    virtual void FixedUpdate() { skipsFixedUpdate_ = true; }
-    virtual void LateUpdate() { skipsLateUpdate_ = true; }
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     // Around each camera that draws, for components on the camera's object.
@@ -88,6 +100,15 @@ class Component : public Object {
   private:
     friend class Engine;
     friend class GameObject;
+
+    // The per-frame hooks. One that a class does not override marks the component on its first
+    // call, and the engine stops calling it: a scene of thousands of renderers pays nothing per
+    // frame for them. They are private so that no class can call these base versions (a subclass
+    // calling its parent's hook where the parent has none would otherwise switch its own off);
+    // a class overrides them at any access, and one that extends another's calls that one's.
+    virtual void Update() { skipsUpdate_ = true; }
+    virtual void FixedUpdate() { skipsFixedUpdate_ = true; }
+    virtual void LateUpdate() { skipsLateUpdate_ = true; }
 
     bool Ticks() const { return life_ == Life::Started; }
     // Between OnEnable and OnDisable.
@@ -101,6 +122,7 @@ class Component : public Object {
     }
 
     GameObject* owner_ = nullptr;
+    std::unique_ptr<std::vector<std::function<void()>>> listening_;  // how to stop each, once any
     Life life_ = Life::Attached;
     bool enabled_ = true;
     bool hasSequences_ = false;

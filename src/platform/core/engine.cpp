@@ -169,6 +169,14 @@ void Engine::ComponentEnabledChanged(Component& component) {
 // --- The frame
 
 void Engine::Step(float unscaledFrameTime) {
+    // Cleared however the step ends: a handler that throws leaves the engine usable.
+    struct StepMark {
+        bool& inStep;
+        explicit StepMark(bool& flag) : inStep(flag) { inStep = true; }
+        ~StepMark() { inStep = false; }
+        StepMark(const StepMark&) = delete;
+        StepMark& operator=(const StepMark&) = delete;
+    } mark(inStep_);
     time_.BeginFrame(unscaledFrameTime);
 
     input_.BeginFrame();  // 1
@@ -379,6 +387,8 @@ void Engine::ProcessDestroys() {
             component->life_ = Life::Destroyed;
             component->OnDestroy();
         }
+        // Nothing a destroyed component listened to reaches it any more, whatever its OnDestroy did.
+        for (Component* component : dying) component->StopListening();
         for (Component* component : dying) {
             if (component->hasSequences_) sequences_.StopAllOf(component);
         }
@@ -441,6 +451,12 @@ bool Engine::LoadSceneImmediately(const std::string& name) {
     if (!HasScene(name)) {
         Log::Write("Scene not found: " + name);
         return false;
+    }
+    if (inStep_) {
+        Log::Write("Scene " + name +
+                   " asked to load at once from inside a frame: it loads at the frame's end");
+        pendingScene_ = name;
+        return true;
     }
     pendingScene_.clear();
     UnloadScene();

@@ -98,8 +98,12 @@ class Engine {
     std::vector<std::string> SceneNames() const;
     // Deferred to the end of the frame; an unknown name is logged and ignored. Returns whether known.
     bool LoadScene(const std::string& name);
-    // Unloads and builds right now; for the first scene of a run and for tests, never mid-frame.
+    // Unloads and builds right now; for the first scene of a run and for tests. Asked for inside
+    // Step (a component's hook, a handler, a sequence), where it would free what the step is still
+    // walking, it is deferred to the frame's end as LoadScene is, with a log line saying so.
     bool LoadSceneImmediately(const std::string& name);
+    // Inside Step: a scene cannot be swapped now.
+    bool InStep() const { return inStep_; }
     const std::string& ActiveSceneName() const { return activeScene_; }
     Event<const std::string&> SceneLoaded;
 
@@ -231,6 +235,7 @@ class Engine {
     std::map<std::string, Template, std::less<>> templates_;
     std::string activeScene_;
     std::string pendingScene_;
+    bool inStep_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order: the order of per-frame calls

@@ -95,5 +95,16 @@ class Input {
 float StickValue(float raw);
 // One controller's "Horizontal" push: a held d-pad side beats its stick.
 float PadHorizontal(bool left, bool right, float stick);
+// The "Horizontal" of several controllers: the one pushed furthest wins (each pad's push as
+// PadHorizontal gives it). `pushOf(pad)` is that pad's push.
+template <typename Pads, typename PushOf>
+float FurthestPush(const Pads& pads, PushOf pushOf) {
+    float axis = 0.0f;
+    for (const auto& pad : pads) {
+        const float value = pushOf(pad);
+        if ((value < 0.0f ? -value : value) > (axis < 0.0f ? -axis : axis)) axis = value;
+    }
+    return axis;
+}
 
 }  // namespace platform

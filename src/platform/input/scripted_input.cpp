@@ -30,6 +30,11 @@ void ScriptedInput::PointerPress(const Vec2& windowPixels, int pointerId) {
     Frame(1).push_back(PointerEvent{PointerPhase::Up, windowPixels, pointerId});
 }
 
+void ScriptedInput::PointerSwipe(const Vec2& from, const Vec2& to, int pointerId) {
+    Frame(0).push_back(PointerEvent{PointerPhase::Down, from, pointerId});
+    Frame(1).push_back(PointerEvent{PointerPhase::Up, to, pointerId});
+}
+
 void ScriptedInput::ApplyTo(Input& input) {
     if (frames_.empty()) return;
     for (const Change& change : frames_.front()) {

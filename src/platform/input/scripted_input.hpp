@@ -19,6 +19,8 @@ class ScriptedInput {
     // A push of the "Horizontal" axis for one frame.
     void PushHorizontalAxis(float value);
     void PointerPress(const Vec2& windowPixels, int pointerId);
+    // A finger put down at `from` in the next frame and lifted at `to` in the one after.
+    void PointerSwipe(const Vec2& from, const Vec2& to, int pointerId);
 
     // Applies the changes due in this frame; call at the start of each frame.
     void ApplyTo(Input& input);

@@ -40,8 +40,9 @@ void PreferenceStore::Store(std::string_view key, PreferenceValue value) {
     values_.insert_or_assign(std::string(key), std::move(value));
 }
 
-void PreferenceStore::NoteSaveFailed(std::string reason) {
+void PreferenceStore::NoteSaveFailed(std::string reason, SaveProblem problem) {
     status_.lastSaveFailure = reason.empty() ? std::string("unknown error") : std::move(reason);
+    status_.lastSaveProblem = problem;
     ++status_.failedSaves;
 }
 

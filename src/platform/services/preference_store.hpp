@@ -16,6 +16,10 @@ enum class PreferenceType { Int, String };
 using PreferenceValue = std::variant<int, std::string>;
 
 // How saving stands, for the game to tell the player. A store never stops the game: it reports.
+// What kind of failure the last failed save was, so the game can tell the player in words of its
+// own rather than the storage's: no room left, or no storage allowed at all.
+enum class SaveProblem { Other, StorageFull, StorageRefused };
+
 struct PreferenceStoreStatus {
     // Empty while saves can reach the disk. Otherwise why nothing is saved for the rest of this run
     // (the file could not be read, so writing could overwrite a record the game never saw).
@@ -24,6 +28,7 @@ struct PreferenceStoreStatus {
     std::string lastSaveFailure;
     // Flushes that failed so far; a watcher sees each new failure by this changing.
     int failedSaves = 0;
+    SaveProblem lastSaveProblem = SaveProblem::Other;
 };
 
 // The player's saved settings and progress as small key-value pairs. A key holds either an int or a
@@ -62,7 +67,7 @@ class PreferenceStore {
 
     // Flush implementations report each outcome here.
     void NoteSaved() { status_.lastSaveFailure.clear(); }
-    void NoteSaveFailed(std::string reason);
+    void NoteSaveFailed(std::string reason, SaveProblem problem = SaveProblem::Other);
     void TurnSavingOff(std::string reason) { status_.savingOff = std::move(reason); }
 
     // What the game sees now, flushed or not.

@@ -5,6 +5,7 @@
 #include "platform/services/doubles/fake_host_activity.hpp"
 #include "platform/services/doubles/fake_http_client.hpp"
 #include "platform/services/doubles/fake_push_notifications.hpp"
+#include "platform/services/doubles/memory_file_exchange.hpp"
 #include "platform/services/doubles/memory_preference_store.hpp"
 
 namespace platform {
@@ -19,6 +20,7 @@ Services MakeTestServices() {
     services.push = std::make_shared<FakePushNotifications>();
     services.resources = std::make_shared<Resources>(TOLVANE_SOURCE_ASSETS);
     services.config = std::make_shared<GameConfig>();
+    services.files = std::make_shared<MemoryFileExchange>();
     return services;
 }
 

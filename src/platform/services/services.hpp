@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/services/device.hpp"
+#include "platform/services/file_exchange.hpp"
 #include "platform/services/game_config.hpp"
 #include "platform/services/game_services.hpp"
 #include "platform/services/host_activity.hpp"
@@ -24,11 +25,13 @@ struct Services {
     std::shared_ptr<PushNotifications> push;
     std::shared_ptr<Resources> resources;
     std::shared_ptr<GameConfig> config;
+    // Empty where the player cannot take files away and bring them back (everywhere but a browser).
+    std::shared_ptr<FileExchange> files;
 };
 
 // Every slot filled with its test double (MemoryPreferenceStore, FakeHttpClient, FakeDevice,
-// FakeGameServices, FakeHostActivity, FakePushNotifications) and the source tree's assets; tests
-// reach a double's controls with std::static_pointer_cast.
+// FakeGameServices, FakeHostActivity, FakePushNotifications, MemoryFileExchange) and the source tree's
+// assets; tests reach a double's controls with std::static_pointer_cast.
 Services MakeTestServices();
 
 }  // namespace platform

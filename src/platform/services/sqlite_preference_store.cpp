@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/core/log.hpp"
+#include "platform/core/utc_stamp.hpp"
 
 namespace platform {
 namespace {
@@ -121,15 +122,6 @@ Outcome LoadValues(sqlite3* db, const fs::path& file, Values& values) {
                    file.string());
     }
     return {};
-}
-
-std::string UtcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::array<char, 32> text{};
-    const std::size_t length = std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &utc);
-    return std::string(text.data(), length);
 }
 
 }  // namespace

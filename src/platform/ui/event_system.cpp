@@ -74,6 +74,8 @@ void EventSystem::OnDisable() {
 
 void EventSystem::Start() {
     if (selected_.Get() == nullptr && firstSelected.Get() != nullptr) selected_ = firstSelected;
+    // Made with the scene rather than at the first selection, so the scene's objects stay as many.
+    rim_.Prepare(engine(), gameObject());
 }
 
 void EventSystem::Update() {
@@ -81,6 +83,20 @@ void EventSystem::Update() {
     HandleNavigation();
     HandleSubmit();
     HandlePointers();
+    MarkSelection();
+}
+
+void EventSystem::MarkSelection() {
+    const Input& input = engine().GetInput();
+    if (!input.PointerEvents().empty()) {
+        steering_ = Steering::Pointer;
+    } else if (input.AnyKeyDown() || MoveThisFrame(input)) {
+        steering_ = Steering::Keys;
+    }
+    const bool steering =
+        steering_ == Steering::Keys || (steering_ == Steering::None && input.AnyControllerConnected());
+    Selectable* marked = steering ? SelectedSelectable() : nullptr;
+    rim_.Show(engine(), marked != nullptr && marked->IsPressable() ? &marked->gameObject() : nullptr);
 }
 
 Selectable* EventSystem::SelectedSelectable() const {
@@ -93,8 +109,9 @@ void EventSystem::HandleNavigation() {
     if (!move) return;
     const Selectable* from = SelectedSelectable();
     if (from == nullptr) return;
-    if (Selectable* to = from->FindSelectable(*move, engine().GetScreen()))
+    if (Selectable* to = from->FindSelectable(*move, engine().GetScreen())) {
         selected_.Reset(&to->gameObject());
+    }
 }
 
 void EventSystem::HandleSubmit() {

@@ -10,6 +10,7 @@
 #include "platform/core/weak_ref.hpp"
 #include "platform/math/math.hpp"
 #include "platform/ui/selectable.hpp"
+#include "platform/ui/selection_rim.hpp"
 
 namespace platform {
 
@@ -52,9 +53,16 @@ class EventSystem final : public Component {
     void HandleNavigation();
     void HandleSubmit();
     void HandlePointers();
+    void MarkSelection();
     Selectable* SelectedSelectable() const;
 
     WeakRef<GameObject> selected_;
+    // Which hand steered last: the rim marks the selection for keys and gamepads, where the player
+    // cannot see where they are otherwise, and goes once a finger or the mouse takes over. Before
+    // either, a connected gamepad counts as steering.
+    enum class Steering { None, Keys, Pointer };
+    Steering steering_ = Steering::None;
+    SelectionRim rim_;
     std::vector<Press> presses_;
     WeakRef<Selectable> hovered_;
     std::vector<Canvas*> canvasScratch_;  // reused by every hit test, so hovering allocates nothing

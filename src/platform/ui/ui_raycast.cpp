@@ -39,10 +39,31 @@ Graphic* TopmostHit(const GameObject& object, const Screen& screen, Vec2 windowP
     Graphic* graphic = ShownGraphic(object);
     if (graphic == nullptr || !graphic->raycastTarget) return nullptr;
     const std::optional<ScreenRect> rect = ComputeScreenRect(object, screen);
-    return rect && rect->HitsWindowPoint(windowPoint) ? graphic : nullptr;
+    if (!rect) return nullptr;
+    // A pressable widget's own graphic takes presses over its whole tap area.
+    const Selectable* selectable = object.GetComponent<Selectable>();
+    if (selectable != nullptr && rect->Upright()) {
+        return TapArea(*rect, screen).Contains(windowPoint) ? graphic : nullptr;
+    }
+    return rect->HitsWindowPoint(windowPoint) ? graphic : nullptr;
 }
 
 }  // namespace
+
+Rect TapArea(const ScreenRect& rect, const Screen& screen) {
+    const float perCss = screen.dpi > 0.0f ? screen.dpi / 96.0f : 1.0f;
+    const float least = kMinTapCssPixels * perCss;
+    Rect area = rect.windowPixels;
+    const Vec2 size = area.Size();
+    if (size.x <= 0.0f || size.y <= 0.0f) return area;  // inside out or empty: takes nothing
+    const Vec2 centre = area.Center();
+    for (int axis = 0; axis < 2; ++axis) {
+        if (size[axis] >= least) continue;
+        area.min[axis] = centre[axis] - least / 2.0f;
+        area.max[axis] = centre[axis] + least / 2.0f;
+    }
+    return area;
+}
 
 std::vector<Graphic*> GraphicsInDrawOrder(const Engine& engine) {
     std::vector<Graphic*> graphics;

@@ -4,6 +4,7 @@
 
 #include "platform/core/screen.hpp"
 #include "platform/math/math.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace platform {
 
@@ -18,6 +19,13 @@ std::vector<Graphic*> GraphicsInDrawOrder(const Engine& engine);
 // The same into the caller's vectors (cleared first), so drawing every frame reuses their memory.
 void GraphicsInDrawOrder(const Engine& engine, std::vector<Graphic*>& graphics,
                          std::vector<Canvas*>& canvases);
+
+// A fingertip is larger than a small button: a pressable widget takes presses over at least this
+// many CSS pixels each way (what phones advise for a tap target), centred on where it is drawn,
+// without being drawn any bigger. A screen's dpi over 96 is its pixels per CSS pixel.
+inline constexpr float kMinTapCssPixels = 44.0f;
+// Where a press reaches an upright pressable widget drawn at `rect`, in window pixels.
+Rect TapArea(const ScreenRect& rect, const Screen& screen);
 
 // The topmost shown raycast target containing the window pixel, or null; turned and mirrored
 // widgets are hit where they are drawn.

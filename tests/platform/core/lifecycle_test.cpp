@@ -296,6 +296,137 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndFiresTheLoadedEvent) {
     EXPECT_FALSE(engine.LoadScene("Nowhere"));
 }
 
+// Loads a scene at once from its Update, as a careless game script would.
+class SceneSwitcher : public Component {
+  public:
+    SceneSwitcher(std::string to, std::string& sceneAfterAsking)
+        : to_(std::move(to)), sceneAfterAsking_(sceneAfterAsking) {}
+
+  protected:
+    void Update() override {
+        engine().LoadSceneImmediately(to_);
+        sceneAfterAsking_ = engine().ActiveSceneName();
+    }
+
+  private:
+    std::string to_;
+    std::string& sceneAfterAsking_;
+};
+
+// The update pass goes on over the components after the one that asked: a load done at once
+// would have freed them under it (a use after free under the address sanitizer).
+TEST_F(LifecycleTest, ASceneLoadAskedForAtOnceInsideAStepWaitsForTheFramesEnd) {
+    std::string sceneAfterAsking;
+    engine.RegisterScene("One", [&](Engine&) {
+        engine.CreateObject("switcher").AddComponent<SceneSwitcher>("Two", sceneAfterAsking);
+        Make("after");
+    });
+    engine.RegisterScene("Two", [this](Engine&) { Make("fresh"); });
+    ASSERT_TRUE(engine.LoadSceneImmediately("One"));
+    EXPECT_FALSE(engine.InStep());
+    journal.clear();
+    engine.Step(kFrame);
+    EXPECT_EQ(sceneAfterAsking, "One") << "the scene in front stays until the frame's end";
+    EXPECT_EQ(engine.ActiveSceneName(), "Two");
+    EXPECT_NE(engine.FindObject("fresh"), nullptr);
+    EXPECT_EQ(engine.FindObject("switcher"), nullptr);
+    // The frame ran whole on the old scene: the component after the switcher still updated.
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "after:update"), journal.end());
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "after:late"), journal.end());
+    EXPECT_FALSE(engine.InStep());
+    // Outside a step the load is done at once, as before.
+    ASSERT_TRUE(engine.LoadSceneImmediately("One"));
+    EXPECT_EQ(engine.ActiveSceneName(), "One");
+    EXPECT_NE(engine.FindObject("switcher"), nullptr);
+}
+
+// A parent with hooks of its own and one without, and children that call their parent's.
+class Counted : public Component {
+  public:
+    int updates = 0;
+    int lateUpdates = 0;
+
+  protected:
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lateUpdates; }
+};
+class CountedChild : public Counted {
+  public:
+    int ownUpdates = 0;
+
+  protected:
+    void Update() override {
+        Counted::Update();
+        ++ownUpdates;
+    }
+};
+// The base's per-frame hooks cannot be named from a class at all, so nobody can switch its own
+// hook off by calling the base's do-nothing one.
+class NoHooks : public Component {
+  public:
+    template <typename T>
+    static constexpr bool kCanCallBaseUpdate = requires(T& t) {
+        t.Component::Update();
+    };
+    template <typename T>
+    static constexpr bool kCanCallBaseLateUpdate = requires(T& t) {
+        t.Component::LateUpdate();
+    };
+    template <typename T>
+    static constexpr bool kCanCallBaseFixedUpdate = requires(T& t) {
+        t.Component::FixedUpdate();
+    };
+};
+static_assert(!NoHooks::kCanCallBaseUpdate<NoHooks>);
+static_assert(!NoHooks::kCanCallBaseLateUpdate<NoHooks>);
+static_assert(!NoHooks::kCanCallBaseFixedUpdate<NoHooks>);
+
+TEST_F(LifecycleTest, ASubclassThatCallsItsParentsHookKeepsItsOwnEveryFrame) {
+    auto& child = engine.CreateObject("child").AddComponent<CountedChild>();
+    auto& plain = engine.CreateObject("plain").AddComponent<Counted>();
+    for (int i = 0; i < 10; ++i) engine.Step(kFrame);
+    EXPECT_EQ(child.ownUpdates, 10);
+    EXPECT_EQ(child.updates, 10);
+    EXPECT_EQ(child.lateUpdates, 10);
+    EXPECT_EQ(plain.updates, 10);
+}
+
+// Listens to a class-wide event and never stops by itself.
+class Listener : public Component {
+  public:
+    Listener(Event<int>& event, std::vector<int>& heard) : event_(event), heard_(heard) {}
+    void StartListening() {
+        Listen(event_, [this](int value) { heard_.push_back(value); });
+    }
+
+  private:
+    Event<int>& event_;
+    std::vector<int>& heard_;
+};
+
+TEST_F(LifecycleTest, AComponentDestroyedWithALiveSubscriptionIsNeverCalledAgain) {
+    Event<int> event;
+    std::vector<int> heard;
+    auto& listener = engine.CreateObject("listener").AddComponent<Listener>(event, heard);
+    auto& staying = engine.CreateObject("staying").AddComponent<Listener>(event, heard);
+    listener.StartListening();
+    engine.Step(kFrame);
+    event.Raise(1);
+    engine.Destroy(listener.gameObject());
+    engine.Step(kFrame);
+    event.Raise(2);  // the listener's memory is gone: calling it would be a use after free
+    EXPECT_EQ(heard, (std::vector<int>{1}));
+    EXPECT_TRUE(event.Empty());
+    // StopListening ends it earlier, and a component listens again after it.
+    staying.StartListening();
+    event.Raise(3);
+    staying.StopListening();
+    event.Raise(4);
+    staying.StartListening();
+    event.Raise(5);
+    EXPECT_EQ(heard, (std::vector<int>{1, 3, 5}));
+}
+
 TEST_F(LifecycleTest, TemplateCopiesArePlacedAndWokenWithTheirConfiguration) {
     int counter = 0;
     const Template recipe{"Car", [&](GameObject& root) {

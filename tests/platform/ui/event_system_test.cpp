@@ -147,6 +147,49 @@ TEST_F(UiPointer, HitTestsUseWindowPixelsOfTheScaledScreen) {
     EXPECT_EQ(clicks["Corner"], 2);
 }
 
+// A small button takes presses over a fingertip's width (44 CSS pixels each way, centred), at any
+// pixel density; a button big enough, a turned one and a plain graphic keep their drawn edges.
+TEST_F(UiPointer, ASmallButtonTakesPressesOverAFingertip) {
+    struct Case {
+        const char* what;
+        float dpi;     // pixels per CSS pixel times 96
+        Vec2 size;     // in layout units, which are pixels here
+        Vec2 reaches;  // the farthest distance from the centre, each way, that still presses
+    };
+    const Case cases[] = {
+        {"20x20 at ratio 1", 96.0f, {20, 20}, {22, 22}},
+        {"20x20 at ratio 3", 288.0f, {20, 20}, {66, 66}},
+        {"a wide short row", 96.0f, {300, 24}, {150, 22}},
+        {"big enough", 96.0f, {60, 60}, {30, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.SetScreen(Screen{1280, 720, c.dpi});
+        Button& button = AddButton(*canvas, c.what, {0, 0}, c.size);
+        clicks.clear();
+        const Vec2 inside = c.reaches - Vec2{0.5f};
+        const Vec2 outside = c.reaches + Vec2{0.5f};
+        Press({640, 360 - inside.y}, {640, 360 - inside.y});
+        Press({640 - inside.x, 360}, {640 - inside.x, 360});
+        EXPECT_EQ(clicks[c.what], 2);
+        Press({640, 360 + outside.y}, {640, 360 + outside.y});
+        Press({640 + outside.x, 360}, {640 + outside.x, 360});
+        EXPECT_EQ(clicks[c.what], 2) << "beyond the tap area nothing is pressed";
+        engine.Destroy(button.gameObject());
+        engine.Step(kFrame);
+    }
+
+    // Turned a quarter, a button keeps its drawn shape as its tap area.
+    engine.SetScreen(Screen{1280, 720, 96.0f});
+    Button& turned = AddButton(*canvas, "Turned", {0, 0}, {20, 20});
+    turned.transform().SetLocalEulerAngles(Vec3{0, 0, 45});
+    clicks.clear();
+    Press({640, 360 - 20}, {640, 360 - 20});
+    EXPECT_EQ(clicks["Turned"], 0);
+    Press({640, 360}, {640, 360});
+    EXPECT_EQ(clicks["Turned"], 1);
+}
+
 TEST_F(UiPointer, StatesFollowPressHoverAndSelection) {
     Button& button = AddButton(*canvas, "Button", {0, 0});
     engine.Step(kFrame);

@@ -456,6 +456,14 @@ bool SceneRenderer::Render(Engine& engine, Camera& camera, int width, int height
     return true;
 }
 
+// A field added to what DescribeView reads changes these sizes and stops the build here: whoever
+// adds it decides whether it changes the picture (then DescribeView records it) or not, and then
+// writes the new size down. Checked where pointers have 8 bytes (the desktop builds); Camera and
+// Light are components, so a field of Component moves them too.
+static_assert(sizeof(void*) != 8 || sizeof(Camera) == 248, "Camera changed: does DescribeView record it?");
+static_assert(sizeof(void*) != 8 || sizeof(Light) == 80, "Light changed: does DescribeView record it?");
+static_assert(sizeof(RenderSettings) == 28, "RenderSettings changed: does DescribeView record it?");
+
 void SceneRenderer::DescribeView(const Camera& camera, const Mat4& viewProjection, const Light* light,
                                  bool shadows, const RenderSettings& settings, int width, int height) {
     view_.clear();

@@ -46,6 +46,10 @@ void HeadlessBackend::PointerPress(const Vec2& windowPixels, int pointerId) {
     scripted_.PointerPress(windowPixels, pointerId);
 }
 
+void HeadlessBackend::PointerSwipe(const Vec2& from, const Vec2& to, int pointerId) {
+    scripted_.PointerSwipe(from, to, pointerId);
+}
+
 void HeadlessBackend::SetScreenSize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
@@ -65,7 +69,7 @@ void HeadlessBackend::PollInput(Engine& engine) {
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
     for (Camera* camera : engine.Cameras()) camera->aspect = aspect;
     // Taps are in the pretend window's pixels, so the UI must lay out for that window too.
-    engine.SetScreen(Screen{width_, height_});
+    engine.SetScreen(Screen{width_, height_, 96.0f, safeArea_});
 }
 
 void HeadlessBackend::RenderCamera(Engine& /*engine*/, Camera& /*camera*/) {

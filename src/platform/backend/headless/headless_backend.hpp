@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/backend.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/scripted_input.hpp"
 #include "platform/math/math.hpp"
@@ -32,9 +33,13 @@ class HeadlessBackend final : public Backend {
     void DisconnectGamepad();
     // A tap in window pixels (origin top left): Down in the next frame, Up in the one after.
     void PointerPress(const Vec2& windowPixels, int pointerId = 0);
+    // A finger down at `from` in the next frame, lifted at `to` in the one after.
+    void PointerSwipe(const Vec2& from, const Vec2& to, int pointerId = 0);
 
     // --- The pretend window. Cameras' aspect and the UI's screen follow it from the next frame on.
     void SetScreenSize(int width, int height);
+    // The pretend window's notch and bars, in pixels from each edge.
+    void SetSafeArea(const Screen::Insets& insets) { safeArea_ = insets; }
     int ScreenWidth() const { return width_; }
     int ScreenHeight() const { return height_; }
     // Nothing is drawn, so nothing is saved; says so in the log.
@@ -59,6 +64,7 @@ class HeadlessBackend final : public Backend {
     bool gamepadsChanged_ = false;
     int width_ = 1280;
     int height_ = 720;
+    Screen::Insets safeArea_{};
     int camerasThisFrame_ = 0;
     int camerasLastFrame_ = 0;
     std::uint64_t camerasTotal_ = 0;

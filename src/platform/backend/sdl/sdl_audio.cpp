@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/device_voice.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 
@@ -149,7 +151,7 @@ void SdlAudio::Halt(Voice& voice) {
     voice.converted = nullptr;
 }
 
-void SdlAudio::Start(Voice& voice, const AudioSource& source, int pitchStep, double now) {
+void SdlAudio::Start(Voice& voice, const AudioSource& source, int pitchStep, double now, double from) {
     Halt(voice);
     voice.converted = Prepare(source.clip, pitchStep);
     voice.loop = source.loop;
@@ -159,7 +161,7 @@ void SdlAudio::Start(Voice& voice, const AudioSource& source, int pitchStep, dou
     Mix_Volume(voice.channel, source.mute ? 0 : MixerVolume(source.Volume()));
     const Converted& converted = *voice.converted;
     // Into the resampled samples, where clip time runs `pitch` times as fast.
-    const double seconds = source.PlaybackTime() / converted.pitch;
+    const double seconds = from / converted.pitch;
     const auto frameBytes = static_cast<std::size_t>(format_.FrameBytes());
     const std::size_t offset = static_cast<std::size_t>(seconds * format_.frequency) * frameBytes;
     if (seconds >= kMinResumeSeconds && offset < converted.samples.size()) {
@@ -181,33 +183,45 @@ void SdlAudio::Sync(Engine& engine) {
     for (Voice& voice : voices_) voice.seen = false;
     engine.FindObjectsOfType<AudioSource>(sources_);
     for (AudioSource* source : sources_) {
-        const bool playing = source->IsPlaying();
-        if ((!playing && !source->IsPaused()) || !source->clip) continue;
         auto voice = std::find_if(voices_.begin(), voices_.end(), [source](const Voice& v) {
             return v.key == source && v.source.Get() == source;
         });
+        const bool known = voice != voices_.end();
+        const bool sounding = known && voice->channel >= 0 && Mix_Playing(voice->channel) != 0;
+        const DeviceVoice wanted =
+            VoiceFor(*source, known ? std::optional(voice->starts) : std::nullopt, sounding);
+        if (wanted == DeviceVoice::Drop) continue;
+        if (known) voice->seen = true;
+        if (wanted == DeviceVoice::LetFinish) continue;
+        if (wanted == DeviceVoice::Finished) {
+            Halt(*voice);
+            voice->channel = -1;
+            continue;
+        }
+        const bool playing = source->IsPlaying() || wanted == DeviceVoice::StartWhole;
         const int step = PitchStep(source->Pitch());
-        if (voice == voices_.end()) {
+        if (!known || voice->channel < 0) {
             if (!playing) continue;
             const int channel = FreeSourceChannel();
             if (channel < 0) continue;  // every source channel busy: it starts once one is free
-            Voice& added = voices_.emplace_back();
+            Voice& added = known ? *voice : voices_.emplace_back();
             added.source = source;
             added.key = source;
             added.channel = channel;
             added.seen = true;
-            Start(added, *source, step, now);
-            added.lastTime = source->PlaybackTime();
+            added.starts = source->Starts();
+            Start(added, *source, step, now, DeviceStartTime(*source));
             continue;
         }
-        voice->seen = true;
         const bool clipChanged = voice->converted == nullptr || voice->converted->clip != source->clip.get();
         const bool repitch = !clipChanged && step != voice->converted->pitchStep &&
                              now - voice->pitchChangedAt >= kRepitchInterval;
-        // Play() on a playing source starts it over: its time went back without a loop wrapping it.
-        const bool restarted = !source->loop && source->PlaybackTime() + 0.05 < voice->lastTime;
+        // Play() again starts the clip over.
+        const bool restarted = source->Starts() != voice->starts;
+        voice->starts = source->Starts();
         if (playing && (clipChanged || repitch || restarted || source->loop != voice->loop)) {
-            Start(*voice, *source, repitch ? step : (clipChanged ? step : voice->converted->pitchStep), now);
+            Start(*voice, *source, repitch ? step : (clipChanged ? step : voice->converted->pitchStep), now,
+                  restarted ? DeviceStartTime(*source) : double{source->PlaybackTime()});
         } else if (!playing && !voice->paused) {
             Mix_Pause(voice->channel);
             voice->paused = true;
@@ -222,7 +236,6 @@ void SdlAudio::Sync(Engine& engine) {
         }
         if (voice->converted != nullptr) voice->converted->lastUse = frame_;
         Mix_Volume(voice->channel, source->mute ? 0 : MixerVolume(source->Volume()));
-        voice->lastTime = source->PlaybackTime();
     }
     for (Voice& voice : voices_) {
         if (!voice.seen) Halt(voice);

@@ -64,10 +64,10 @@ class SdlAudio {
     struct Voice {
         WeakRef<AudioSource> source;
         const AudioSource* key = nullptr;
-        int channel = -1;
+        int channel = -1;  // -1: the device played the source's last play to its end
         Converted* converted = nullptr;
-        Chunk tail;  // the rest of the clip from a resume point, before a loop goes on whole
-        double lastTime = 0.0;
+        Chunk tail;                // the rest of the clip from a resume point, before a loop goes on whole
+        std::uint64_t starts = 0;  // the source's Starts() when last looked at
         double pitchChangedAt = 0.0;
         bool paused = false;
         bool loop = false;
@@ -78,7 +78,8 @@ class SdlAudio {
     // The device just opened, set up for the game's channels.
     static std::unique_ptr<SdlAudio> Opened();
     Converted* Prepare(const std::shared_ptr<const AudioClip>& clip, int pitchStep);
-    void Start(Voice& voice, const AudioSource& source, int pitchStep, double now);
+    // `from`: seconds into the clip.
+    void Start(Voice& voice, const AudioSource& source, int pitchStep, double now, double from);
     void Halt(Voice& voice);
     void PlayOneShots(Engine& engine);
     int FreeSourceChannel() const;

@@ -7,11 +7,9 @@
 #include <future>
 #include <optional>
 
+#include "platform/backend/gl/frame_presenter.hpp"
 #include "platform/backend/gl/frame_target.hpp"
 #include "platform/backend/gl/gl_api.hpp"
-#include "platform/backend/gl/gpu_resource_cache.hpp"
-#include "platform/backend/gl/scene_renderer.hpp"
-#include "platform/backend/gl/ui_renderer.hpp"
 #include "platform/backend/sdl/font_locator.hpp"
 #include "platform/backend/sdl/frame_limiter.hpp"
 #include "platform/backend/sdl/screenshot.hpp"
@@ -22,14 +20,10 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/input/scripted_input.hpp"
-#include "platform/render/camera.hpp"
 #include "platform/ui/event_system.hpp"
 
 namespace platform {
 namespace {
-
-// Caches are swept of models that are gone this often (frames).
-constexpr std::uint64_t kSweepInterval = 60;
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -80,24 +74,21 @@ SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
         font = *found;
     }
     if (TTF_Init() != 0) return {nullptr, std::string("SDL_ttf could not start: ") + TTF_GetError()};
-    backend->cache_ = std::make_unique<GpuResourceCache>(*backend->gl_);
     backend->texts_ = TextCache::Create(*backend->gl_, font, error);
     if (!backend->texts_) return {nullptr, error};
-    backend->scene_ = SceneRenderer::Create(*backend->gl_, *backend->cache_, error);
-    if (!backend->scene_) return {nullptr, error};
-    backend->frameTarget_ = std::make_unique<FrameTarget>(*backend->gl_);
+    PresenterOptions drawing;
+    drawing.timePasses = options.timePasses;
+    drawing.keepStillShadows = options.keepStillShadows;
+    drawing.mergeMeshes = options.mergeMeshes;
+    drawing.keepViews = options.keepViews;
+    SdlBackend* self = backend.get();
+    backend->presenter_ = FramePresenter::Create(
+        *backend->gl_, *backend->texts_, [self](std::string_view name) { return self->FindPicture(name); },
+        drawing, error);
+    if (!backend->presenter_) return {nullptr, error};
     backend->ChooseQuality();
     backend->timePasses_ = options.timePasses;
-    backend->keepViews_ = options.keepViews;
     backend->frameLimit_ = options.frameLimit;
-    backend->scene_->SetTimePasses(options.timePasses);
-    backend->scene_->SetKeepStillShadows(options.keepStillShadows);
-    backend->scene_->SetMergeMeshes(options.mergeMeshes);
-    SdlBackend* self = backend.get();
-    backend->ui_ = UiRenderer::Create(
-        *backend->gl_, *backend->cache_, *backend->texts_,
-        [self](std::string_view name) { return self->FindPicture(name); }, error);
-    if (!backend->ui_) return {nullptr, error};
 
     backend->input_ = std::make_unique<SdlInput>();
     FrameClock* clock = options.clock;
@@ -129,17 +120,14 @@ void SdlBackend::ChooseQuality() {
     const auto* renderer = reinterpret_cast<const char*>(gl_->GetString(GL_RENDERER));
     const std::string_view name = renderer != nullptr ? renderer : "";
     kind_ = DetectRendererKind(name);
-    frameTarget_->SetAllowance(AllowanceFor(kind_));
-    Log::Write(DescribeQuality(name, kind_, frameTarget_->Allowance()));
+    presenter_->SetAllowance(AllowanceFor(kind_));
+    Log::Write(DescribeQuality(name, kind_, presenter_->Allowance()));
 }
 
 SdlBackend::~SdlBackend() {
     // GL objects go while their context lives, then the context, then SDL itself.
-    ui_.reset();
-    frameTarget_.reset();
-    scene_.reset();
+    presenter_.reset();
     texts_.reset();
-    cache_.reset();
     // A device still opening is waited for and closed here; none is opened just to be closed.
     if (audioOpening_.valid()) audioOpening_.get();
     audio_.reset();
@@ -161,10 +149,16 @@ bool SdlBackend::IsGles() const {
     return window_->Gles();
 }
 const RenderAllowance& SdlBackend::Allowance() const {
-    return frameTarget_->Allowance();
+    return presenter_->Allowance();
 }
 void SdlBackend::SetAllowance(const RenderAllowance& allowance) {
-    frameTarget_->SetAllowance(allowance);
+    presenter_->SetAllowance(allowance);
+}
+void SdlBackend::SetKeepViews(bool on) {
+    presenter_->SetKeepViews(on);
+}
+const FrameStats& SdlBackend::LastFrameStats() const {
+    return presenter_->LastFrameStats();
 }
 void SdlBackend::SetFullScreen(bool fullScreen) {
     window_->SetFullScreen(fullScreen);
@@ -285,91 +279,44 @@ void SdlBackend::PollInput(Engine& engine) {
 }
 
 void SdlBackend::RenderCamera(Engine& engine, Camera& camera) {
-    frameTarget_->Begin(engine, &camera, window_->DrawableWidth(), window_->DrawableHeight());
-    if (timePasses_) gl_->Finish();
-    const auto started = std::chrono::steady_clock::now();
-    const double shadowBefore = stats_.shadowMs;
-    {
-        const GrantedQuality granted(engine.GetRenderSettings(), frameTarget_->Allowance());
-        scene_->Render(engine, camera, window_->DrawableWidth(), window_->DrawableHeight(),
-                       frameTarget_->CameraTarget(), stats_,
-                       keepViews_ && frameTarget_->Kept(engine, camera));
-    }
-    frameTarget_->SetViewStill(keepViews_ && engine.Cameras().size() == 1 && scene_->LastViewUnchanged());
-    ++stats_.cameras;
-    stats_.samples = frameTarget_->Samples();
-    if (timePasses_) {
-        gl_->Finish();
-        stats_.sceneMs += MillisecondsSince(started) - (stats_.shadowMs - shadowBefore);
-    }
+    presenter_->RenderCamera(engine, camera, window_->DrawableWidth(), window_->DrawableHeight());
 }
 
 void SdlBackend::RenderUi(Engine& engine) {
-    frameTarget_->Begin(engine, nullptr, window_->DrawableWidth(), window_->DrawableHeight());
-    const bool uiChanged =
-        ui_->Prepare(engine, window_->DrawableWidth(), window_->DrawableHeight(), input_->SteeringByKeys());
-    // The 3D shown again and the UI as it was: the window already shows this frame.
-    const bool viewKept = stats_.cameras == 1 && stats_.scenesKept == 1;
-    if (keepViews_ && viewKept && !uiChanged && !repaint_ && !screenshotPath_) {
-        shownAgain_ = true;
-        return;
-    }
-    frameTarget_->Resolve();
-    if (timePasses_) gl_->Finish();
-    const auto started = std::chrono::steady_clock::now();
-    ui_->Draw(window_->DrawableWidth(), window_->DrawableHeight(), stats_);
-    if (timePasses_) {
-        gl_->Finish();
-        stats_.uiMs += MillisecondsSince(started);
-    }
+    presenter_->RenderUi(engine, window_->DrawableWidth(), window_->DrawableHeight(),
+                         input_->SteeringByKeys(), repaint_ || screenshotPath_.has_value());
 }
 
 void SdlBackend::Present(Engine& engine) {
-    if (!shownAgain_) {
-        frameTarget_->Begin(engine, nullptr, window_->DrawableWidth(), window_->DrawableHeight());
-        frameTarget_->Resolve();
-    }
+    const bool drawn = presenter_->FinishDrawing(engine, window_->DrawableWidth(), window_->DrawableHeight());
     if (timePasses_) gl_->Finish();
     const auto started = std::chrono::steady_clock::now();
+    FrameStats& stats = presenter_->Stats();
     frame_ = engine.GetTime().FrameCount();
     if (SdlAudio* audio = Audio(false)) {
         audio->Sync(engine);
-        stats_.channelsPlaying = audio->ChannelsPlaying();
+        stats.channelsPlaying = audio->ChannelsPlaying();
     }
-    if (screenshotPath_) {
+    // A screenshot waiting made the frame drawn.
+    if (screenshotPath_ && drawn) {
         FramePixels pixels = ReadFrame(*gl_, window_->DrawableWidth(), window_->DrawableHeight());
         if (!screenshotPath_->empty()) WritePng(*screenshotPath_, pixels);
         screenshotPixels_ = std::move(pixels);
         screenshotPath_.reset();
     }
-    if (shownAgain_) {
-        stats_.shownAgain = true;
-    } else {
+    if (drawn) {
         // The offscreen driver's surface is only flushed by a finish.
         if (window_->Offscreen()) gl_->Finish();
         window_->Swap();
         repaint_ = false;
     }
-    shownAgain_ = false;
-    frameTarget_->End();
-    if (timePasses_) stats_.presentMs = MillisecondsSince(started);
-
-    if (frame_ % kSweepInterval == 0) {
-        cache_->Release(frame_, false);
-        texts_->Evict(frame_, false);
-    }
-    stats_.cachedTexts = texts_->Count();
-    stats_.cachedMeshes = cache_->MeshCount();
-    stats_.cachedGeometries = cache_->GeometryCount();
-    stats_.cachedTextures = cache_->TextureCount();
-    lastStats_ = stats_;
-    stats_ = FrameStats{};
+    if (timePasses_) stats.presentMs = MillisecondsSince(started);
+    presenter_->EndFrame(frame_);
     limiter_->EndFrame(frameLimit_ ? engine.GetTime().TargetFrameRate() : 0);
 }
 
 void SdlBackend::ReleaseUnusedResources() {
-    cache_->Release(frame_ + 2, true);
-    texts_->Evict(frame_, true);
+    presenter_->ReleaseUnused(frame_);
     if (SdlAudio* audio = Audio(false)) audio->Release(true);
     sourcedPictures_.clear();
 }

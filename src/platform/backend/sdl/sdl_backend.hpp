@@ -54,16 +54,13 @@ namespace platform {
 class FrameClock;
 class FrameLimiter;
 class GlApi;
-class GpuResourceCache;
-class FrameTarget;
-class SceneRenderer;
+class FramePresenter;
 class SdlAudio;
 class SdlInput;
 class ScriptedInput;
 class SdlWindow;
 class TextCache;
 class Texture;
-class UiRenderer;
 
 struct SdlBackendOptions {
     std::string title = "Tolvane";
@@ -122,7 +119,7 @@ class SdlBackend final : public Backend {
     RendererKind Kind() const { return kind_; }
     const RenderAllowance& Allowance() const;
     // Off: a view that did not change is drawn again (SdlBackendOptions::keepViews).
-    void SetKeepViews(bool on) { keepViews_ = on; }
+    void SetKeepViews(bool on);
     void SetAllowance(const RenderAllowance& allowance);
     void SetFullScreen(bool fullScreen);
     bool FullScreen() const;
@@ -163,7 +160,7 @@ class SdlBackend final : public Backend {
     bool HasAudioDevice() const;  // false: no sound at all, or the silent "dummy" driver
     std::string_view AudioDriver() const;
 
-    const FrameStats& LastFrameStats() const { return lastStats_; }
+    const FrameStats& LastFrameStats() const;
 
     // Backend
     void PollInput(Engine& engine) override;
@@ -183,11 +180,8 @@ class SdlBackend final : public Backend {
 
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlApi> gl_;
-    std::unique_ptr<GpuResourceCache> cache_;
     std::unique_ptr<TextCache> texts_;
-    std::unique_ptr<SceneRenderer> scene_;
-    std::unique_ptr<FrameTarget> frameTarget_;  // where each pass of a frame draws
-    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<FramePresenter> presenter_;  // what is drawn, and whether
     // The sound device opens on a thread of its own (finding out that a machine has no sound card
     // took a tenth of a second); the main thread takes it over once it is open, and until then
     // plays nothing. Queries about it wait for it: they are not a change a caller sees.
@@ -208,15 +202,11 @@ class SdlBackend final : public Backend {
 
     std::optional<std::string> screenshotPath_;
     std::optional<FramePixels> screenshotPixels_;
-    FrameStats stats_;
-    FrameStats lastStats_;
     RendererKind kind_ = RendererKind::Hardware;
     bool quitRequested_ = false;
     bool assetsRootSet_ = false;
     bool timePasses_ = false;
-    bool keepViews_ = true;
-    bool shownAgain_ = false;  // this frame is the last one: nothing is drawn or swapped
-    bool repaint_ = true;      // the window needs a frame shown (the first, or after an expose)
+    bool repaint_ = true;  // the window needs a frame shown (the first, or after an expose)
     bool frameLimit_ = true;
     float dpi_ = 96.0f;
     std::uint64_t frame_ = 0;

@@ -204,13 +204,9 @@ void SdlInput::Button(Input& input, Uint8 button, bool down) {
 }
 
 float SdlInput::ControllerAxis() const {
-    // The controller pushed furthest wins; a held d-pad beats its stick.
-    float axis = 0.0f;
-    for (const Controller& controller : controllers_) {
-        const float value = PadHorizontal(controller.left, controller.right, controller.stick);
-        if (std::abs(value) > std::abs(axis)) axis = value;
-    }
-    return axis;
+    return FurthestPush(controllers_, [](const Controller& controller) {
+        return PadHorizontal(controller.left, controller.right, controller.stick);
+    });
 }
 
 void SdlInput::Added(int deviceIndex) {

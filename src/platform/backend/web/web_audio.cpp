@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/device_voice.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 
@@ -120,6 +122,34 @@ EM_JS(void, tolvane_audio_volume, (double volume), {
     if (audio.master) audio.master.gain.value = volume;
 });
 
+// A hidden page makes no sound: the context is suspended while the page is hidden (a tab in the
+// background, a phone's screen off) and resumed when it is shown again, if it ran before.
+EM_JS(void, tolvane_audio_follow_visibility, (), {
+    const audio = Module["tolvaneAudio"];
+    if (!audio || audio.followsVisibility) return;
+    audio.followsVisibility = true;
+    document.addEventListener("visibilitychange", () => {
+        const context = audio.context;
+        if (!context) return;
+        try {
+            if (document.hidden) {
+                audio.suspendedWhileHidden = context.state === "running";
+                if (audio.suspendedWhileHidden) context.suspend();
+            } else if (audio.suspendedWhileHidden) {
+                audio.suspendedWhileHidden = false;
+                context.resume();
+            }
+        } catch (e) {
+            // A context the browser has closed stays silent; the game plays on.
+        }
+    });
+});
+
+// Whether the voice still sounds: the page forgets it when its buffer's end has played (onended).
+EM_JS(int, tolvane_audio_sounding, (int id), {
+    return Module["tolvaneAudio"].voices.has(id) ? 1 : 0;
+});
+
 EM_JS(int, tolvane_audio_playing, (), {
     const audio = Module["tolvaneAudio"];
     return audio ? audio.playing : 0;
@@ -144,6 +174,7 @@ double Clamped(float value, float low, float high) {
 
 std::unique_ptr<WebAudio> WebAudio::Open() {
     tolvane_audio_open();
+    tolvane_audio_follow_visibility();
     return std::unique_ptr<WebAudio>(new WebAudio());
 }
 
@@ -194,7 +225,7 @@ void WebAudio::Halt(Voice& voice) {
     voice.id = 0;
 }
 
-void WebAudio::Start(Voice& voice, const AudioSource& source) {
+void WebAudio::Start(Voice& voice, const AudioSource& source, double from) {
     Halt(voice);
     voice.clip = source.clip.get();
     voice.loop = source.loop;
@@ -203,8 +234,8 @@ void WebAudio::Start(Voice& voice, const AudioSource& source) {
     voice.rate = source.Pitch();
     const Buffer* buffer = Prepare(source.clip);
     if (buffer == nullptr) return;
-    voice.id = tolvane_audio_start(buffer->id, source.PlaybackTime(), source.loop ? 1 : 0,
-                                   Clamped(voice.volume, 0.0f, 1.0f), Clamped(voice.rate, 0.0625f, 16.0f));
+    voice.id = tolvane_audio_start(buffer->id, from, source.loop ? 1 : 0, Clamped(voice.volume, 0.0f, 1.0f),
+                                   Clamped(voice.rate, 0.0625f, 16.0f));
 }
 
 void WebAudio::Sync(Engine& engine) {
@@ -215,35 +246,46 @@ void WebAudio::Sync(Engine& engine) {
     for (Voice& voice : voices_) voice.seen = false;
     engine.FindObjectsOfType<AudioSource>(sources_);
     for (AudioSource* source : sources_) {
-        const bool playing = source->IsPlaying();
-        if ((!playing && !source->IsPaused()) || !source->clip) continue;
         auto voice = std::find_if(voices_.begin(), voices_.end(), [source](const Voice& v) {
             return v.key == source && v.source.Get() == source;
         });
-        if (voice == voices_.end()) {
+        const bool known = voice != voices_.end();
+        // Before the first gesture nothing sounds, and a play the page could not start is not heard late.
+        const bool sounding = known && (voice->id != 0 ? tolvane_audio_sounding(voice->id) != 0 : !running);
+        const DeviceVoice wanted =
+            VoiceFor(*source, known ? std::optional(voice->starts) : std::nullopt, sounding);
+        if (wanted == DeviceVoice::Drop) continue;
+        if (known) voice->seen = true;
+        if (wanted == DeviceVoice::LetFinish) continue;
+        if (wanted == DeviceVoice::Finished) {
+            Halt(*voice);
+            continue;
+        }
+        const bool playing = source->IsPlaying() || wanted == DeviceVoice::StartWhole;
+        if (!known) {
             if (!playing || voices_.size() >= static_cast<std::size_t>(kSourceVoices)) continue;
             Voice& added = voices_.emplace_back();
             added.source = source;
             added.key = source;
             added.seen = true;
-            Start(added, *source);
-            added.lastTime = source->PlaybackTime();
+            added.starts = source->Starts();
+            Start(added, *source, DeviceStartTime(*source));
             continue;
         }
-        voice->seen = true;
         const bool clipChanged = voice->clip != source->clip.get();
-        // Play() on a playing source starts it over: its time went back without a loop wrapping it.
-        const bool restarted = !source->loop && source->PlaybackTime() + 0.05 < voice->lastTime;
+        // Play() again starts the clip over.
+        const bool restarted = source->Starts() != voice->starts;
+        voice->starts = source->Starts();
         // A source that began before the first gesture starts where it has got to.
         const bool waiting = playing && !voice->paused && voice->id == 0 && running;
         if (playing && (clipChanged || restarted || source->loop != voice->loop || waiting)) {
-            Start(*voice, *source);
+            Start(*voice, *source, restarted ? DeviceStartTime(*source) : double{source->PlaybackTime()});
         } else if (!playing && !voice->paused) {
             // A buffer's voice cannot pause; it stops and starts again from the source's time.
             Halt(*voice);
             voice->paused = true;
         } else if (playing && voice->paused) {
-            Start(*voice, *source);
+            Start(*voice, *source, source->PlaybackTime());
         } else if (voice->id != 0) {
             const float volume = source->mute ? 0.0f : source->Volume();
             if (volume != voice->volume || source->Pitch() != voice->rate) {
@@ -256,7 +298,6 @@ void WebAudio::Sync(Engine& engine) {
         for (Buffer& buffer : buffers_) {
             if (buffer.clip == voice->clip) buffer.lastUse = frame_;
         }
-        voice->lastTime = source->PlaybackTime();
     }
     for (Voice& voice : voices_) {
         if (!voice.seen) Halt(voice);

@@ -54,7 +54,7 @@ class WebAudio {
         const AudioSource* key = nullptr;
         int id = 0;  // the page's voice; 0: not sounding (waiting for the first gesture, or paused)
         const AudioClip* clip = nullptr;
-        double lastTime = 0.0;
+        std::uint64_t starts = 0;  // the source's Starts() when last looked at
         float volume = -1.0f;
         float rate = -1.0f;
         bool paused = false;
@@ -64,7 +64,8 @@ class WebAudio {
 
     WebAudio() = default;
     Buffer* Prepare(const std::shared_ptr<const AudioClip>& clip);
-    void Start(Voice& voice, const AudioSource& source);
+    // `from`: seconds into the clip.
+    void Start(Voice& voice, const AudioSource& source, double from);
     void Halt(Voice& voice);
     void PlayOneShots(Engine& engine);
 

@@ -2,14 +2,11 @@
 
 #include "platform/backend/web/web_backend.hpp"
 
-#include "platform/backend/gl/frame_stats.hpp"
+#include "platform/backend/gl/frame_presenter.hpp"
 #include "platform/backend/gl/frame_target.hpp"
 #include "platform/backend/gl/gl_api.hpp"
-#include "platform/backend/gl/gpu_resource_cache.hpp"
 #include "platform/backend/gl/render_quality.hpp"
-#include "platform/backend/gl/scene_renderer.hpp"
 #include "platform/backend/gl/text_images.hpp"
-#include "platform/backend/gl/ui_renderer.hpp"
 #include "platform/backend/web/web_audio.hpp"
 #include "platform/backend/web/web_canvas.hpp"
 #include "platform/backend/web/web_input.hpp"
@@ -17,14 +14,11 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/input/scripted_input.hpp"
-#include "platform/render/camera.hpp"
 #include "platform/ui/event_system.hpp"
 
 namespace platform {
 namespace {
 
-// Caches are swept of models that are gone this often (frames).
-constexpr std::uint64_t kSweepInterval = 60;
 constexpr float kCssDpi = 96.0f;
 
 // The WebGL 2 library links every ES 3.0 function in, so the renderer's loader is given them by
@@ -40,8 +34,7 @@ void* WebGlProc(const char* name) {
 
 }  // namespace
 
-WebBackend::WebBackend()
-    : scripted_(std::make_unique<ScriptedInput>()), stats_(std::make_unique<FrameStats>()) {}
+WebBackend::WebBackend() : scripted_(std::make_unique<ScriptedInput>()) {}
 
 WebBackend::CreateResult WebBackend::Create(const WebBackendOptions& options) {
     std::unique_ptr<WebBackend> backend(new WebBackend());
@@ -51,28 +44,17 @@ WebBackend::CreateResult WebBackend::Create(const WebBackendOptions& options) {
 
     backend->gl_ = std::make_unique<GlApi>();
     if (!backend->gl_->Load(true, &WebGlProc, error)) return {nullptr, error};
-    backend->cache_ = std::make_unique<GpuResourceCache>(*backend->gl_);
-    backend->texts_ = WebTextCache::Create(*backend->gl_, error);
-    if (!backend->texts_) return {nullptr, error};
-    backend->scene_ = SceneRenderer::Create(*backend->gl_, *backend->cache_, error);
-    if (!backend->scene_) return {nullptr, error};
-    // The canvas has no alpha channel (the page must not show through): its buffer is RGB8.
-    backend->frameTarget_ = std::make_unique<FrameTarget>(*backend->gl_, GL_RGB8);
+    if (!backend->MakeDrawing(error)) return {nullptr, error};
     const std::string renderer = backend->canvas_->RendererName();
-    const RendererKind kind = DetectRendererKind(renderer);
-    backend->frameTarget_->SetAllowance(AllowanceFor(kind));
-    Log::Write(DescribeQuality(renderer, kind, backend->frameTarget_->Allowance()));
+    Log::Write(DescribeQuality(renderer, DetectRendererKind(renderer), backend->presenter_->Allowance()));
     WebBackend* self = backend.get();
-    backend->ui_ = UiRenderer::Create(
-        *backend->gl_, *backend->cache_, *backend->texts_,
-        [self](std::string_view name) { return self->FindPicture(name); }, error);
-    if (!backend->ui_) return {nullptr, error};
     backend->finishFrames_ = options.finishFrames;
     if (options.audio) backend->audio_ = WebAudio::Open();
 
     backend->input_ = std::make_unique<WebInput>(*backend->canvas_);
     backend->input_->SetVisibilityHandler([self](bool hidden) { self->Visibility(hidden); });
     backend->input_->SetUnloadHandler([self] { self->Visibility(true); });
+    backend->canvas_->WatchContext([self] { self->OnContextLost(); }, [self] { self->OnContextRestored(); });
 
     const WebCanvas& canvas = *backend->canvas_;
     Log::Write("Window: browser canvas " + canvas.Selector() + ", " + canvas.Description() + ", " +
@@ -85,13 +67,34 @@ WebBackend::~WebBackend() {
     // GL objects go while their context lives, then the context.
     input_.reset();
     audio_.reset();
-    ui_.reset();
-    frameTarget_.reset();
-    scene_.reset();
+    presenter_.reset();
     texts_.reset();
-    cache_.reset();
     gl_.reset();
     canvas_.reset();
+}
+
+bool WebBackend::MakeDrawing(std::string& error) {
+    // The renderers give their GL objects back before the text textures they draw.
+    presenter_.reset();
+    texts_.reset();
+    texts_ = WebTextCache::Create(*gl_, error);
+    if (!texts_) return false;
+    PresenterOptions drawing;
+    // The canvas has no alpha channel (the page must not show through): its buffer is RGB8.
+    drawing.colorFormat = GL_RGB8;
+    presenter_ = FramePresenter::Create(
+        *gl_, *texts_, [this](std::string_view name) { return FindPicture(name); }, drawing, error);
+    if (!presenter_) return false;
+    presenter_->SetAllowance(AllowanceFor(DetectRendererKind(canvas_->RendererName())));
+    repaint_ = true;
+    return true;
+}
+
+std::uint64_t WebBackend::FramesDrawn() const {
+    return presenter_ ? presenter_->FramesDrawn() : 0;
+}
+std::uint64_t WebBackend::FramesNotDrawn() const {
+    return presenter_ ? presenter_->FramesNotDrawn() : 0;
 }
 
 std::string WebBackend::Description() const {
@@ -170,66 +173,74 @@ void WebBackend::Visibility(bool hidden) {
     if (hidden && onLeave_) onLeave_();
 }
 
+void WebBackend::OnContextLost() {
+    if (contextLost_) return;
+    contextLost_ = true;
+    // Nothing is drawn until it is back: the page keeps its last picture, and a match waits.
+    pausedForContext_ = engine_ != nullptr && !engine_->ApplicationPaused();
+    Log::Write("WebGL context lost: the game waits for it to come back");
+    if (pausedForContext_) engine_->SetApplicationPaused(true);
+}
+
+void WebBackend::OnContextRestored() {
+    if (!contextLost_) return;
+    // Every GL object went with the old context: the renderers, their caches and targets, the
+    // shadow maps and the text textures are all made again.
+    std::string error;
+    if (!MakeDrawing(error)) {
+        Log::Write("WebGL context restored, but the drawing could not be made again: " + error);
+        return;
+    }
+    contextLost_ = false;
+    Log::Write("WebGL context restored: everything drawn is made again");
+    if (pausedForContext_ && engine_ != nullptr) engine_->SetApplicationPaused(false);
+    pausedForContext_ = false;
+}
+
 void WebBackend::PollInput(Engine& engine) {
     engine_ = &engine;
-    canvas_->Refresh();
+    // A resized canvas has lost its picture: the frame is drawn whatever changed.
+    if (canvas_->Refresh()) repaint_ = true;
     input_->Poll(engine.GetInput());
     scripted_->ApplyTo(engine.GetInput());
 
     ApplyDrawableSize(engine, canvas_->DrawableWidth(), canvas_->DrawableHeight(),
                       kCssDpi * static_cast<float>(canvas_->PixelRatio()));
+    Screen screen = engine.GetScreen();
+    screen.safeArea = canvas_->SafeArea();
+    engine.SetScreen(screen);
     if (EventSystem* events = EventSystem::Current(engine)) events->pointerPosition = input_->Hover();
 }
 
-void WebBackend::BeginFrame(Engine& engine, const Camera* camera) {
-    frameTarget_->Begin(engine, camera, canvas_->DrawableWidth(), canvas_->DrawableHeight());
-}
-
 void WebBackend::RenderCamera(Engine& engine, Camera& camera) {
-    BeginFrame(engine, &camera);
-    const GrantedQuality granted(engine.GetRenderSettings(), frameTarget_->Allowance());
-    scene_->Render(engine, camera, canvas_->DrawableWidth(), canvas_->DrawableHeight(),
-                   frameTarget_->CameraTarget(), *stats_, frameTarget_->Kept(engine, camera));
-    frameTarget_->SetViewStill(engine.Cameras().size() == 1 && scene_->LastViewUnchanged());
-    ++stats_->cameras;
-    stats_->samples = frameTarget_->Samples();
+    if (contextLost_) return;
+    presenter_->RenderCamera(engine, camera, canvas_->DrawableWidth(), canvas_->DrawableHeight());
 }
 
 void WebBackend::RenderUi(Engine& engine) {
-    BeginFrame(engine, nullptr);
-    const bool uiChanged =
-        ui_->Prepare(engine, canvas_->DrawableWidth(), canvas_->DrawableHeight(), input_->SteeringByKeys());
-    // The 3D shown again and the UI as it was: a frame that draws nothing leaves the page showing
-    // the last one.
-    if (stats_->cameras == 1 && stats_->scenesKept == 1 && !uiChanged) {
-        shownAgain_ = true;
-        return;
-    }
-    frameTarget_->Resolve();
-    ui_->Draw(canvas_->DrawableWidth(), canvas_->DrawableHeight(), *stats_);
+    if (contextLost_) return;
+    presenter_->RenderUi(engine, canvas_->DrawableWidth(), canvas_->DrawableHeight(),
+                         input_->SteeringByKeys(), repaint_);
 }
 
 void WebBackend::Present(Engine& engine) {
-    if (!shownAgain_) {
-        BeginFrame(engine, nullptr);
-        frameTarget_->Resolve();
+    if (contextLost_) {
+        if (audio_) audio_->Sync(engine);
+        return;
     }
-    shownAgain_ = false;
+    // A frame that draws nothing leaves the page showing the last one.
+    const bool drawn = presenter_->FinishDrawing(engine, canvas_->DrawableWidth(), canvas_->DrawableHeight());
     frame_ = engine.GetTime().FrameCount();
     if (audio_) audio_->Sync(engine);
     // The browser shows the picture when the frame callback returns; a measured frame waits here.
-    if (finishFrames_) FinishGl();
-    frameTarget_->End();
-    if (frame_ % kSweepInterval == 0) {
-        cache_->Release(frame_, false);
-        texts_->Evict(frame_, false);
-    }
-    *stats_ = FrameStats{};
+    if (finishFrames_ && drawn) FinishGl();
+    if (drawn) repaint_ = false;
+    presenter_->EndFrame(frame_);
 }
 
 void WebBackend::ReleaseUnusedResources() {
-    cache_->Release(frame_ + 2, true);
-    texts_->Evict(frame_, true);
+    if (contextLost_) return;
+    presenter_->ReleaseUnused(frame_);
     if (audio_) audio_->Release(true);
     sourcedPictures_.clear();
 }

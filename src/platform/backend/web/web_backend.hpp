@@ -1,6 +1,6 @@
 #pragma once
 
-// The browser backend: the page's canvas with a WebGL 2 context (the desktop renderer in its
+// The browser backend: the page's canvas with a WebGL 2 context (the shared GL renderer in its
 // OpenGL ES 3.0 form), the browser's text drawing, Web Audio, and the page's touch, mouse,
 // keyboard and gamepad events. It drives the engine the way the window backend does, so the game
 // behaves the same in both.
@@ -34,16 +34,12 @@
 
 namespace platform {
 
+class FramePresenter;
 class GlApi;
-class GpuResourceCache;
-class FrameTarget;
-class SceneRenderer;
 class ScriptedInput;
 class TextImages;
 class Texture;
-class UiRenderer;
 class WebAudio;
-struct FrameStats;
 class WebCanvas;
 class WebInput;
 
@@ -77,6 +73,12 @@ class WebBackend final : public Backend {
     void SetFinishFrames(bool on) { finishFrames_ = on; }
     // Waits for the GL to finish the frame's work (for measuring a frame).
     void FinishGl();
+    // Frames drawn, and frames the page was left showing as they were (nothing changed), since the
+    // drawing was last made.
+    std::uint64_t FramesDrawn() const;
+    std::uint64_t FramesNotDrawn() const;
+    // The browser took the WebGL context away and has not given it back: nothing is drawn.
+    bool IsContextLost() const { return contextLost_; }
 
     // --- Pictures for UI images (Image::picture), as the window backend finds them.
     void SetPictureSource(std::function<std::shared_ptr<Texture>(std::string_view name)> source);
@@ -109,21 +111,21 @@ class WebBackend final : public Backend {
   private:
     WebBackend();
     std::shared_ptr<Texture> FindPicture(std::string_view name);
-    void BeginFrame(Engine& engine, const Camera* camera);
+    // The renderers and the text textures, made anew (at start, and after the context came back).
+    bool MakeDrawing(std::string& error);
     void Visibility(bool hidden);
+    // The page's webglcontextlost and webglcontextrestored events.
+    void OnContextLost();
+    void OnContextRestored();
 
     std::unique_ptr<WebCanvas> canvas_;
     std::unique_ptr<GlApi> gl_;
-    std::unique_ptr<GpuResourceCache> cache_;
     std::unique_ptr<TextImages> texts_;
-    std::unique_ptr<SceneRenderer> scene_;
-    std::unique_ptr<FrameTarget> frameTarget_;  // where each pass of a frame draws
-    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<FramePresenter> presenter_;  // what is drawn, and whether
     std::unique_ptr<WebAudio> audio_;
     std::unique_ptr<WebInput> input_;
     std::unique_ptr<ScriptedInput> scripted_;
-    std::unique_ptr<FrameStats> stats_;
-    bool shownAgain_ = false;  // this frame is the last one: nothing is drawn
+    bool repaint_ = true;  // the canvas needs a frame drawn (the first, or a context made again)
 
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> sourcedPictures_;
     std::function<std::shared_ptr<Texture>(std::string_view)> pictureSource_;
@@ -131,6 +133,8 @@ class WebBackend final : public Backend {
 
     Engine* engine_ = nullptr;  // the engine the backend drives, known from the first frame on
     bool finishFrames_ = false;
+    bool contextLost_ = false;
+    bool pausedForContext_ = false;  // the loss sent the game to the background; the restore brings it back
     std::uint64_t frame_ = 0;
 };
 

@@ -23,6 +23,31 @@ EM_JS(void, tolvane_unmasked_renderer, (), {
     }
     Module["tolvaneText"] = name;
 });
+// The safe area (clear of a notch, rounded corners, system bars) as the page's CSS knows it: an
+// unseen element padded by env(safe-area-inset-*), its computed padding read in CSS pixels into
+// Module["tolvaneSafeArea"] as [left, top, right, bottom]. The page asks for viewport-fit=cover,
+// without which every inset is 0.
+EM_JS(void, tolvane_read_safe_area, (), {
+    let probe = document.getElementById("tolvane-safe-area");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "tolvane-safe-area";
+        probe.setAttribute("aria-hidden", "true");
+        probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;" +
+            "pointer-events:none;padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) " +
+            "env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)";
+        document.body.appendChild(probe);
+    }
+    const style = getComputedStyle(probe);
+    const px = value => { const n = parseFloat(value); return isFinite(n) && n > 0 ? n : 0; };
+    Module["tolvaneSafeArea"] = [px(style.paddingLeft), px(style.paddingTop), px(style.paddingRight),
+                                 px(style.paddingBottom)];
+});
+
+EM_JS(double, tolvane_safe_area_side, (int side), {
+    const area = Module["tolvaneSafeArea"];
+    return area ? area[side] : 0;
+});
 // clang-format on
 
 namespace platform {
@@ -69,10 +94,14 @@ WebCanvas::WebCanvas(WebCanvas&& other) noexcept
       cssWidth_(other.cssWidth_),
       cssHeight_(other.cssHeight_),
       ratio_(other.ratio_),
-      maxSize_(other.maxSize_) {}
+      maxSize_(other.maxSize_),
+      watch_(std::move(other.watch_)),
+      safeAreaCss_(other.safeAreaCss_),
+      safeAreaRead_(other.safeAreaRead_) {}
 
 WebCanvas& WebCanvas::operator=(WebCanvas&& other) noexcept {
     if (this != &other) {
+        StopWatching();
         if (context_ > 0)
             emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
         selector_ = std::move(other.selector_);
@@ -83,11 +112,15 @@ WebCanvas& WebCanvas::operator=(WebCanvas&& other) noexcept {
         cssHeight_ = other.cssHeight_;
         ratio_ = other.ratio_;
         maxSize_ = other.maxSize_;
+        watch_ = std::move(other.watch_);
+        safeAreaCss_ = other.safeAreaCss_;
+        safeAreaRead_ = other.safeAreaRead_;
     }
     return *this;
 }
 
 WebCanvas::~WebCanvas() {
+    StopWatching();
     if (context_ > 0)
         emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
 }
@@ -103,11 +136,28 @@ bool WebCanvas::Refresh() {
     // The largest renderbuffer the context takes bounds a huge window on a dense screen.
     const int width = std::clamp(static_cast<int>(std::lround(cssWidth_ * ratio)), 1, maxSize_);
     const int height = std::clamp(static_cast<int>(std::lround(cssHeight_ * ratio)), 1, maxSize_);
+    // The insets change only with the view's shape (a device turned), so they are read again then.
+    if (width == width_ && height == height_ && safeAreaRead_) return false;
+    ReadSafeArea();
     if (width == width_ && height == height_) return false;
     width_ = width;
     height_ = height;
     emscripten_set_canvas_element_size(selector_.c_str(), width_, height_);
     return true;
+}
+
+void WebCanvas::ReadSafeArea() {
+    tolvane_read_safe_area();
+    safeAreaRead_ = true;
+    safeAreaCss_ = {
+        static_cast<float>(tolvane_safe_area_side(0)), static_cast<float>(tolvane_safe_area_side(1)),
+        static_cast<float>(tolvane_safe_area_side(2)), static_cast<float>(tolvane_safe_area_side(3))};
+}
+
+Screen::Insets WebCanvas::SafeArea() const {
+    const auto drawable = [this](float css) { return static_cast<float>(css * ratio_); };
+    return {drawable(safeAreaCss_.left), drawable(safeAreaCss_.top), drawable(safeAreaCss_.right),
+            drawable(safeAreaCss_.bottom)};
 }
 
 Vec2 WebCanvas::ToDrawable(double cssX, double cssY) const {
@@ -126,6 +176,31 @@ std::string WebCanvas::RendererName() const {
     if (!name.empty()) return name;
     const auto* masked = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return masked != nullptr ? masked : "";
+}
+
+void WebCanvas::WatchContext(std::function<void()> lost, std::function<void()> restored) {
+    StopWatching();
+    watch_ = std::make_unique<ContextWatch>(ContextWatch{std::move(lost), std::move(restored)});
+    // Taking the loss (a true answer prevents the default) is what lets the browser restore it.
+    emscripten_set_webglcontextlost_callback(selector_.c_str(), watch_.get(), EM_FALSE,
+                                             [](int, const void*, void* data) -> EM_BOOL {
+                                                 auto* watch = static_cast<ContextWatch*>(data);
+                                                 if (watch->lost) watch->lost();
+                                                 return EM_TRUE;
+                                             });
+    emscripten_set_webglcontextrestored_callback(selector_.c_str(), watch_.get(), EM_FALSE,
+                                                 [](int, const void*, void* data) -> EM_BOOL {
+                                                     auto* watch = static_cast<ContextWatch*>(data);
+                                                     if (watch->restored) watch->restored();
+                                                     return EM_TRUE;
+                                                 });
+}
+
+void WebCanvas::StopWatching() {
+    if (!watch_) return;
+    emscripten_set_webglcontextlost_callback(selector_.c_str(), nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback(selector_.c_str(), nullptr, EM_FALSE, nullptr);
+    watch_.reset();
 }
 
 }  // namespace platform

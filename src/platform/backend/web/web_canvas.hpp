@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/core/screen.hpp"
 #include "platform/math/math.hpp"
 
 namespace platform {
@@ -27,6 +30,9 @@ class WebCanvas {
     int DrawableHeight() const { return height_; }
     // Drawable pixels per CSS pixel.
     double PixelRatio() const { return ratio_; }
+    // How far in from each edge the view is clear of a notch and the system's bars, in drawable
+    // pixels (env(safe-area-inset-*)); read again whenever the canvas's size changes.
+    Screen::Insets SafeArea() const;
     // A CSS pixel from the canvas's top left, in drawable pixels.
     Vec2 ToDrawable(double cssX, double cssY) const;
     const std::string& Selector() const { return selector_; }
@@ -36,9 +42,17 @@ class WebCanvas {
     // What draws the pixels: WEBGL_debug_renderer_info's unmasked renderer where the browser gives
     // it ("ANGLE (..., SwiftShader driver)" in headless Chromium), else its masked GL_RENDERER.
     std::string RendererName() const;
+    // `lost` when the browser takes the WebGL context away (every GL object is gone with it), and
+    // `restored` when it gives a fresh one back; both from the page's events, between frames.
+    void WatchContext(std::function<void()> lost, std::function<void()> restored);
 
   private:
+    struct ContextWatch {
+        std::function<void()> lost;
+        std::function<void()> restored;
+    };
     WebCanvas() = default;
+    void StopWatching();
 
     std::string selector_;
     long context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE; 0: none
@@ -48,6 +62,11 @@ class WebCanvas {
     double cssHeight_ = 1.0;
     double ratio_ = 1.0;
     int maxSize_ = 4096;
+    std::unique_ptr<ContextWatch> watch_;  // where the page's events find the handlers
+    Screen::Insets safeAreaCss_{};
+    bool safeAreaRead_ = false;
+
+    void ReadSafeArea();
 };
 
 }  // namespace platform

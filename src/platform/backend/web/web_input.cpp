@@ -299,13 +299,7 @@ void WebInput::Release(Pad& pad) {
 }
 
 float WebInput::PadAxis() const {
-    // The pad pushed furthest wins; a held d-pad beats its stick.
-    float axis = 0.0f;
-    for (const Pad& pad : pads_) {
-        const float value = PadHorizontal(pad.left, pad.right, pad.stick);
-        if (std::abs(value) > std::abs(axis)) axis = value;
-    }
-    return axis;
+    return FurthestPush(pads_, [](const Pad& pad) { return PadHorizontal(pad.left, pad.right, pad.stick); });
 }
 
 void WebInput::AttachVirtual(const std::string& name) {

@@ -45,12 +45,26 @@ EM_JS(int, tolvane_storage_get, (const char* key, int keyBytes), {
     }
 });
 
+// A refusal for want of room reads as the area's "full" (every browser names it its own way:
+// QuotaExceededError, NS_ERROR_DOM_QUOTA_REACHED, code 22 or 1014); anything else as it came.
+EM_JS(void, tolvane_storage_error_setup, (), {
+    if (globalThis.tolvane_storage_error) return;
+    globalThis.tolvane_storage_error = (e) => {
+        const name = e && e.name ? String(e.name) : "";
+        const code = e && typeof e.code === "number" ? e.code : 0;
+        if (name === "QuotaExceededError" || name === "NS_ERROR_DOM_QUOTA_REACHED" || code === 22 || code === 1014) {
+            return "the storage is full";
+        }
+        return String(e && e.name ? e.name + ": " + e.message : e);
+    };
+});
+
 EM_JS(int, tolvane_storage_set, (const char* key, int keyBytes, const char* text, int textBytes), {
     try {
         window.localStorage.setItem(UTF8ToString(key, keyBytes), UTF8ToString(text, textBytes));
         return 1;
     } catch (e) {
-        Module["tolvaneText"] = String(e && e.name ? e.name + ": " + e.message : e);
+        Module["tolvaneText"] = tolvane_storage_error(e);
         return 0;
     }
 });
@@ -75,7 +89,7 @@ EM_JS(int, tolvane_storage_move, (const char* from, int fromBytes, const char* t
         storage.removeItem(source);
         return 1;
     } catch (e) {
-        Module["tolvaneText"] = String(e && e.name ? e.name + ": " + e.message : e);
+        Module["tolvaneText"] = tolvane_storage_error(e);
         return 0;
     }
 });
@@ -115,6 +129,7 @@ std::optional<StorageArea::Stored> BrowserLocalStorage::Get(std::string_view key
 }
 
 bool BrowserLocalStorage::Set(std::string_view key, std::string_view text, std::string& error) {
+    tolvane_storage_error_setup();
     if (tolvane_storage_set(key.data(), Bytes(key), text.data(), Bytes(text)) != 0) return true;
     error = browser::TakeText();
     return false;
@@ -125,6 +140,7 @@ void BrowserLocalStorage::Remove(std::string_view key) {
 }
 
 bool BrowserLocalStorage::Move(std::string_view from, std::string_view to, std::string& error) {
+    tolvane_storage_error_setup();
     if (tolvane_storage_move(from.data(), Bytes(from), to.data(), Bytes(to)) != 0) return true;
     error = browser::TakeText();
     return false;

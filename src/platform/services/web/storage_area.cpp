@@ -1,23 +1,14 @@
 #include "platform/services/web/storage_area.hpp"
 
+#include "platform/core/utc_stamp.hpp"
+
 #include <array>
 #include <chrono>
 #include <ctime>
 #include <utility>
 
 namespace platform {
-namespace {
-
-std::string UtcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::array<char, 32> text{};
-    const std::size_t length = std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &utc);
-    return std::string(text.data(), length);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool MoveAside(StorageArea& area, std::string_view from, std::string_view asideBase, std::string& target,
                std::string& error) {
@@ -36,7 +27,7 @@ std::optional<StorageArea::Stored> MemoryStorageArea::Get(std::string_view key) 
 
 bool MemoryStorageArea::Set(std::string_view key, std::string_view text, std::string& error) {
     if (!available_ || full_) {
-        error = available_ ? "the storage is full" : "no storage";
+        error = available_ ? std::string(kFull) : "no storage";
         return false;
     }
     values_.insert_or_assign(std::string(key), Stored{std::string(text), true});
@@ -55,7 +46,7 @@ bool MemoryStorageArea::Move(std::string_view from, std::string_view to, std::st
         return false;
     }
     if (full_) {
-        error = "the storage is full";
+        error = std::string(kFull);
         return false;
     }
     Stored value = std::move(found->second);

@@ -12,6 +12,9 @@ namespace platform {
 // only. Every call reaches the area at once; what the area does with it is its own business.
 class StorageArea {
   public:
+    // The error of a Set or Move refused for want of room, whatever the area calls it.
+    static constexpr std::string_view kFull = "the storage is full";
+
     struct Stored {
         std::string text;
         // False when the area holds something that is not text we can read back exactly (a value

@@ -13,7 +13,13 @@ constexpr std::string_view kIntMarker = "#int:";
 constexpr std::string_view kStringMarker = "#str:";
 
 std::string Quoted(std::string_view key) {
-    return "\"" + std::string(key) + "\"";
+    // Built in place: GCC 12 at -O3 warns falsely (-Wrestrict) about "\"" + std::string(key).
+    std::string quoted;
+    quoted.reserve(key.size() + 2);
+    quoted += '"';
+    quoted += key;
+    quoted += '"';
+    return quoted;
 }
 
 }  // namespace
@@ -117,7 +123,7 @@ bool WebPreferenceStore::Flush() {
         Log::Write(
             "prefs: could not save: the browser's storage is not available; keeping the changes in "
             "memory for the next save");
-        NoteSaveFailed("the browser's storage is not available");
+        NoteSaveFailed("the browser's storage is not available", SaveProblem::StorageRefused);
         return false;
     }
     // A damaged value goes aside before anything is written over it.
@@ -140,7 +146,8 @@ bool WebPreferenceStore::Flush() {
         } else if (std::string error; !area_->Set(stored, EncodePreference(*it->second), error)) {
             Log::Write("prefs: could not save " + Quoted(stored) + ": " + error +
                        "; keeping the changes in memory for the next save");
-            NoteSaveFailed(error);
+            NoteSaveFailed(error,
+                           error == StorageArea::kFull ? SaveProblem::StorageFull : SaveProblem::Other);
             return false;
         }
         it = changes_.erase(it);

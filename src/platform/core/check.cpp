@@ -1,0 +1,19 @@
+#include "platform/core/check.hpp"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/log.hpp"
+
+namespace platform {
+
+void CheckFailed(std::string_view expected, std::string_view why, std::string_view function,
+                 std::string_view file, int line) {
+    Log::Write("Check failed in " + std::string(function) + " (" + std::string(file) + ":" +
+               std::to_string(line) + "): " + std::string(expected) + ": " + std::string(why));
+#if defined(TOLVANE_CHECKS_STOP)
+    std::abort();
+#endif
+}
+
+}  // namespace platform

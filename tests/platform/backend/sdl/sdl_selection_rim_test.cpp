@@ -1,0 +1,124 @@
+#ifdef TOLVANE_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/content.hpp"
+#include "menu/main_menu_manager.hpp"
+#include "platform/ui/event_system.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selection_rim.hpp"
+#include "sdl_test_support.hpp"
+
+namespace content {
+namespace {
+
+using platform::sdl_test::At;
+using platform::sdl_test::Rgb;
+using tolvane::MainMenuManager;
+
+double Luminance(Rgb p) {
+    const auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(p.r) + 0.7152 * linear(p.g) + 0.0722 * linear(p.b);
+}
+
+double Contrast(Rgb a, Rgb b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A widget of the menu that a gamepad selects, and how the menu is brought to show it.
+struct RimCase {
+    const char* name;
+    const char* widget;
+    std::function<void(MainMenuManager&)> open;
+};
+
+void PrintTo(const RimCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SelectionRimTest : public platform::sdl_test::SdlFixture,
+                         public ::testing::WithParamInterface<RimCase> {
+  protected:
+    void SetUp() override { Open(platform::sdl_test::SmallWindow(1280, 720)); }
+};
+
+// On the menu the game ships, the selected widget is drawn with a rim that stands out at 3:1 or more
+// against what the same pixels show while the mouse steers (no rim), across the rim's whole ring.
+TEST_P(SelectionRimTest, TheSelectedWidgetsRimStandsOutAtThreeToOne) {
+    ASSERT_TRUE(backend);
+    RegisterContent(*engine);
+    ASSERT_TRUE(engine->LoadSceneImmediately("Menu"));
+    Step(3);
+    MainMenuManager* menu = MainMenuManager::GetInstance();
+    ASSERT_NE(menu, nullptr);
+    GetParam().open(*menu);
+    Step(90);  // windows and the camera settle
+    platform::GameObject* widget = engine->FindObject(GetParam().widget);
+    ASSERT_NE(widget, nullptr);
+    platform::EventSystem* events = platform::EventSystem::Current(*engine);
+    ASSERT_NE(events, nullptr);
+    events->SetSelectedGameObject(widget);
+    const platform::FramePixels plain = Capture();
+
+    // A key steers: the rim shows (the Pause key does nothing on the menu).
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_PAUSE;
+    SDL_PushEvent(&key);
+    const platform::FramePixels marked = Capture();
+    ASSERT_EQ(events->CurrentSelectedGameObject(), widget);
+
+    const auto rect = platform::ComputeScreenRect(*widget, engine->GetScreen());
+    ASSERT_TRUE(rect);
+    const float unit = rect->scaleFactor;
+    const float inner = platform::SelectionRim::kGap * unit + 1.0f;
+    const float outer =
+        (platform::SelectionRim::kGap + platform::SelectionRim::kBand + platform::SelectionRim::kEdge) *
+            unit -
+        1.0f;
+    const platform::Rect box = rect->windowPixels;
+    std::vector<double> contrasts;
+    for (int y = static_cast<int>(box.min.y - outer); y <= static_cast<int>(box.max.y + outer); ++y) {
+        for (int x = static_cast<int>(box.min.x - outer); x <= static_cast<int>(box.max.x + outer); ++x) {
+            const float dx = std::max({box.min.x - x, x - box.max.x, 0.0f});
+            const float dy = std::max({box.min.y - y, y - box.max.y, 0.0f});
+            const float away = std::max(dx, dy);
+            if (away < inner || away > outer || x < 0 || y < 0 || x >= 1280 || y >= 720) continue;
+            contrasts.push_back(Contrast(At(plain, x, y), At(marked, x, y)));
+        }
+    }
+    ASSERT_GT(contrasts.size(), 400u);
+    std::nth_element(contrasts.begin(), contrasts.begin() + contrasts.size() / 2, contrasts.end());
+    EXPECT_GE(contrasts[contrasts.size() / 2], 3.0) << "median contrast on the rim";
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, SelectionRimTest,
+                         ::testing::Values(RimCase{"the play button", "btConfirmar", [](MainMenuManager&) {}},
+                                           RimCase{"the carousel's arrow", "btDireita",
+                                                   [](MainMenuManager& m) { m.TrocarSelecao(1); }},
+                                           RimCase{"the options close button", "btFecharOpcoes",
+                                                   [](MainMenuManager& m) { m.AbrirMenuOpcoes(); }},
+                                           RimCase{"the About screen's button", "btSeguirNoTwitter",
+                                                   [](MainMenuManager& m) {
+                                                       m.AbrirMenuOpcoes();
+                                                       m.AbrirTelaSobre();
+                                                   }}),
+                         [](const ::testing::TestParamInfo<RimCase>& info) {
+                             return std::string(info.param.widget);
+                         });
+
+}  // namespace
+}  // namespace content
+
+#endif
