@@ -9,8 +9,10 @@ packages=(
   cmake ninja-build g++ pkg-config
   # libraries the engine links
   libsqlite3-dev libcurl4-openssl-dev libxml2-dev nlohmann-json3-dev libglm-dev
-  # the local time service (tools/time-service)
+  # the local time service (tools/time-service) and the game network's server (server/)
   libcpp-httplib-dev
+  # the game network's server: its database, PostgreSQL's client library, and HMAC from OpenSSL
+  postgresql libpq-dev libssl-dev
   # the window backend: window, GL loader, text, sound, PNG writing, a font with Chinese glyphs
   libsdl2-dev libgl-dev libsdl2-ttf-dev libsdl2-mixer-dev libstb-dev fonts-wqy-microhei fontconfig libfontconfig-dev
   # drawing without a screen (CI's window smoke test)

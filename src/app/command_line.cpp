@@ -194,6 +194,13 @@ const Flag kFlags[] = {
      .values = 1,
      .desktopOnly = true,
      .set = Text<&Options::logFile>},
+    {.name = "--record-match",
+     .argument = "FILE",
+     .help = "record the first match of the --scene level and write its log,\nseed and score to FILE "
+             "as it ends",
+     .values = 1,
+     .desktopOnly = true,
+     .set = Text<&Options::recordMatchFile>},
     {.name = "--trace",
      .argument = "TOPIC",
      .help = "also log the lines of a diagnostic topic (repeatable): queue,\n"

@@ -25,6 +25,9 @@ struct Options {
     std::string dataDir;  // empty: the per-user data folder
     std::string settingsFile;
     std::string logFile;
+    // `--record-match FILE`: the first match of the level started with --scene is recorded, and
+    // its level, seed, score and log are written to FILE when it ends.
+    std::string recordMatchFile;
     // `--trace TOPIC`: diagnostic topics whose lines the log gets too.
     std::vector<std::string> traceTopics;
     std::string timeServiceUrl;  // empty: the settings' "time_service_url"

@@ -6,6 +6,7 @@
 
 #include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
+#include "app/match_record_file.hpp"
 #include "app/run_loop.hpp"
 #include "app/settings.hpp"
 #include "content/content.hpp"
@@ -62,6 +63,7 @@ void PrepareEngine(platform::Engine& engine, const Options& options) {
         engine.GetTime().SetMaximumDeltaTime(options.frameTime);
     engine.RegisterScene(kEmptyScene, [](platform::Engine&) {});
     content::RegisterContent(engine);
+    if (!options.recordMatchFile.empty()) RecordFirstMatch(engine, options.scene, options.recordMatchFile);
 }
 
 std::optional<std::string> SceneProblem(const platform::Engine& engine, const std::string& scene) {

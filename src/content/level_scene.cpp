@@ -1,6 +1,8 @@
 #include "content/level_scene.hpp"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/level_manager.hpp"
@@ -139,6 +141,10 @@ void AddThemeMusic(platform::Engine& engine, const LevelSounds& sounds) {
 }  // namespace
 
 void BuildLevel(platform::Engine& engine, const LevelTheme& theme, const LevelParts& parts) {
+    // A match to be proven draws from its given seed from here on; the scenery's generator was
+    // already taken from the shared one, so it keeps its own stream.
+    std::optional<tolvane::PreparedMatch> prepared = tolvane::GameManager::TomarPartidaPreparada(theme.name);
+    if (prepared) engine.GetRandom().Seed(prepared->seed);
     EnsureRunObjects(engine);
     const LevelSounds& sounds = parts.sounds ? *parts.sounds : LevelSoundBank::For(theme);
     engine.GetRenderSettings().ambientSkyColor = theme.ambient;
@@ -176,6 +182,7 @@ void BuildLevel(platform::Engine& engine, const LevelTheme& theme, const LevelPa
     gm.pegarMoedaAc = sounds.coin;
     gm.ladoErradoAc = sounds.wrongSide;
     gm.acabouTempoAc = sounds.timeOver;
+    if (prepared) gm.observador = std::move(prepared->observer);
 
     AddThemeMusic(engine, sounds);
     engine.CreateObject("TecladoDasCancelas").AddComponent<KeyboardGates>();

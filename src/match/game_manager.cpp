@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "base/level_manager.hpp"
 #include "base/texts/textos.hpp"
@@ -49,6 +50,7 @@ constexpr const char* kCenaMenu = "Menu";
 platform::WeakRef<GameManager> GameManager::gmInstance;
 platform::WeakRef<Item> GameManager::itemInstanciado;
 bool GameManager::jogoEmPausa = false;
+std::optional<PreparedMatch> GameManager::partidaPreparada;
 platform::ClassEvent<GameManager&> GameManager::PartidaPreparada;
 platform::ClassEvent<float> GameManager::TempoDeReacaoAlterado;
 platform::ClassEvent<> GameManager::PartidaComecou;
@@ -63,6 +65,7 @@ const bool GameManager::resetRegistered = platform::ApplicationRun::OnNewRun([] 
     gmInstance.Reset();
     itemInstanciado.Reset();
     jogoEmPausa = false;
+    partidaPreparada.reset();
 });
 
 // --- Class-wide
@@ -81,6 +84,16 @@ void GameManager::SetItemInstanciado(Item* itIns) {
 
 Item* GameManager::GetItemInstanciado() {
     return itemInstanciado.Get();
+}
+
+void GameManager::PrepararPartida(PreparedMatch partida) {
+    partidaPreparada = std::move(partida);
+}
+
+std::optional<PreparedMatch> GameManager::TomarPartidaPreparada(std::string_view level) {
+    std::optional<PreparedMatch> tomada = std::exchange(partidaPreparada, std::nullopt);
+    if (tomada && tomada->level != level) tomada.reset();
+    return tomada;
 }
 
 int GameManager::EstrelasDaPontuacao(int pontos) {
@@ -118,6 +131,14 @@ void GameManager::Start() {
     setupCompleto = true;
     oscilarInstrucoes = true;
     StartSequence(OscilarInstrucoes());
+    if (observador) StartSequence(AcompanharQuadros());
+}
+
+platform::Sequence GameManager::AcompanharQuadros() {
+    for (;;) {
+        co_await platform::WaitForEndOfFrame{};
+        if (observador) observador->FrameEnded(*this);
+    }
 }
 
 void GameManager::OnDestroy() {
@@ -131,6 +152,12 @@ void GameManager::OnApplicationPause(bool paused) {
 // --- The reaction bar
 
 void GameManager::Update() {
+    if (observador) observador->BeforeUpdate(*this);
+    AtualizarBarra();
+    if (observador) observador->AfterUpdate(*this);
+}
+
+void GameManager::AtualizarBarra() {
     if (gameOver || saindoDoGameOver || !partidaIniciada) return;
     if (tempoDeReacao <= 0.0f) {
         Errou(MotivoGameOver::FIM_DO_TEMPO);
@@ -140,6 +167,10 @@ void GameManager::Update() {
         tempoDeReacao -= engine().GetTime().DeltaTime() * taxaDeReducaoDoTempo;
     }
     TempoDeReacaoAlterado.Raise(tempoDeReacao / maxTempoDeReacao);
+}
+
+void GameManager::RespostaDoJogador(Direcao button) {
+    if (observador) observador->Answered(*this, button);
 }
 
 void GameManager::IncrementarTempoDeReacao(float valor) {
@@ -424,6 +455,7 @@ void GameManager::EfetivarGameOver() {
         NovoRecorde.Raise();
     }
     if (ps != nullptr) ps->FinalizarPartida(nivel, estrelasIneditas, motivoGameOver);
+    if (observador) observador->Ended(*this);
 }
 
 // --- Pause

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/match_types.hpp"
+#include "match/match_observer.hpp"
 #include "platform/core/class_event.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/engine.hpp"
@@ -91,6 +92,8 @@ class GameManager : public platform::Component {
     // The pause panel's two switches: taken from the player state when a pause begins.
     bool somNaPausa = true;
     bool vibrarNaPausa = true;
+    // Who watches or drives this match frame by frame (a recorder, a replay); may be empty.
+    std::shared_ptr<MatchObserver> observador;
 
     // What the match tells its HUD. Each is raised at once, inside the call that changed the
     // state, so the HUD is up to date when the call returns; the HUD listens while it is enabled.
@@ -121,8 +124,15 @@ class GameManager : public platform::Component {
     static void SetItemInstanciado(Item* itIns);
     // The power-up in play, or null.
     static Item* GetItemInstanciado();
+    // The next match of `level` is played from this seed and watched; the level scene takes it as
+    // it is built. A later call replaces it.
+    static void PrepararPartida(PreparedMatch partida);
+    // The prepared match if it is for `level` (it is used up either way), else nothing.
+    static std::optional<PreparedMatch> TomarPartidaPreparada(std::string_view level);
 
     // --- The match
+    // The gate controls took a press of `button` from the player (before ProcessarInput runs).
+    void RespostaDoJogador(Direcao button);
     void ProcessarInput(Direcao dir);
     void IncrementarTempoDeReacao(float valor);
     void ProcessarItem(TipoItem tipoItem);
@@ -162,12 +172,17 @@ class GameManager : public platform::Component {
     static platform::WeakRef<GameManager> gmInstance;
     static platform::WeakRef<Item> itemInstanciado;
     static bool jogoEmPausa;
+    static std::optional<PreparedMatch> partidaPreparada;
     static const bool resetRegistered;
+
+    void AtualizarBarra();
 
     platform::Sequence Congelar();
     platform::Sequence ModoAutomatico(float duracao);
     platform::Sequence ContagemAutomatico(float duracao);
     platform::Sequence OscilarInstrucoes();
+    // Tells the observer each frame's end.
+    platform::Sequence AcompanharQuadros();
 
     // Moves an entry one place on in its lane.
     void AvancarUmLugar(Slot& slot) const;

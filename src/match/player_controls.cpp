@@ -53,6 +53,8 @@ void PlayerControls::Update() {
 
 void PlayerControls::EfetivarInput(Direcao dir) {
     if (GameManager::JogoEmPausa()) return;
+    // Told first: a wrong side ends the match inside ProcessarInput.
+    if (gm != nullptr && Enabled()) gm->RespostaDoJogador(dir);
     Direcao lado = dir;
     if (!inverterControles) lado = dir == Direcao::ESQUERDA ? Direcao::DIREITA : Direcao::ESQUERDA;
     AtualizarCancelas(lado);

@@ -8,6 +8,9 @@ namespace platform {
 // still count); unscaled values follow the real frame time.
 class Time {
   public:
+    // The longest frame the game clock takes in one step unless a game sets another.
+    static constexpr float kDefaultMaximumDeltaTime = 1.0f / 3.0f;
+
     float DeltaTime() const { return deltaTime_; }
     float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
     // Scaled game time since the run started, in seconds. Double, so long runs keep precision.
@@ -46,7 +49,7 @@ class Time {
     double unscaledTime_ = 0.0;
     float timeScale_ = 1.0f;
     float fixedDeltaTime_ = 0.02f;
-    float maximumDeltaTime_ = 1.0f / 3.0f;
+    float maximumDeltaTime_ = kDefaultMaximumDeltaTime;
     std::uint64_t frameCount_ = 0;
     int targetFrameRate_ = 60;
 };

@@ -37,17 +37,20 @@ SdlBackend::SdlBackend() : scripted_(std::make_unique<ScriptedInput>()) {}
 
 SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     if (alive_) return {nullptr, "a window is open already; only one can be"};
-    // fontconfig reads its whole configuration first; it does so on a private one, beside SDL's
-    // and GL's start.
-    std::future<std::optional<FontFile>> fontLookup;
-    if (options.fontFile.empty()) fontLookup = std::async(std::launch::async, &FontLocator::FindDefault);
     // Offscreen and unfocused windows would otherwise never hear from a controller.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // No other thread may run while SDL starts: with no session bus, its D-Bus start forks a helper,
+    // and the child allocates before it runs the helper; a lock another thread held at the fork
+    // (the allocator's, under a sanitizer) is never released in the child, and both wait forever.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         const std::string error = std::string("SDL could not start: ") + SDL_GetError();
         SDL_Quit();
         return {nullptr, error};
     }
+    // fontconfig reads its whole configuration first; it does so on a private one, beside the
+    // window's and GL's start.
+    std::future<std::optional<FontFile>> fontLookup;
+    if (options.fontFile.empty()) fontLookup = std::async(std::launch::async, &FontLocator::FindDefault);
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
     alive_ = true;  // from here on the backend's destructor shuts SDL down
 

@@ -3,6 +3,13 @@
 #include <stb/stb_image.h>
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -27,6 +34,68 @@ TEST_F(SdlBackendTest, AMissingFontFileIsAStartUpErrorNotACrash) {
     // Everything it opened was closed again: a good start works afterwards.
     Open(sdl_test::SmallWindow());
     EXPECT_TRUE(backend);
+}
+
+// How many threads the process had at each fork while watching: a child forked beside another
+// thread inherits that thread's locks held, and may wait on them for ever before it runs its program.
+class ForkWatch {
+  public:
+    ForkWatch() {
+        static const bool registered = pthread_atfork(&ForkWatch::Prepare, nullptr, nullptr) == 0;
+        EXPECT_TRUE(registered);
+        forks_ = 0;
+        mostThreads_ = 0;
+        watching_ = true;
+    }
+    ~ForkWatch() { watching_ = false; }
+    ForkWatch(const ForkWatch&) = delete;
+    ForkWatch& operator=(const ForkWatch&) = delete;
+
+    static int Threads() {
+        int count = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+            (void)entry;
+            ++count;
+        }
+        return count;
+    }
+    int Forks() const { return forks_; }
+    int MostThreads() const { return mostThreads_; }
+
+  private:
+    static void Prepare() {
+        if (!watching_) return;
+        ++forks_;
+        const int threads = Threads();
+        if (threads > mostThreads_) mostThreads_ = threads;
+    }
+    static inline std::atomic<bool> watching_{false};
+    static inline std::atomic<int> forks_{0};
+    static inline std::atomic<int> mostThreads_{0};
+};
+
+// Not in the fixture: SDL tries its D-Bus start once a process, so this start must be the first.
+TEST(SdlStartTest, NoOtherThreadRunsWhenSdlStartsAndMayFork) {
+    // With no session bus, SDL's D-Bus start forks a helper: the case where another thread hurts.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::optional<std::string> savedBus =
+        bus != nullptr ? std::optional<std::string>(bus) : std::nullopt;
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    const int before = ForkWatch::Threads();
+    int forks = 0;
+    int most = 0;
+    SdlBackend::CreateResult started;
+    {
+        ForkWatch watch;
+        started = SdlBackend::Create(sdl_test::SmallWindow());  // names no font file: it is looked up
+        forks = watch.Forks();
+        most = watch.MostThreads();
+    }
+    if (savedBus) setenv("DBUS_SESSION_BUS_ADDRESS", savedBus->c_str(), 1);
+    ASSERT_TRUE(started.backend) << started.error;
+    if (forks == 0) GTEST_SKIP() << "SDL's start forked nothing here";
+    EXPECT_EQ(most, before) << forks << " fork(s) during the start";
 }
 
 TEST_F(SdlBackendTest, OnlyOneWindowOpensAtATime) {

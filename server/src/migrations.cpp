@@ -1,0 +1,98 @@
+#include "migrations.hpp"
+
+#include <string>
+#include <vector>
+
+#include "database.hpp"
+
+namespace services {
+namespace {
+
+const std::vector<std::string>& Steps() {
+    static const std::vector<std::string> steps = {
+        // 1: accounts, devices, sessions, transfer codes, rate counts
+        R"(CREATE TABLE accounts (
+               id BIGSERIAL PRIMARY KEY,
+               name TEXT NOT NULL,
+               created_at TIMESTAMPTZ NOT NULL DEFAULT now());
+           CREATE TABLE devices (
+               secret_hash TEXT PRIMARY KEY,
+               account_id BIGINT NOT NULL REFERENCES accounts(id),
+               created_at TIMESTAMPTZ NOT NULL DEFAULT now());
+           CREATE INDEX devices_account ON devices(account_id);
+           CREATE TABLE sessions (
+               id BIGSERIAL PRIMARY KEY,
+               account_id BIGINT NOT NULL REFERENCES accounts(id),
+               expires_at TIMESTAMPTZ NOT NULL);
+           CREATE INDEX sessions_expiry ON sessions(expires_at);
+           CREATE TABLE transfer_codes (
+               code_hash TEXT PRIMARY KEY,
+               account_id BIGINT NOT NULL REFERENCES accounts(id),
+               expires_at TIMESTAMPTZ NOT NULL,
+               used_at TIMESTAMPTZ);
+           CREATE TABLE rate_counts (
+               key TEXT NOT NULL,
+               window_start TIMESTAMPTZ NOT NULL,
+               n INTEGER NOT NULL,
+               PRIMARY KEY (key, window_start));)",
+        // 2: boards: each account's best, the counts per score value beside them, and every posted
+        // score for the day and week scopes
+        R"(CREATE TABLE best_scores (
+               board TEXT NOT NULL,
+               account_id BIGINT NOT NULL REFERENCES accounts(id),
+               score BIGINT NOT NULL,
+               achieved_at TIMESTAMPTZ NOT NULL,
+               PRIMARY KEY (board, account_id));
+           CREATE INDEX best_scores_rank ON best_scores(board, score DESC, achieved_at, account_id);
+           CREATE TABLE board_score_counts (
+               board TEXT NOT NULL,
+               score BIGINT NOT NULL,
+               n BIGINT NOT NULL,
+               PRIMARY KEY (board, score));
+           CREATE TABLE posted_scores (
+               board TEXT NOT NULL,
+               account_id BIGINT NOT NULL REFERENCES accounts(id),
+               score BIGINT NOT NULL,
+               achieved_at TIMESTAMPTZ NOT NULL);
+           CREATE INDEX posted_scores_time ON posted_scores(board, achieved_at);)",
+        // 3: achievements and match tickets
+        R"(CREATE TABLE achievements (
+               account_id BIGINT NOT NULL REFERENCES accounts(id),
+               id TEXT NOT NULL,
+               percent DOUBLE PRECISION NOT NULL,
+               completed_at TIMESTAMPTZ,
+               PRIMARY KEY (account_id, id));
+           CREATE TABLE tickets (
+               id BIGSERIAL PRIMARY KEY,
+               account_id BIGINT NOT NULL REFERENCES accounts(id),
+               board TEXT NOT NULL,
+               seed BIGINT NOT NULL,
+               issued_at TIMESTAMPTZ NOT NULL DEFAULT now(),
+               expires_at TIMESTAMPTZ NOT NULL,
+               used_at TIMESTAMPTZ);
+           CREATE INDEX tickets_expiry ON tickets(expires_at);)",
+        // 4: rate counts need no durability (a crash forgets at most a minute's counts), and a
+        // logged write would make every call, reads too, wait for the disk
+        R"(ALTER TABLE rate_counts SET UNLOGGED;)",
+    };
+    return steps;
+}
+
+}  // namespace
+
+void Migrate(Connection& db) {
+    db.Transaction([&] {
+        db.Run("SELECT pg_advisory_xact_lock(7007001)");
+        db.Run(
+            "CREATE TABLE IF NOT EXISTS schema_steps (step INTEGER PRIMARY KEY, applied_at TIMESTAMPTZ NOT "
+            "NULL DEFAULT now())");
+        const Rows done = db.Run("SELECT COALESCE(MAX(step), 0) FROM schema_steps");
+        const auto applied = static_cast<std::size_t>(done.Number(0, 0));
+        for (std::size_t i = applied; i < Steps().size(); ++i) {
+            db.RunScript(Steps()[i]);
+            db.Run("INSERT INTO schema_steps (step) VALUES ($1)", {std::to_string(i + 1)});
+        }
+    });
+}
+
+}  // namespace services
