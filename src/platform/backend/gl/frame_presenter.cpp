@@ -34,7 +34,7 @@ std::unique_ptr<FramePresenter> FramePresenter::Create(const GlApi& gl, TextImag
     presenter->scene_->SetTimePasses(options.timePasses);
     presenter->scene_->SetKeepStillShadows(options.keepStillShadows);
     presenter->scene_->SetMergeMeshes(options.mergeMeshes);
-    presenter->frameTarget_ = std::make_unique<FrameTarget>(gl, options.colorFormat);
+    presenter->frameTarget_ = std::make_unique<FrameTarget>(gl, options.colorFormat, options.bufferNotKept);
     presenter->ui_ = UiRenderer::Create(gl, *presenter->cache_, texts, std::move(pictures), error);
     if (!presenter->ui_) return nullptr;
     return presenter;

@@ -25,6 +25,9 @@ struct PresenterOptions {
     bool keepStillShadows = true;  // off: every shadow caster drawn every frame
     bool mergeMeshes = true;       // off: no meshes merged into one draw call
     bool keepViews = true;         // off: a frame that did not change is drawn again anyway
+    // The window's buffer is not kept between shown frames (a browser canvas without
+    // preserveDrawingBuffer): it is cleared before a kept 3D picture is copied onto it.
+    bool bufferNotKept = false;
 };
 
 // Turns the engine's frame into a picture for both window backends: it owns the resource cache,

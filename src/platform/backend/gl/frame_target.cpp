@@ -37,14 +37,15 @@ bool FrameTarget::Kept(const Engine& engine, const Camera& camera) const {
 void FrameTarget::Resolve() {
     if (resolved_) return;
     resolved_ = true;
-    // The window's framebuffer is cleared before the 3D is copied onto it. A browser whose canvas
-    // does not keep its buffer clears it lazily, on the frame's first clear or draw: a copy is
-    // neither, so the UI's first draw would wipe the copied 3D to black. The copy covers the whole
-    // framebuffer, so elsewhere the clear changes no pixel.
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl_.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl_.Clear(GL_COLOR_BUFFER_BIT);
+    // A browser's canvas that does not keep its buffer is cleared lazily, on the frame's first
+    // clear or draw: a copy is neither, so the UI's first draw would wipe the copied 3D to black.
+    // Clearing first makes that clear happen before the copy, which covers the whole framebuffer.
+    if (clearBeforeCopy_) {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl_.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+    }
     multisample_.Resolve();
 }
 

@@ -17,8 +17,10 @@ class Engine;
 class FrameTarget {
   public:
     // `colorFormat`: the window framebuffer's own (see MultisampleTarget).
-    explicit FrameTarget(const GlApi& gl, GLenum colorFormat = GL_RGBA8)
-        : gl_(gl), multisample_(gl, colorFormat) {}
+    // `clearBeforeCopy`: the window's framebuffer is cleared before the 3D is copied onto it (a
+    // browser canvas whose buffer is not kept between frames).
+    explicit FrameTarget(const GlApi& gl, GLenum colorFormat = GL_RGBA8, bool clearBeforeCopy = false)
+        : gl_(gl), multisample_(gl, colorFormat), clearBeforeCopy_(clearBeforeCopy) {}
 
     // What this renderer grants of the game's quality request (the backend sets it from its kind).
     void SetAllowance(const RenderAllowance& allowance) { allowance_ = allowance; }
@@ -49,6 +51,7 @@ class FrameTarget {
     const GlApi& gl_;
     MultisampleTarget multisample_;
     RenderAllowance allowance_;
+    bool clearBeforeCopy_ = false;
     bool started_ = false;
     GLuint target_ = 0;
     bool resolved_ = true;

@@ -82,6 +82,7 @@ bool WebBackend::MakeDrawing(std::string& error) {
     PresenterOptions drawing;
     // The canvas has no alpha channel (the page must not show through): its buffer is RGB8.
     drawing.colorFormat = GL_RGB8;
+    drawing.bufferNotKept = true;  // the canvas is made without preserveDrawingBuffer
     presenter_ = FramePresenter::Create(
         *gl_, *texts_, [this](std::string_view name) { return FindPicture(name); }, drawing, error);
     if (!presenter_) return false;
