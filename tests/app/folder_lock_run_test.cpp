@@ -7,11 +7,12 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <regex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/bot_matches.hpp"
 #include "support/folder_lock_probe.hpp"
 #include "support/raw_database.hpp"
 #include "support/spawned_program.hpp"
@@ -35,11 +36,7 @@ constexpr const char* kRecord =
     R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":""})";
 
 int CoinsWon(const std::string& output) {
-    static const std::regex line(R"(Bot: match \d+ ended with score \d+ and (\d+) coins)");
-    int coins = 0;
-    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
-        coins += std::stoi((*it)[1]);
-    return coins;
+    return platform::test_support::BotMatchesIn(output).coins;
 }
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
@@ -254,10 +251,10 @@ TEST_F(FolderLockRun, ASaveWaitingForTheStoreNeverStopsTheFrames) {
             // Two seconds held: about 120 frames at 60 a second; a frame stopped by the wait would
             // have made one try in all.
             const std::string output = game.Log();
-            std::smatch tries;
-            ASSERT_TRUE(std::regex_search(output, tries, std::regex(R"(after (\d+) tries, one a frame)")))
-                << output;
-            EXPECT_GE(std::stoi(tries[1]), 60) << output;
+            const std::optional<int> tries =
+                platform::test_support::NumberBetween(output, "after ", " tries, one a frame");
+            ASSERT_TRUE(tries) << output;
+            EXPECT_GE(*tries, 60) << output;
             std::string changed = kRecord;
             changed.replace(changed.find(R"("vibrateOn":true)"), 16, R"("vibrateOn":false)");
             EXPECT_EQ(SavedRecord(), changed + "\n") << "what the save had to write";

@@ -9,11 +9,12 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
-#include <regex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/bot_matches.hpp"
 #include "support/test_support.hpp"
 
 extern char** environ;
@@ -86,16 +87,14 @@ TEST(LogPipe, AStandardErrorThatIsNeverReadNeverStopsTheGame) {
 
     const std::string logged = ReadFile(log);
     EXPECT_NE(logged.find("Stopped after 36000 frames"), std::string::npos) << logged.substr(0, 2000);
-    EXPECT_TRUE(std::regex_search(
-        read, std::regex(R"(log: \d+ lines were dropped while standard error was not read)")))
+    EXPECT_TRUE(platform::test_support::NumberBetween(
+        read, "log: ", " lines were dropped while standard error was not read"))
         << read.substr(read.size() > 2000 ? read.size() - 2000 : 0);
     // Every match in the file, as the bot counted them.
-    std::smatch summary;
-    ASSERT_TRUE(std::regex_search(logged, summary, std::regex(R"(, (\d+) matches ended)")));
-    const std::regex matchLine(R"(Bot: match \d+ ended)");
-    const std::ptrdiff_t matches =
-        std::distance(std::sregex_iterator(logged.begin(), logged.end(), matchLine), std::sregex_iterator());
-    EXPECT_EQ(matches, std::stoi(summary[1]));
+    const std::optional<int> summary = platform::test_support::NumberBetween(logged, ", ", " matches ended");
+    ASSERT_TRUE(summary) << logged.substr(logged.size() > 2000 ? logged.size() - 2000 : 0);
+    const int matches = platform::test_support::BotMatchesIn(logged).count;
+    EXPECT_EQ(matches, *summary);
     EXPECT_GT(matches, 20) << "enough lines to fill the pipe";
 }
 

@@ -4,10 +4,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "support/bot_matches.hpp"
 #include "support/raw_database.hpp"
 #include "support/test_support.hpp"
 #include "support/unprivileged_user.hpp"
@@ -30,24 +31,6 @@ constexpr const char* kRecord =
     R"({"m":1000,"r":2,"nj":[{"nome":"Shopping","estrelas":2,"recorde":212,"desbloqueado":true},)"
     R"({"nome":"Porto","estrelas":3,"recorde":50,"desbloqueado":true}],)"
     R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":""})";
-
-struct Matches {
-    int coins = 0;
-    int bestScore = 0;
-    int count = 0;
-};
-
-// What the bot's matches won, from its log lines.
-Matches MatchesIn(const std::string& output) {
-    static const std::regex line(R"(Bot: match \d+ ended with score (\d+) and (\d+) coins)");
-    Matches matches;
-    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it) {
-        matches.bestScore = std::max(matches.bestScore, std::stoi((*it)[1]));
-        matches.coins += std::stoi((*it)[2]);
-        ++matches.count;
-    }
-    return matches;
-}
 
 bool WaitFor(const fs::path& file, const std::string& text, std::chrono::seconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
@@ -114,7 +97,7 @@ TEST_F(StoreComesBack, AStoreOutOfReachAtTheStartIsReadWhenItComesBackAndTheRuns
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_THAT(whileClosed, HasSubstr("Notice: Your progress is not loaded yet (cannot "));
     EXPECT_THAT(run.output, HasSubstr("Notice: Your progress is loaded"));
-    const Matches played = MatchesIn(run.output);
+    const platform::test_support::BotMatches played = platform::test_support::BotMatchesIn(run.output);
     const std::string saved = SavedRecord();
     EXPECT_THAT(saved, HasSubstr(R"({"m":)" + std::to_string(1000 + played.coins) + ",")) << run.output;
     EXPECT_THAT(saved, HasSubstr(R"({"nome":"Shopping","estrelas":2,"recorde":)" +
