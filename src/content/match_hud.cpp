@@ -118,6 +118,10 @@ void BuildInMatch(GameObject& root, tolvane::HUDHelperGame& hud) {
                                  Vec2{170.0f, 150.0f}, Vec2{300.0f, 260.0f});
     hud.btDireita = &IconButton(controles, "btDireita", Color{1.0f, 1.0f, 1.0f, 0.25f}, Vec2{1.0f, 0.0f},
                                 Vec2{-170.0f, 150.0f}, Vec2{300.0f, 260.0f});
+    // The stick answers the gates by itself; a push on the pause panel or the final screen must not
+    // carry the selection onto these halves hidden under them.
+    hud.btEsquerda->navigation = platform::NavigationMode::None;
+    hud.btDireita->navigation = platform::NavigationMode::None;
 
     // The match shows, mirrors and pulses the hands itself.
     auto& maoEsquerda = Placed(UI::CreateImage(painel, "maoEsquerda", "hud/mao", kMao), Vec2{0.0f, 0.0f},
@@ -218,7 +222,8 @@ void BuildFinalScreen(GameObject& root, tolvane::HUDHelperGame& hud) {
     }
 
     hud.pontosFinal = &Label(fim, "pontosFinal", 72.0f, Vec2{0.5f}, Vec2{0.0f, 163.0f}, Vec2{400.0f, 90.0f});
-    hud.recordeFinal = &Label(fim, "recordeFinal", 30.0f, Vec2{0.5f}, Vec2{0.0f, 100.0f}, Vec2{600.0f, 40.0f});
+    hud.recordeFinal =
+        &Label(fim, "recordeFinal", 30.0f, Vec2{0.5f}, Vec2{0.0f, 100.0f}, Vec2{600.0f, 40.0f});
     hud.moedasFinal = &Label(fim, "moedasFinal", 36.0f, Vec2{0.5f}, Vec2{0.0f, 48.0f}, Vec2{300.0f, 48.0f});
 
     // The coin-doubling offer and its results; this edition shows only the no-bonus line.

@@ -366,6 +366,14 @@ void BuildGift(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager& m
         &CaptionButton(*painel, "btFecharPresente", "lbBotaoFecharPresente", st::kVerde, Vec2{0.0f, -160.0f},
                        Vec2{300.0f, 90.0f}, &hud.lbBotaoFecharPresente, 34.0f);
     hud.btFecharPresente->AddListener([&menu] { menu.FecharJanelaDePresente(); });
+    // The window covers the menu: a push moves only between its own two buttons, never onto the
+    // menu's buttons under it.
+    hud.btFecharPresente->navigation = platform::NavigationMode::Explicit;
+    hud.btFecharPresente->selectOnUp.Reset(hud.botaoDobrarPresente);
+    hud.btFecharPresente->selectOnRight.Reset(hud.botaoDobrarPresente);
+    hud.botaoDobrarPresente->navigation = platform::NavigationMode::Explicit;
+    hud.botaoDobrarPresente->selectOnDown.Reset(hud.btFecharPresente);
+    hud.botaoDobrarPresente->selectOnLeft.Reset(hud.btFecharPresente);
     janela.SetActive(false);
 }
 

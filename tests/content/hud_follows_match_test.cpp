@@ -13,6 +13,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/click_by_name.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/selectable.hpp"
 #include "platform/ui/text.hpp"
 #include "presentation/hud_helper_game.hpp"
 #include "progress/player_status_game.hpp"
@@ -109,6 +110,38 @@ TEST_P(HudFollowsMatchTest, AWrongAnswerFillsTheFinalScreenBeforeItReturns) {
     ASSERT_TRUE(gm->gameOver);
     ASSERT_NE(hud->pontosFinal, nullptr);
     EXPECT_EQ(hud->pontosFinal->text, "2");
+}
+
+// Keys and a pad steer the selection from widget to widget. The gate buttons under the pause
+// panel and the final screen are touch halves that the stick drives by itself: a push must never
+// carry the selection from a panel onto them, where it would hide under the panel.
+TEST_P(HudFollowsMatchTest, NoPushLeavesThePausePanelOrTheFinalScreenForTheGateButtons) {
+    gm->ProcessarInput(Resposta(true));
+    gm->PauseToggle();
+    ASSERT_TRUE(tolvane::GameManager::JogoEmPausa());
+    ASSERT_NE(hud->btEsquerda, nullptr);
+    ASSERT_NE(hud->btDireita, nullptr);
+    ASSERT_TRUE(hud->btEsquerda->IsPressable()) << "the gate buttons stay pressable under the panel";
+    const platform::Selectable* gates[] = {hud->btEsquerda, hud->btDireita};
+    const auto checkFrom = [&](const platform::Button* from, const char* name) {
+        ASSERT_NE(from, nullptr) << name;
+        for (const platform::MoveDirection way :
+             {platform::MoveDirection::Left, platform::MoveDirection::Right, platform::MoveDirection::Up,
+              platform::MoveDirection::Down}) {
+            const platform::Selectable* to = from->FindSelectable(way, engine.GetScreen());
+            for (const platform::Selectable* gate : gates)
+                EXPECT_NE(to, gate) << name << " pushed " << static_cast<int>(way);
+        }
+    };
+    checkFrom(hud->toggleAudio, "toggleAudio");
+    checkFrom(hud->toggleVibrate, "toggleVibrate");
+    checkFrom(hud->menuDoEmPausa, "menuDoEmPausa");
+    gm->PauseToggle();
+
+    gm->ProcessarInput(Resposta(false));
+    ASSERT_TRUE(gm->gameOver);
+    checkFrom(hud->jogarDeNovo, "jogarDeNovo");
+    checkFrom(hud->GetBotaoMenu(), "menu");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, HudFollowsMatchTest,

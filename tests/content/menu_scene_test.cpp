@@ -384,6 +384,39 @@ TEST_F(MenuSceneTest, AGamepadsStickMovesTheCarouselBothWaysWithTheSelectionOnIt
     }
 }
 
+// The gift window covers the menu: no push of the stick or the arrow keys takes the selection from
+// its close button onto the menu's buttons under it.
+TEST_F(MenuSceneTest, NoPushLeavesTheGiftWindowForTheMenuUnderIt) {
+    backend.ConnectGamepad("Gamepad");
+    Steps(1);
+    MainMenuManager& menu = OpenMenu();
+    MainMenuManager::temPresente = true;
+    menu.AbrirTela(Tela::PRESENTE);
+    Steps(3);
+    const platform::EventSystem* events = platform::EventSystem::Current(engine);
+    ASSERT_NE(events, nullptr);
+    const auto selected = [events] {
+        const platform::GameObject* object = events->CurrentSelectedGameObject();
+        return object != nullptr ? object->Name() : std::string();
+    };
+    ASSERT_EQ(selected(), "btFecharPresente");
+    for (const float push : {1.0f, -1.0f, 1.0f}) {
+        backend.SetHorizontalAxis(push);
+        Steps(3);
+        backend.SetHorizontalAxis(0.0f);
+        Steps(2);
+        EXPECT_EQ(selected(), "btFecharPresente") << "after a push of " << push;
+    }
+    const platform::Selectable* close = platform::FindButton(engine, "btFecharPresente");
+    ASSERT_NE(close, nullptr);
+    for (const platform::MoveDirection way : {platform::MoveDirection::Left, platform::MoveDirection::Right,
+                                              platform::MoveDirection::Up, platform::MoveDirection::Down}) {
+        const platform::Selectable* to = close->FindSelectable(way, engine.GetScreen());
+        EXPECT_TRUE(to == nullptr || to->gameObject().Name() == "botaoDobrarPresente")
+            << "the arrow " << static_cast<int>(way) << " leads to " << to->gameObject().Name();
+    }
+}
+
 // A controller that comes after the menu opened (in a browser a pad only shows itself with its
 // first press) finds the level shown selected, so its first push already moves the carousel.
 TEST_F(MenuSceneTest, AGamepadConnectedLaterSelectsTheLevelShownAndItsStickMovesTheCarousel) {

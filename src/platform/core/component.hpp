@@ -74,13 +74,15 @@ class Component : public Object {
 
     // The one way a component listens to an event: the handler is called until StopListening, and
     // never after the component is destroyed (the engine stops it right after OnDestroy at the
-    // latest). For events that outlive the component: class-wide ones, the engine's own.
+    // latest). An event that goes first is simply not reached when the listening stops.
     template <typename... Args, typename Handler>
     void Listen(Event<Args...>& event, Handler&& handler) {
         const Subscription subscription = event.Subscribe(std::forward<Handler>(handler));
         if (!subscription) return;
         if (!listening_) listening_ = std::make_unique<std::vector<std::function<void()>>>();
-        listening_->push_back([&event, subscription] { event.Unsubscribe(subscription); });
+        listening_->push_back([&event, alive = event.Alive(), subscription] {
+            if (!alive.expired()) event.Unsubscribe(subscription);
+        });
     }
     // Stops every handler this component listens with.
     void StopListening();

@@ -69,7 +69,18 @@ class Event {
     }
     bool Empty() const { return Count() == 0; }
 
+    // Reads as expired once this event is gone, so a listener that outlives it never reaches it.
+    std::weak_ptr<const void> Alive() const { return life_.token; }
+
   private:
+    // Each event object its own token, whether made, copied or moved: a copy is another event.
+    struct LifeToken {
+        std::shared_ptr<const int> token = std::make_shared<const int>(0);
+        LifeToken() = default;
+        LifeToken(const LifeToken&) : LifeToken() {}
+        LifeToken& operator=(const LifeToken&) { return *this; }
+    };
+
     struct Entry {
         std::uint64_t id;
         std::shared_ptr<Handler> handler;
@@ -82,6 +93,7 @@ class Event {
     std::vector<Entry> handlers_;
     std::uint64_t lastId_ = 0;
     int raising_ = 0;
+    LifeToken life_;
 };
 
 // Unsubscribes when it goes out of scope; for listeners whose lifetime is shorter than the event's.
