@@ -53,7 +53,11 @@
 
   // A download that failed may work the next time (a network that came back): offer it again.
   // The browser's own reason (English, whatever the game speaks) goes to the log, not the page.
+  // The download and the compile that waits on it fail together: the page says so once.
+  let loadingFailed = false;
   function failLoading(text) {
+    if (loadingFailed) return;
+    loadingFailed = true;
     console.log(`page: the game could not be loaded: ${text}`);
     show("error", texts.loadFailed, "", { label: texts.retry, run: () => window.location.reload() });
   }
