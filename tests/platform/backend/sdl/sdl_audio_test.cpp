@@ -75,8 +75,10 @@ TEST_F(SdlAudioTest, SourcesHoldAChannelWhilePlayingAndOneShotsPlayOnce) {
     Step();
     EXPECT_EQ(Channels(), 1);
 
-    // A one-shot stays in the engine's list for its length, yet is started only once.
-    const auto shot = Tone(1.0f);
+    // A one-shot stays in the engine's list for its length, yet is started only once. The device
+    // says when a one-shot is over, in real time: the clip is long enough that no slow machine
+    // reaches its end within this test.
+    const auto shot = Tone(20.0f);
     engine->GetAudio().PlayClipAtPoint(shot, Vec3{0.0f});
     Step(10);
     EXPECT_EQ(Channels(), 2);
