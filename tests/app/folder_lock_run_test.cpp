@@ -30,14 +30,7 @@ using platform::test_support::WriteFile;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kRecord =
-    R"({"m":1000,"r":2,"nj":[{"nome":"Shopping","estrelas":2,"recorde":212,"desbloqueado":true},)"
-    R"({"nome":"Porto","estrelas":3,"recorde":50,"desbloqueado":true}],)"
-    R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":""})";
-
-int CoinsWon(const std::string& output) {
-    return platform::test_support::BotMatchesIn(output).coins;
-}
+constexpr const char* kRecord = platform::test_support::kPlayerWellOn;
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
@@ -191,7 +184,10 @@ TEST_F(FolderLockRun, AFolderRemovedMidRunIsMadeAgainAtTheNextSaveUnlessAnotherG
         if (!anotherGameComes) {
             EXPECT_EQ(code, 0) << output;
             EXPECT_THAT(output, HasSubstr("was removed or replaced while the game ran"));
-            EXPECT_THAT(SavedRecord(), HasSubstr(R"({"m":)" + std::to_string(1000 + CoinsWon(output)) + ","))
+            EXPECT_THAT(
+                SavedRecord(),
+                HasSubstr(R"({"m":)" +
+                          std::to_string(1000 + platform::test_support::BotMatchesIn(output).coins) + ","))
                 << output;
             EXPECT_THAT(SavedRecord(), HasSubstr(R"("nome":"Porto","estrelas":3)"));
             continue;

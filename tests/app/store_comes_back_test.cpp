@@ -26,11 +26,7 @@ using platform::test_support::WriteFile;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// A player well on: 1000 coins, two levels with stars and bests.
-constexpr const char* kRecord =
-    R"({"m":1000,"r":2,"nj":[{"nome":"Shopping","estrelas":2,"recorde":212,"desbloqueado":true},)"
-    R"({"nome":"Porto","estrelas":3,"recorde":50,"desbloqueado":true}],)"
-    R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":""})";
+constexpr const char* kRecord = platform::test_support::kPlayerWellOn;
 
 bool WaitFor(const fs::path& file, const std::string& text, std::chrono::seconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;

@@ -32,6 +32,12 @@ inline std::optional<int> NumberBetween(std::string_view text, std::string_view 
     return std::nullopt;
 }
 
+// A player well on, as the store keeps it: 1000 coins, two levels with stars and bests.
+constexpr const char* kPlayerWellOn =
+    R"({"m":1000,"r":2,"nj":[{"nome":"Shopping","estrelas":2,"recorde":212,"desbloqueado":true},)"
+    R"({"nome":"Porto","estrelas":3,"recorde":50,"desbloqueado":true}],)"
+    R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":""})";
+
 // What the bot's matches won, from its lines "Bot: match N ended with score S and C coins".
 struct BotMatches {
     int count = 0;
