@@ -47,6 +47,9 @@ window.tolvanePageApp = (() => {
   let game = { scene: "", inMatch: false, paused: false };
   let ended = false;
   let waitingWorker = null;
+  // A newer build already took this page over (see controllerchange below): the page runs what it
+  // loaded, the next start runs the new one.
+  let newerInForce = false;
   let applying = false;
   let installPrompt = null;
   let iosHintDue = false;
@@ -56,7 +59,7 @@ window.tolvanePageApp = (() => {
 
   function noticeWanted() {
     if (ended || !readState || game.inMatch) return null;
-    if (waitingWorker) return { kind: "update", text: texts.updateReady, label: texts.updateApply, run: applyUpdate };
+    if (waitingWorker || newerInForce) return { kind: "update", text: texts.updateReady, label: texts.updateApply, run: applyUpdate };
     if (installPrompt && !installed) return { kind: "install", text: "", label: texts.install, run: install };
     if (iosHintDue) return { kind: "ios-hint", text: texts.iosHint, label: "", run: null };
     return null;
@@ -96,37 +99,73 @@ window.tolvanePageApp = (() => {
   let registration = null;
   const workers = "serviceWorker" in navigator && window.isSecureContext ? navigator.serviceWorker : null;
 
+  function updateReady() {
+    console.log("page: a new version is ready");
+    refreshNotice();
+  }
+
   function watchForUpdates(found) {
     registration = found;
     const consider = worker => {
       // Installed beside a running build: it waits for the player's word or the next start.
-      if (worker && worker.state === "installed" && workers.controller) {
+      if (worker && worker !== waitingWorker && worker.state === "installed" && workers.controller) {
         waitingWorker = worker;
-        console.log("page: a new version is ready");
-        refreshNotice();
+        updateReady();
       }
     };
+    const follow = worker => {
+      if (worker) worker.addEventListener("statechange", () => consider(worker));
+    };
     consider(found.waiting);
+    // One found before this page asked (its updatefound is gone by now) is followed too.
+    follow(found.installing);
     // An installed app may run for days without a navigation, when the browser would look.
     window.setInterval(() => found.update().catch(() => {}), 3600 * 1000);
-    found.addEventListener("updatefound", () => {
-      const worker = found.installing;
-      if (worker) worker.addEventListener("statechange", () => consider(worker));
+    found.addEventListener("updatefound", () => follow(found.installing));
+  }
+
+  // The build a worker keeps; "" when it does not answer.
+  function buildOf(worker) {
+    return new Promise(resolve => {
+      if (!worker) return resolve("");
+      const channel = new MessageChannel();
+      const timer = window.setTimeout(() => resolve(""), 5000);
+      channel.port1.onmessage = event => {
+        window.clearTimeout(timer);
+        resolve(String(event.data));
+      };
+      worker.postMessage({ type: "build" }, [channel.port2]);
     });
   }
 
-  // Tells the waiting build to take over; the page comes again from it.
+  // Tells the waiting build to take over; the page comes again from it. A build already in force
+  // only needs the page again.
   function applyUpdate() {
-    if (!waitingWorker || applying) return;
+    if (applying || (!waitingWorker && !newerInForce)) return;
     applying = true;
     console.log("page: applying the new version");
-    waitingWorker.postMessage({ type: "apply" });
+    if (waitingWorker) {
+      waitingWorker.postMessage({ type: "apply" });
+    } else {
+      window.location.reload();
+    }
   }
 
   if (workers) {
     workers.addEventListener("controllerchange", () => {
-      // The first visit's worker taking the page over is no new build: only an asked-for one reloads.
-      if (applying) window.location.reload();
+      if (applying) {
+        window.location.reload();
+        return;
+      }
+      // The first visit's worker taking the page over is no new build. But a page that came past
+      // the worker (a hard reload, or a tab opened while the browser was still taking a new worker
+      // in) holds the old build's worker to no one, so a new build takes over at once instead of
+      // waiting: this page goes on with the build it loaded and says that an update is ready.
+      buildOf(workers.controller).then(theirs => {
+        if (!theirs || theirs === document.documentElement.dataset.build || newerInForce) return;
+        newerInForce = true;
+        updateReady();
+      });
     });
   }
   // Once the game runs: the worker's first download of the site then waits for nothing of the
@@ -264,7 +303,7 @@ window.tolvanePageApp = (() => {
     applyWaitingUpdate,
     // For the tests: what the page holds.
     status: () => ({
-      updateWaiting: waitingWorker !== null, wakeLocked: wakeLock !== null, installOffered: installPrompt !== null,
+      updateWaiting: waitingWorker !== null || newerInForce, wakeLocked: wakeLock !== null, installOffered: installPrompt !== null,
       notice: notice.box.hidden ? "" : notice.box.dataset.kind || "", registered: registration !== null,
     }),
   };

@@ -12,8 +12,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import {
-  centreOf, launchBrowser, launchPersistent, logged, openGame, pageApp, pageState, phoneSideways, probe, shot,
-  siteDir, startSite, storedRecord, until, waitOffline, waitRunning, waitScene, waitWidget,
+  centreOf, gameAddress, launchBrowser, launchPersistent, logged, openGame, pageApp, pageState, phoneSideways, probe, shot,
+  siteDir, startSite, storedRecord, until, waitOffline, waitRunning, waitScene, waitWidget, watchPage,
 } from "./harness.mjs";
 
 // The texts in force, as the build wrote them for the page.
@@ -135,77 +135,95 @@ test("after one visit the game starts and plays a match with the network off; th
   }
 });
 
-// Passes alone; after the offline test in the same browser the new build is, in some runs, never
-// seen installed (a race between the page's update watch and the update, not yet found).
-test("a new version waits for the end of the match, says so, and runs at the next start with the record intact", {
-  todo: "in some runs after the offline test the new build is never seen installed",
-}, async () => {
-  const folder = await mkdtemp(join(tmpdir(), "tolvane-site-"));
-  await cp(siteDir, folder, { recursive: true });
-  const own = await startSite([], { dir: folder });
-  const context = await browser.newContext(phoneSideways);
-  try {
-    const v1 = built("build");
-    const menu = await openGame(context, own.origin, { scene: "Menu" });
-    await waitRunning(menu.page);
-    await waitOffline(menu.page);
-    await menu.page.close();
+// Version 1 runs a match while version 2 is served. Either version 1's worker controls the page
+// (then version 2 waits, installed, for the player's word or the next start), or the page came past
+// the worker, as a hard reload does (then no page is version 1's to wait for, so version 2 takes
+// over at once): both ways the match goes on undisturbed, the page says so after it, and the next
+// start runs version 2 with the record intact.
+const updateCases = [
+  { name: "version 1's worker controls the page", pastTheWorker: false },
+  { name: "the page came past the worker (a hard reload)", pastTheWorker: true },
+];
+for (const c of updateCases) {
+  test(`a new version waits for the end of the match, says so, and runs at the next start with the record intact: ${c.name}`, async () => {
+    const folder = await mkdtemp(join(tmpdir(), "tolvane-site-"));
+    await cp(siteDir, folder, { recursive: true });
+    const own = await startSite([], { dir: folder });
+    const context = await browser.newContext(phoneSideways);
+    try {
+      const v1 = built("build");
+      await context.addInitScript(() => {
+        window.controlledAtLoad = Boolean(navigator.serviceWorker.controller);
+      });
+      const menu = await openGame(context, own.origin, { scene: "Menu" });
+      await waitRunning(menu.page);
+      await waitOffline(menu.page);
+      await menu.page.close();
 
-    // Version 1 plays a match; meanwhile version 2 is served.
-    const watched = await openGame(context, own.origin, botQuery("Shopping", 400));
-    await waitRunning(watched.page);
-    await until("the match under way", async () => (await probe(watched.page, "state")).matchStarted, 60000);
-    const inMatch = () => watched.page.evaluate(() => JSON.parse(window.Module.ccall("tolvane_page_state", "string", [], [])).inMatch);
-    await watched.page.evaluate(() => { window.sameDocument = true; });
-    const v2 = "2222222222222222";
-    for (const name of ["sw.js", "index.html"]) {
-      const text = await readFile(join(folder, name), "utf8");
-      await writeFile(join(folder, name), text.replaceAll(v1, v2));
-      await rm(join(folder, `${name}.br`));
-      await rm(join(folder, `${name}.gz`));
+      // Version 1 plays a match; meanwhile version 2 is served.
+      const watched = watchPage(await context.newPage());
+      // As a hard reload does, or not.
+      const session = await context.newCDPSession(watched.page);
+      await session.send("Network.enable");
+      await session.send("Network.setBypassServiceWorker", { bypass: c.pastTheWorker });
+      await watched.page.goto(gameAddress(own.origin, botQuery("Shopping", 400)));
+      await session.send("Network.setBypassServiceWorker", { bypass: false });
+      await waitRunning(watched.page);
+      assert.equal(await watched.page.evaluate(() => window.controlledAtLoad), !c.pastTheWorker);
+      await until("the match under way", async () => (await probe(watched.page, "state")).matchStarted, 60000);
+      const inMatch = () => watched.page.evaluate(() => JSON.parse(window.Module.ccall("tolvane_page_state", "string", [], [])).inMatch);
+      await watched.page.evaluate(() => { window.sameDocument = true; });
+      const v2 = "2222222222222222";
+      for (const name of ["sw.js", "index.html"]) {
+        const text = await readFile(join(folder, name), "utf8");
+        await writeFile(join(folder, name), text.replaceAll(v1, v2));
+        await rm(join(folder, `${name}.br`));
+        await rm(join(folder, `${name}.gz`));
+      }
+      await watched.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await until("the new version seen", async () => (await pageApp(watched.page)).updateWaiting, 60000);
+      // The match goes on: the same page, the same match, no notice over it.
+      const during = await probe(watched.page, "state");
+      assert.equal(during.scene, "Shopping");
+      assert.equal(await watched.page.evaluate(() => window.sameDocument), true);
+      assert.equal((await pageApp(watched.page)).notice, "");
+      assert.equal(await inMatch(), true, "the match is still in play: a longer target is needed");
+      const frame = during.frame;
+      await until("the match's frames going on", async () => (await probe(watched.page, "state")).frame > frame + 30, 30000);
+      assert.equal((await pageApp(watched.page)).notice, "");
+      assert.equal(await inMatch(), true);
+
+      await until("the end of the match", async () => logged(watched, matchEnd).length > 0, 180000, 250);
+      const shown = await until("the update notice after the match", async () =>
+        (await pageApp(watched.page)).notice === "update" || null, 30000);
+      assert.ok(shown);
+      assert.equal(await watched.page.locator("#notice-text").innerText(), texts.updateReady);
+      assert.equal(await watched.page.locator("#notice-button").innerText(), texts.updateApply);
+      await shot(watched.page, c.pastTheWorker ? "update-ready-past-the-worker" : "update-ready");
+      assert.equal(await watched.page.evaluate(() => document.documentElement.dataset.build), v1);
+      assert.equal(logged(watched, /^page: a new version is ready$/).length, 1, watched.log.join("\n"));
+      const record = await watched.page.evaluate(() => localStorage.getItem("tolvane.Save"));
+      assert.ok(record && record.includes("Shopping"));
+      assert.deepEqual(watched.errors, []);
+      await watched.page.close();
+
+      // The next start is version 2, with the record as version 1 left it.
+      const next = await openGame(context, own.origin, { scene: "Menu" });
+      await until("version 2 at the next start", async () =>
+        (await next.page.evaluate(() => document.documentElement.dataset.build).catch(() => "")) === v2, 60000);
+      await waitRunning(next.page);
+      assert.equal(await next.page.evaluate(() => localStorage.getItem("tolvane.Save")), record);
+      const caches = await next.page.evaluate(() => caches.keys());
+      assert.deepEqual(caches, [`tolvane-${v2}`], "the old version's cache is gone");
+      assert.equal((await pageApp(next.page)).updateWaiting, false);
+      assert.deepEqual(next.errors, []);
+    } finally {
+      await context.close();
+      await own.stop();
+      await rm(folder, { recursive: true, force: true });
     }
-    await watched.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    await until("the new version waiting", async () => (await pageApp(watched.page)).updateWaiting, 60000);
-    // The match goes on: the same page, the same match, no notice over it.
-    const during = await probe(watched.page, "state");
-    assert.equal(during.scene, "Shopping");
-    assert.equal(await watched.page.evaluate(() => window.sameDocument), true);
-    assert.equal((await pageApp(watched.page)).notice, "");
-    assert.equal(await inMatch(), true, "the match is still in play: a longer target is needed");
-    const frame = during.frame;
-    await until("the match's frames going on", async () => (await probe(watched.page, "state")).frame > frame + 30, 30000);
-    assert.equal((await pageApp(watched.page)).notice, "");
-    assert.equal(await inMatch(), true);
-
-    await until("the end of the match", async () => logged(watched, matchEnd).length > 0, 180000, 250);
-    const shown = await until("the update notice after the match", async () =>
-      (await pageApp(watched.page)).notice === "update" || null, 30000);
-    assert.ok(shown);
-    assert.equal(await watched.page.locator("#notice-text").innerText(), texts.updateReady);
-    assert.equal(await watched.page.locator("#notice-button").innerText(), texts.updateApply);
-    await shot(watched.page, "update-ready");
-    assert.equal(await watched.page.evaluate(() => document.documentElement.dataset.build), v1);
-    const record = await watched.page.evaluate(() => localStorage.getItem("tolvane.Save"));
-    assert.ok(record && record.includes("Shopping"));
-    assert.deepEqual(watched.errors, []);
-    await watched.page.close();
-
-    // The next start is version 2, with the record as version 1 left it.
-    const next = await openGame(context, own.origin, { scene: "Menu" });
-    await until("version 2 at the next start", async () =>
-      (await next.page.evaluate(() => document.documentElement.dataset.build).catch(() => "")) === v2, 60000);
-    await waitRunning(next.page);
-    assert.equal(await next.page.evaluate(() => localStorage.getItem("tolvane.Save")), record);
-    const caches = await next.page.evaluate(() => caches.keys());
-    assert.deepEqual(caches, [`tolvane-${v2}`], "the old version's cache is gone");
-    assert.equal((await pageApp(next.page)).updateWaiting, false);
-    assert.deepEqual(next.errors, []);
-  } finally {
-    await context.close();
-    await own.stop();
-    await rm(folder, { recursive: true, force: true });
-  }
-});
+  });
+}
 
 test("the service worker answers nothing but the site's files: the time service and other paths go out", async () => {
   const context = await browser.newContext(phoneSideways);

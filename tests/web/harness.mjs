@@ -110,15 +110,24 @@ export const phoneSideways = { viewport: { width: 844, height: 390 }, deviceScal
 // from before its first script. `errors` collects console errors and uncaught exceptions; `log`
 // every console line.
 export async function openGame(context, origin, query = {}) {
-  const page = await context.newPage();
+  const watched = watchPage(await context.newPage());
+  await watched.page.goto(gameAddress(origin, query));
+  return watched;
+}
+
+// A page watched as openGame's are, for a test that opens the game itself.
+export function watchPage(page) {
   const watched = { page, errors: [], log: [] };
   page.on("console", message => {
     watched.log.push(message.text());
     if (message.type() === "error") watched.errors.push(message.text());
   });
   page.on("pageerror", error => watched.errors.push(`uncaught: ${error.message}`));
-  await page.goto(`${origin}/${searchOf(query)}`);
   return watched;
+}
+
+export function gameAddress(origin, query = {}) {
+  return `${origin}/${searchOf(query)}`;
 }
 
 export function searchOf(query) {
@@ -140,13 +149,30 @@ export async function pageApp(page) {
   return page.evaluate(() => window.tolvanePageApp.status());
 }
 
-// Waits until this build's service worker controls the page (it keeps the site from then on).
+// Waits until this build's service worker controls the page and would take the next start (it
+// keeps the site from then on). For a moment after a worker has activated, Chromium still sends a
+// new page of its scope past it, to the network and uncontrolled; a throwaway frame of the scope
+// shows when that moment is over.
 export async function waitOffline(page) {
   await page.waitForFunction(async () => {
     const registration = await navigator.serviceWorker.getRegistration();
     return Boolean(navigator.serviceWorker.controller && registration && registration.active &&
       registration.active.state === "activated");
   }, null, { timeout: 60000, polling: 200 });
+  await page.waitForFunction(async () => {
+    window.tolvaneScopeProbes = (window.tolvaneScopeProbes || 0) + 1;
+    const frame = document.createElement("iframe");
+    frame.hidden = true;
+    // A file the worker leaves to the network (a query), so the frame starts no game.
+    frame.src = `page-texts.json?scope-probe=${window.tolvaneScopeProbes}`;
+    await new Promise(done => {
+      frame.onload = done;
+      document.body.appendChild(frame);
+    });
+    const controlled = Boolean(frame.contentWindow.navigator.serviceWorker.controller);
+    frame.remove();
+    return controlled;
+  }, null, { timeout: 30000, polling: 100 });
 }
 
 // Waits until the page runs the game (or fails with what the page shows).
