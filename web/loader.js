@@ -48,7 +48,21 @@
   }
 
   function fail(text) {
-    show("error", "Tolvane cannot start", text);
+    show("error", texts.cannotStart, text);
+  }
+
+  // The browser's or the game's own English reason goes to the log; the page says it in the
+  // player's language.
+  function failNoWebGl2(reason) {
+    console.log(`page: no WebGL 2: ${reason}`);
+    show("error", texts.cannotStart, texts.noWebGl2);
+  }
+
+  // What is wrong in the address is named as it stands there (a parameter's name or value), after
+  // the player's-language sentence.
+  function failParameters(reason) {
+    console.log(`page: the address cannot start the game: ${reason}`);
+    show("error", texts.cannotStart, `${texts.badAddress}\n${reason}`);
   }
 
   // A download that failed may work the next time (a network that came back): offer it again.
@@ -73,9 +87,13 @@
     if (text) page.label.textContent = text;
   }
 
-  function hasWebGl2() {
+  // A throwaway WebGL 2 context says whether the browser can draw the game. The first context of
+  // a browser can take long (it may start the browser's GPU process, and a GPU drawn on the CPU
+  // makes it slower still), so it is made in a worker where one can be: the page's own thread
+  // stays free, and the game's own context, made later, comes quickly.
+  function makesWebGl2(canvas) {
     try {
-      const gl = document.createElement("canvas").getContext("webgl2");
+      const gl = canvas.getContext("webgl2");
       if (!gl) return false;
       const lose = gl.getExtension("WEBGL_lose_context");
       if (lose) lose.loseContext();  // the throwaway context must not count against the browser's limit
@@ -83,6 +101,37 @@
     } catch (error) {
       return false;
     }
+  }
+
+  function checkWebGl2() {
+    if (typeof WebGL2RenderingContext !== "function") return Promise.resolve(false);
+    const onThisThread = () => makesWebGl2(document.createElement("canvas"));
+    if (typeof Worker !== "function" || typeof OffscreenCanvas !== "function") return Promise.resolve(onThisThread());
+    return new Promise(resolve => {
+      let worker = null;
+      let url = "";
+      const done = answer => {
+        if (worker) worker.terminate();
+        if (url) URL.revokeObjectURL(url);
+        resolve(answer);
+      };
+      try {
+        // A worker that has no OffscreenCanvas WebGL of its own answers "unknown".
+        const source = `"use strict";
+          const makesWebGl2 = ${makesWebGl2.toString()};
+          postMessage(typeof OffscreenCanvas === "function" && typeof WebGL2RenderingContext === "function"
+            ? makesWebGl2(new OffscreenCanvas(1, 1)) : "unknown");`;
+        url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+        worker = new Worker(url);
+        worker.onmessage = event => done(event.data === "unknown" ? onThisThread() : event.data === true);
+        worker.onerror = event => {
+          event.preventDefault();
+          done(onThisThread());
+        };
+      } catch (error) {
+        done(onThisThread());
+      }
+    });
   }
 
   function megabytes(bytes) {
@@ -143,15 +192,13 @@
     const download = new AbortController();
     const compiled = compileWasm(build.wasm, download.signal);
     compiled.catch(error => failLoading(error.message));
-    // Checked while the program downloads, once the loading bar shows: a browser's first WebGL
-    // context can take a while (it may start the browser's GPU process).
+    // Checked while the program downloads, once the loading bar shows.
     await afterPaint();
     performance.mark("tolvane:webgl-check");
-    const webgl2 = hasWebGl2();
+    const webgl2 = await checkWebGl2();
     performance.measure("tolvane:webgl-check", "tolvane:webgl-check");
     if (!webgl2) {
-      fail("This browser does not offer WebGL 2, which Tolvane draws with.\n" +
-        "Try a current Chrome, Edge, Firefox or Safari, and check that hardware acceleration is turned on.");
+      failNoWebGl2("the page's check made no WebGL 2 context");
       download.abort();
       return;
     }
@@ -179,7 +226,11 @@
       onRuntimeInitialized() {
         performance.mark("tolvane:runtime-ready");
         progress(1, "");
-        // The game's own splash takes over from its first frame.
+      },
+      // The game's start is done (over a few frames); its own splash takes over from its first
+      // frame.
+      onGameStarted() {
+        performance.mark("tolvane:game-started");
         requestAnimationFrame(() => {
           if (stopped) return;
           page.loading.hidden = true;
@@ -187,9 +238,14 @@
           app.running(() => window.Module.ccall("tolvane_page_state", "string", [], []));
         });
       },
-      // The game refused to start (a bad parameter value, an unknown scene): its own words.
-      onGameError(text) {
-        fail(text);
+      // The game refused to start: a bad parameter value or an unknown scene ("parameters"), or
+      // no WebGL 2 context it can draw with ("webgl").
+      onGameError(text, kind) {
+        if (kind === "webgl") {
+          failNoWebGl2(text);
+        } else {
+          failParameters(text);
+        }
       },
       onAbort(what) {
         fail(`The game stopped: ${what}`);
@@ -223,7 +279,7 @@
   progress(0, "");
   const query = tolvaneArgumentsFromQuery(window.location.search);
   if (query.error) {
-    fail(query.error);
+    failParameters(query.error);
     return;
   }
   // One game per browser: a second tab of this site would share and overwrite the first one's record.
@@ -243,9 +299,7 @@
       return undefined;
     }
     if (!lock) {
-      show("second-tab", "Tolvane is already open",
-        "Tolvane is running in another tab or window of this browser.\n" +
-        "Play there, or close it and reload this page.");
+      show("second-tab", texts.alreadyOpen, texts.alreadyOpenText);
       return undefined;
     }
     // A new build that waited for this start takes over first (the page comes again from it).

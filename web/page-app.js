@@ -17,6 +17,13 @@ window.tolvanePageApp = (() => {
     iosHint: "To install Tolvane: Share, then Add to Home Screen.",
     retry: "Try again",
     loadFailed: "Tolvane could not be loaded",
+    cannotStart: "Tolvane cannot start",
+    noWebGl2: "This browser does not offer WebGL 2, which the game draws with. Try a current Chrome, Edge, " +
+      "Firefox or Safari, and check that hardware acceleration is turned on.",
+    badAddress: "The address has a parameter the game does not take:",
+    alreadyOpen: "Tolvane is already open",
+    alreadyOpenText: "Tolvane is running in another tab or window of this browser. Play there, or close it " +
+      "and reload this page.",
   };
   const written = document.getElementById("page-texts");
   let table = null;

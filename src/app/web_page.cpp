@@ -17,11 +17,30 @@ namespace {
 EM_JS(void, CallPageGameEnded, (int status), {
     if (typeof Module !== 'undefined' && typeof Module['onGameEnded'] === 'function') Module['onGameEnded'](status);
 });
+EM_JS(void, CallPageStartError, (const char* detail, const char* kind), {
+    const text = UTF8ToString(detail);
+    if (typeof Module !== 'undefined' && typeof Module['onGameError'] === 'function') {
+        Module['onGameError'](text, UTF8ToString(kind));
+    } else {
+        console.error('tolvane: ' + text);
+    }
+});
+EM_JS(void, CallPageGameStarted, (), {
+    if (typeof Module !== 'undefined' && typeof Module['onGameStarted'] === 'function') Module['onGameStarted']();
+});
 // clang-format on
 
 }  // namespace
 
 namespace app {
+
+void TellPageStartError(const std::string& detail, StartErrorKind kind) {
+    CallPageStartError(detail.c_str(), kind == StartErrorKind::NoWebGl2 ? "webgl" : "parameters");
+}
+
+void TellPageGameStarted() {
+    CallPageGameStarted();
+}
 
 void TellPageGameEnded(int status) {
     CallPageGameEnded(status);

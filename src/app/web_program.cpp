@@ -49,7 +49,7 @@ WebProgram::~WebProgram() {
     backend_.reset();
 }
 
-std::unique_ptr<WebProgram> WebProgram::Start(const Options& options, std::string& error) {
+std::unique_ptr<WebProgram> WebProgram::Prepare(const Options& options, std::string& error) {
     if (options.headless || !options.command.empty() || options.printSettings || options.printPageTexts ||
         !options.scriptFile.empty() || !options.logFile.empty() || options.screenshotEvery) {
         error =
@@ -64,41 +64,62 @@ std::unique_ptr<WebProgram> WebProgram::Start(const Options& options, std::strin
     }
     std::unique_ptr<WebProgram> program(new WebProgram(options, std::get<Settings>(std::move(settings))));
     program->frameLimit_ = program->settings_.Get("frame_limit") != "off";
-
-    auto created = platform::WebBackend::Create({});
-    if (!created.backend) {
-        error = created.error;
-        return nullptr;
-    }
-    program->backend_ = std::move(created.backend);
-
-    program->engine_ = std::make_unique<platform::Engine>(MakeWebServices(program->settings_));
-    platform::Engine& engine = *program->engine_;
-    AttachWebGameServices(engine, program->settings_);
-    PrepareEngine(engine, options);
-    ShowWebServicesInGame(engine);
-    const std::string scene = ChooseScene(options.scene);
-    if (auto problem = SceneProblem(engine, scene)) {
-        error = *problem;
-        return nullptr;
-    }
-
-    platform::WebBackend& backend = *program->backend_;
-    engine.SetBackend(&backend);
-    backend.SetPictureSource([&engine](std::string_view name) { return engine.GetPictures().Find(name); });
-    WebProgram* self = program.get();
-    // A hidden, closed or reloaded tab keeps what the game has saved so far.
-    backend.SetLeaveHandler([self] {
-        if (self->engine_ && self->engine_->GetServices().prefs) self->engine_->GetServices().prefs->Flush();
-    });
-    engine.LoadSceneImmediately(scene);
-    program->controls_ = std::make_unique<ControlsOf<platform::WebBackend>>(backend);
-    program->loop_.emplace(RunLoop{engine, program->options_, Script{}, program->bot_});
-    program->player_ = std::make_unique<ScriptPlayer>(Script{}, engine, *program->controls_);
-    program->duties_ =
-        std::make_unique<FrameDuties>(FrameDuties{*program->player_, program->bot_, *program->controls_});
-    StartBot(*program->loop_, *program->controls_);
     return program;
+}
+
+bool WebProgram::TakeStartStep() {
+    switch (startStep_) {
+        case StartStep::Backend: {
+            auto created = platform::WebBackend::Create({});
+            if (!created.backend) {
+                platform::Log::Write("Start failed: " + created.error);
+                TellPageStartError(created.error, StartErrorKind::NoWebGl2);
+                return false;
+            }
+            backend_ = std::move(created.backend);
+            startStep_ = StartStep::Engine;
+            return true;
+        }
+        case StartStep::Engine: {
+            engine_ = std::make_unique<platform::Engine>(MakeWebServices(settings_));
+            platform::Engine& engine = *engine_;
+            AttachWebGameServices(engine, settings_);
+            PrepareEngine(engine, options_);
+            ShowWebServicesInGame(engine);
+            scene_ = ChooseScene(options_.scene);
+            if (auto problem = SceneProblem(engine, scene_)) {
+                platform::Log::Write("Start failed: " + *problem);
+                TellPageStartError(*problem, StartErrorKind::Parameters);
+                return false;
+            }
+            startStep_ = StartStep::Scene;
+            return true;
+        }
+        case StartStep::Scene: {
+            platform::Engine& engine = *engine_;
+            platform::WebBackend& backend = *backend_;
+            engine.SetBackend(&backend);
+            backend.SetPictureSource(
+                [&engine](std::string_view name) { return engine.GetPictures().Find(name); });
+            // A hidden, closed or reloaded tab keeps what the game has saved so far.
+            backend.SetLeaveHandler([this] {
+                if (engine_ && engine_->GetServices().prefs) engine_->GetServices().prefs->Flush();
+            });
+            engine.LoadSceneImmediately(scene_);
+            controls_ = std::make_unique<ControlsOf<platform::WebBackend>>(backend);
+            loop_.emplace(RunLoop{engine, options_, Script{}, bot_});
+            player_ = std::make_unique<ScriptPlayer>(Script{}, engine, *controls_);
+            duties_ = std::make_unique<FrameDuties>(FrameDuties{*player_, bot_, *controls_});
+            StartBot(*loop_, *controls_);
+            startStep_ = StartStep::Done;
+            CurrentSlot() = this;
+            TellPageGameStarted();
+            return true;
+        }
+        case StartStep::Done:
+            return true;
+    }
+    return true;
 }
 
 WebProgram* WebProgram::Current() {
@@ -108,7 +129,6 @@ WebProgram* WebProgram::Current() {
 void WebProgram::Run(std::unique_ptr<WebProgram> program) {
     WebProgram* self = program.get();
     RunningProgram() = std::move(program);
-    CurrentSlot() = self;
     // Frame 0 of the browser's own callback: requestAnimationFrame, or as fast as the page can
     // go when the frame limit is off.
     emscripten_set_main_loop_arg(&WebProgram::FrameCallback, self, 0, EM_FALSE);
@@ -121,6 +141,14 @@ void WebProgram::FrameCallback(void* self) {
 
 void WebProgram::Frame() {
     if (stopped_) return;
+    if (startStep_ != StartStep::Done) {
+        if (!TakeStartStep()) {
+            // Nothing of a run to finish: the page shows why there is none.
+            stopped_ = true;
+            emscripten_cancel_main_loop();
+        }
+        return;
+    }
     platform::Engine& engine = *engine_;
     const double now = emscripten_get_now();
     const int rate = engine.GetTime().TargetFrameRate();

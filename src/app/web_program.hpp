@@ -25,15 +25,18 @@ namespace app {
 // frame_limit=off). The page has one; the test probe reads it through Current().
 class WebProgram {
   public:
-    // Everything for a run, or the reason there is none (shown on the page by the caller).
-    static std::unique_ptr<WebProgram> Start(const Options& options, std::string& error);
+    // A run of these options and the settings in force, or the reason there is none (shown on
+    // the page by the caller). The rest of the start waits for Run.
+    static std::unique_ptr<WebProgram> Prepare(const Options& options, std::string& error);
     WebProgram(const WebProgram&) = delete;
     WebProgram& operator=(const WebProgram&) = delete;
     ~WebProgram();
 
-    // Hands the program to the browser's frame callback; it runs until the game quits.
+    // Hands the program to the browser's frame callback. Its first frames finish the start, one
+    // step each (the canvas's WebGL context, the engine, the first scene), so no single task holds
+    // the page for long; a step that fails is told to the page. Then it runs until the game quits.
     static void Run(std::unique_ptr<WebProgram> program);
-    // The running program, or null.
+    // The running program, once started; null before and after.
     static WebProgram* Current();
 
     platform::Engine& GetEngine() { return *engine_; }
@@ -41,9 +44,14 @@ class WebProgram {
     FrameTimes& Times() { return times_; }
 
   private:
+    // The steps of the start, in order; each is one frame's work.
+    enum class StartStep { Backend, Engine, Scene, Done };
+
     WebProgram(const Options& options, Settings settings);
     static void FrameCallback(void* self);
     void Frame();
+    // Takes the next step of the start; false (the page told) when it cannot.
+    bool TakeStartStep();
     void Stop();
 
     Options options_;
@@ -59,6 +67,8 @@ class WebProgram {
     double lastFrameMs_ = -1.0;
     bool frameLimit_ = true;
     bool stopped_ = false;
+    StartStep startStep_ = StartStep::Backend;
+    std::string scene_;
 };
 
 }  // namespace app

@@ -12,12 +12,12 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import {
-  centreOf, gameAddress, launchBrowser, launchPersistent, logged, openGame, pageApp, pageState, phoneSideways, probe, shot,
+  centreOf, gameAddress, launchBrowser, launchPersistent, logged, openGame, pageApp, pageState, phoneSideways, probe, readPageTexts, shot,
   siteDir, startSite, storedRecord, until, waitOffline, waitRunning, waitScene, waitWidget, watchPage,
 } from "./harness.mjs";
 
 // The texts in force, as the build wrote them for the page.
-const texts = JSON.parse(await readFile(join(siteDir, "page-texts.json"), "utf8"));
+const texts = readPageTexts();
 const indexHtml = await readFile(join(siteDir, "index.html"), "utf8");
 const built = name => new RegExp(`data-${name}="([^"]+)"`).exec(indexHtml)[1];
 const botQuery = (level, target = 12) => ({ scene: level, seed: 5, bot: "0.05,0", "bot-target": target, "frame-time": 0.05 });

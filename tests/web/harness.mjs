@@ -5,7 +5,7 @@
 // TOLVANE_WEB_SITE (default build/web), TOLVANE_TIME_SERVICE (default build/release/
 // tolvane-time-service) and TOLVANE_CHROMIUM (default: chromium found on PATH) move them.
 import { spawn } from "node:child_process";
-import { accessSync, constants, existsSync } from "node:fs";
+import { accessSync, constants, existsSync, readFileSync } from "node:fs";
 import { delimiter, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
@@ -244,6 +244,11 @@ export async function shot(page, name) {
 export async function storedRecord(page) {
   const text = await page.evaluate(() => localStorage.getItem("tolvane.Save"));
   return text === null ? null : JSON.parse(text);
+}
+
+// The texts in force for the page's own messages, as the build wrote them beside the page.
+export function readPageTexts() {
+  return JSON.parse(readFileSync(join(siteDir, "page-texts.json"), "utf8"));
 }
 
 export const levels = ["Shopping", "Porto", "Militar", "Halloween", "Natal"];

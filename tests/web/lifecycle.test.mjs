@@ -2,8 +2,11 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import {
-  launchBrowser, levels, logged, openGame, pageState, phone, probe, shot, startSite, until, waitRunning, waitScene,
+  launchBrowser, levels, logged, openGame, pageState, phone, probe, readPageTexts, shot, startSite, until, waitRunning,
+  waitScene,
 } from "./harness.mjs";
+
+const texts = readPageTexts();
 
 let site;
 let browser;
@@ -65,7 +68,8 @@ test("a second tab of the game says so and does not start; once the first is gon
   await waitRunning(first.page);
   const second = await openGame(context, site.origin, { scene: "Menu" });
   await until("the second tab's message", async () => (await pageState(second.page)) === "second-tab", 30000);
-  assert.match(await second.page.locator("#message").innerText(), /already open/);
+  assert.equal(await second.page.locator("#message-title").innerText(), texts.alreadyOpen);
+  assert.equal(await second.page.locator("#message-text").innerText(), texts.alreadyOpenText);
   assert.equal(await second.page.evaluate(() => typeof window.Module), "undefined", "the second tab started the game");
   // The first goes on undisturbed once the player is back on it (a tab behind another gets no
   // frames from the browser).

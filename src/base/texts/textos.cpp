@@ -85,6 +85,15 @@ Textos::Textos() {
         {&Textos::confirmarImportacao, "Replace the progress on this device with the imported one?"},
         {&Textos::armazenamentoCheio, "Storage is full: your progress could not be saved"},
         {&Textos::armazenamentoRecusado, "The browser refuses to store data: your progress will not be kept"},
+        {&Textos::naoPodeIniciar, "Tolvane cannot start"},
+        {&Textos::semWebGl2,
+         "This browser does not offer WebGL 2, which the game draws with. Try a current Chrome, Edge, "
+         "Firefox or Safari, and check that hardware acceleration is turned on."},
+        {&Textos::enderecoInvalido, "The address has a parameter the game does not take:"},
+        {&Textos::jaAberto, "Tolvane is already open"},
+        {&Textos::jaAbertoExplicacao,
+         "Tolvane is running in another tab or window of this browser. Play there, or close it and reload "
+         "this page."},
     };
     Apply(kCells);
 }

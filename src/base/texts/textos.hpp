@@ -104,6 +104,11 @@ class Textos {
     std::string confirmarImportacao;    // asks before the record is replaced
     std::string armazenamentoCheio;     // the browser's storage is full
     std::string armazenamentoRecusado;  // the browser refuses to store anything
+    std::string naoPodeIniciar;         // the title of a start that cannot go on
+    std::string semWebGl2;              // the browser gives no WebGL 2 to draw with
+    std::string enderecoInvalido;       // the address has a parameter the game does not take
+    std::string jaAberto;               // the game runs in another tab already
+    std::string jaAbertoExplicacao;     // where it runs, and what to do
 
   protected:
     // One cell of a language's column: which field, and its text.

@@ -70,6 +70,15 @@ Textos_BR::Textos_BR() {
         {&Textos::confirmarImportacao, "Substituir o progresso deste aparelho pelo importado?"},
         {&Textos::armazenamentoCheio, "Armazenamento cheio: não foi possível salvar seu progresso"},
         {&Textos::armazenamentoRecusado, "O navegador recusa guardar dados: seu progresso não será mantido"},
+        {&Textos::naoPodeIniciar, "Não foi possível iniciar o Tolvane"},
+        {&Textos::semWebGl2,
+         "Este navegador não oferece WebGL 2, com o qual o jogo desenha. Use um Chrome, Edge, Firefox ou "
+         "Safari atual e verifique se a aceleração de hardware está ligada."},
+        {&Textos::enderecoInvalido, "O endereço tem um parâmetro que o jogo não aceita:"},
+        {&Textos::jaAberto, "O Tolvane já está aberto"},
+        {&Textos::jaAbertoExplicacao,
+         "O Tolvane está rodando em outra aba ou janela deste navegador. Jogue lá, ou feche-a e recarregue "
+         "esta página."},
     };
     Apply(kCells);
 }

@@ -70,6 +70,14 @@ Textos_CN::Textos_CN() {
         {&Textos::confirmarImportacao, "要用导入的进度替换此设备上的进度吗?"},
         {&Textos::armazenamentoCheio, "存储空间已满，无法保存进度"},
         {&Textos::armazenamentoRecusado, "浏览器拒绝存储数据，进度将不会被保留"},
+        {&Textos::naoPodeIniciar, "Tolvane 无法启动"},
+        {&Textos::semWebGl2,
+         "此浏览器不支持游戏绘图所需的 WebGL 2。请使用最新版的 Chrome、Edge、Firefox 或 "
+         "Safari，并确认已开启硬件加速。"},
+        {&Textos::enderecoInvalido, "网址中有游戏不接受的参数："},
+        {&Textos::jaAberto, "Tolvane 已经打开"},
+        {&Textos::jaAbertoExplicacao,
+         "Tolvane 正在此浏览器的另一个标签页或窗口中运行。请在那里游戏，或将其关闭后重新加载此页面。"},
     };
     Apply(kCells);
 }

@@ -21,6 +21,11 @@ std::span<const TextoDaPagina> TextosDaPagina() {
         {"importConfirm", &Textos::confirmarImportacao},
         {"storageFull", &Textos::armazenamentoCheio},
         {"storageRefused", &Textos::armazenamentoRecusado},
+        {"cannotStart", &Textos::naoPodeIniciar},
+        {"noWebGl2", &Textos::semWebGl2},
+        {"badAddress", &Textos::enderecoInvalido},
+        {"alreadyOpen", &Textos::jaAberto},
+        {"alreadyOpenText", &Textos::jaAbertoExplicacao},
     };
     return kTextos;
 }

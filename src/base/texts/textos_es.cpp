@@ -71,6 +71,15 @@ Textos_ES::Textos_ES() {
         {&Textos::armazenamentoCheio, "Almacenamiento lleno: no se pudo guardar tu progreso"},
         {&Textos::armazenamentoRecusado,
          "El navegador no permite guardar datos: tu progreso no se conservará"},
+        {&Textos::naoPodeIniciar, "Tolvane no puede iniciarse"},
+        {&Textos::semWebGl2,
+         "Este navegador no ofrece WebGL 2, con el que dibuja el juego. Prueba un Chrome, Edge, Firefox o "
+         "Safari actual y comprueba que la aceleración por hardware esté activada."},
+        {&Textos::enderecoInvalido, "La dirección tiene un parámetro que el juego no acepta:"},
+        {&Textos::jaAberto, "Tolvane ya está abierto"},
+        {&Textos::jaAbertoExplicacao,
+         "Tolvane se está ejecutando en otra pestaña o ventana de este navegador. Juega allí, o ciérrala y "
+         "recarga esta página."},
     };
     Apply(kCells);
 }

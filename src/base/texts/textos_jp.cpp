@@ -35,6 +35,16 @@ Textos_JP::Textos_JP() {
         {&Textos::armazenamentoCheio, "保存容量がいっぱいで、進行データを保存できませんでした"},
         {&Textos::armazenamentoRecusado,
          "ブラウザがデータの保存を拒否しているため、進行データは保持されません"},
+        {&Textos::naoPodeIniciar, "Tolvaneを起動できません"},
+        {&Textos::semWebGl2,
+         "このブラウザはゲームの描画に必要なWebGL "
+         "2に対応していません。最新のChrome、Edge、Firefox、Safariを使い、ハードウェアアクセラレーションが有"
+         "効か確認してください。"},
+        {&Textos::enderecoInvalido, "アドレスにゲームが受け付けないパラメータがあります："},
+        {&Textos::jaAberto, "Tolvaneはすでに開いています"},
+        {&Textos::jaAbertoExplicacao,
+         "Tolvaneはこのブラウザの別のタブかウィンドウで動いています。そちらで遊ぶか、閉じてからこのページを再"
+         "読み込みしてください。"},
     };
     Apply(kCells);
 }

@@ -39,7 +39,8 @@ TEST(TextosDaPagina, ThePageReadsExactlyTheseNames) {
     const std::set<std::string> esperadas = {
         "turnDevice",     "updateReady",   "updateApply",   "gameEnded",   "startAgain",
         "install",        "iosHint",       "retry",         "loadFailed",  "exportProgress",
-        "importProgress", "importRefused", "importConfirm", "storageFull", "storageRefused"};
+        "importProgress", "importRefused", "importConfirm", "storageFull", "storageRefused",
+        "cannotStart",    "noWebGl2",      "badAddress",    "alreadyOpen", "alreadyOpenText"};
     EXPECT_EQ(chaves, esperadas);
     EXPECT_EQ(TextosDaPagina().size(), esperadas.size()) << "a name given twice";
 }
