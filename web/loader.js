@@ -70,7 +70,7 @@
   // The download and the compile that waits on it fail together: the page says so once.
   let loadingFailed = false;
   function failLoading(text) {
-    if (loadingFailed) return;
+    if (loadingFailed || stopped) return;
     loadingFailed = true;
     console.log(`page: the game could not be loaded: ${text}`);
     show("error", texts.loadFailed, "", { label: texts.retry, run: () => window.location.reload() });
@@ -104,7 +104,6 @@
   }
 
   function checkWebGl2() {
-    if (typeof WebGL2RenderingContext !== "function") return Promise.resolve(false);
     const onThisThread = () => makesWebGl2(document.createElement("canvas"));
     if (typeof Worker !== "function" || typeof OffscreenCanvas !== "function") return Promise.resolve(onThisThread());
     return new Promise(resolve => {
@@ -188,20 +187,26 @@
   }
 
   async function startGame(args) {
+    if (typeof WebGL2RenderingContext !== "function") {
+      failNoWebGl2("this browser has no WebGL2RenderingContext");
+      return;
+    }
     setState("loading");
     const download = new AbortController();
     const compiled = compileWasm(build.wasm, download.signal);
     compiled.catch(error => failLoading(error.message));
-    // Checked while the program downloads, once the loading bar shows.
+    // Checked while the program downloads and its script loads, once the loading bar shows; the
+    // program runs only once the check has passed.
     await afterPaint();
     performance.mark("tolvane:webgl-check");
-    const webgl2 = await checkWebGl2();
-    performance.measure("tolvane:webgl-check", "tolvane:webgl-check");
-    if (!webgl2) {
-      failNoWebGl2("the page's check made no WebGL 2 context");
-      download.abort();
-      return;
-    }
+    const checked = checkWebGl2().then(webgl2 => {
+      performance.measure("tolvane:webgl-check", "tolvane:webgl-check");
+      if (!webgl2) {
+        failNoWebGl2("the page's check made no WebGL 2 context");
+        download.abort();
+      }
+      return webgl2;
+    });
 
     window.Module = {
       arguments: args,
@@ -214,8 +219,8 @@
         console.warn(line);
       },
       instantiateWasm(imports, receive) {
-        compiled
-          .then(module => WebAssembly.instantiate(module, imports).then(instance => {
+        Promise.all([compiled, checked])
+          .then(([module, webgl2]) => webgl2 && WebAssembly.instantiate(module, imports).then(instance => {
             // The game's memory, for the figures (bench/web): its size is what the game holds.
             window.tolvaneMemory = Object.values(instance.exports).find(value => value instanceof WebAssembly.Memory);
             receive(instance, module);

@@ -21,7 +21,7 @@ after(async () => {
 const texts = readPageTexts();
 
 // The page shows a message in place of the game, its title and sentence in the player's
-// language; `program` says whether the program was loaded to find out.
+// language; `program` says whether the program ran to find out.
 async function expectRefusal(watched, { state = "error", title = texts.cannotStart, sentence, words = [], program = false }) {
   await until("the page's message", async () => ["error", "second-tab"].includes(await pageState(watched.page)), 60000);
   assert.equal(await pageState(watched.page), state);
@@ -30,8 +30,8 @@ async function expectRefusal(watched, { state = "error", title = texts.cannotSta
   assert.ok(text.startsWith(sentence), `the message does not open with "${sentence}": ${text}`);
   for (const word of words) assert.ok(text.includes(word), `"${word}" is not in the message: ${text}`);
   assert.equal(await watched.page.locator("#message").isVisible(), true);
-  assert.equal(await watched.page.evaluate(() => typeof window.Module) !== "undefined", program,
-    program ? "the program was not loaded" : "the game was started");
+  assert.equal(await watched.page.evaluate(() => Boolean(window.Module && window.Module.calledRun)), program,
+    program ? "the program did not run" : "the program ran");
   assert.equal(await watched.page.evaluate(() => document.documentElement.lang), texts.lang);
 }
 
