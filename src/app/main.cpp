@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
                                                 std::cout, std::cerr));
     }
 #if defined(TOLVANE_HAS_WINDOW)
-    if (!options.headless) app::StartWindowSystem();
-    return Finished(app::RunGame(options, app::RunInWindow, &report));
+    return Finished(app::RunGame(options, {app::StartWindowSystem, app::RunInWindow}, &report));
 #else
     return Finished(app::RunGame(options, {}, &report));
 #endif

@@ -11,9 +11,7 @@ namespace app {
 // library and its tests never need a display.
 int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config);
 
-// Starts the window system before the run makes any thread of its own (the log's writer, the sound
-// makers, ...): its start may fork, and a fork beside a running thread can leave the child waiting
-// on a lock forever. Call it first thing in a run that will open a window.
+// Starts the window system: the `start` of the program's WindowDriver.
 void StartWindowSystem();
 
 }  // namespace app
