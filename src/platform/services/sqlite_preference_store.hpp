@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/services/preference_store.hpp"
+#include "platform/services/store_file.hpp"
 
 struct sqlite3;
 
@@ -23,7 +24,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   public:
     // How long to wait for another connection (a `prefs get`, a backup) to let go of the file.
-    static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
+    static constexpr std::chrono::milliseconds kDefaultBusyTimeout = kStoreBusyWait;
 
     // Never fails: a missing folder is created. Only a file that is not a database or is malformed
     // is damaged: it is moved aside (kept for recovery) and the store starts empty. A file that is

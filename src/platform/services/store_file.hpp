@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,6 +8,10 @@
 namespace platform {
 
 // What the game's SQLite stores do about the file at their name, one rule for both.
+
+// How long a store waits for another program (a `prefs get`, a backup) to let go of its file: at
+// the start before the first frame, in a running game across frames, never by stopping one.
+inline constexpr std::chrono::milliseconds kStoreBusyWait{5000};
 
 // Moves a damaged store aside to "NAME.damaged-TIME" (or "-2", "-3"... when taken), along with its
 // journal and the like, which belong to the damaged file and must not be played back into a fresh
