@@ -188,6 +188,8 @@ bool SqlitePreferenceStore::ConnectForReading() {
     int objects = 0;
     if (!QueryInt(db, "PRAGMA user_version", version, rc) ||
         !QueryInt(db, "SELECT count(*) FROM sqlite_master", objects, rc)) {
+        saveLeftUnfinished_ = sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK;
+        if (saveLeftUnfinished_) return fail("its last save was cut off, and only a writer can roll it back");
         return fail(FromError(db, rc, file_).reason);
     }
     if (version == 0 && objects == 0) {
@@ -201,6 +203,23 @@ bool SqlitePreferenceStore::ConnectForReading() {
     values_ = std::move(loaded);
     loaded_ = true;
     return true;
+}
+
+std::string SqlitePreferenceStore::RollBackUnfinishedSave(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    // No CREATE: the file is there, and nothing is made where it is not.
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const std::unique_ptr<sqlite3, CloseDatabase> db(raw);
+    if (rc != SQLITE_OK) return FromError(db.get(), rc, file).reason;
+    sqlite3_busy_timeout(db.get(), static_cast<int>(kDefaultBusyTimeout.count()));
+    // The first read on a connection that may write plays the journal back.
+    int objects = 0;
+    int queried = SQLITE_OK;
+    if (!QueryInt(db.get(), "SELECT count(*) FROM sqlite_master", objects, queried)) {
+        return FromError(db.get(), queried, file).reason;
+    }
+    Log::Write("prefs: rolled back the save cut off in " + file.string());
+    return {};
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(OpenKey, std::filesystem::path file) : file_(std::move(file)) {}
