@@ -104,8 +104,8 @@ int FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot) {
     }
     if (!gamesSettled) {
         platform::Log::Write(
-            "tolvane: another program held the game services' store as the game ended; the achievements "
-            "and scores still waiting for it were not kept; exit code " +
+            "tolvane: another program held the game services' store past the wait; achievements or "
+            "scores of this run were not kept; exit code " +
             std::to_string(kLastSaveFailed));
         return kLastSaveFailed;
     }

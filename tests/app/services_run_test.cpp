@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -152,47 +153,84 @@ TEST_F(ServicesRunTest, AStoreHeldOverTheSignInIsWaitedForAcrossFrames) {
     EXPECT_GE(TriesOf(log, "the sign-in"), 50) << log;
 }
 
-// Held for one and a half seconds over a match's end: its achievement and the board's new best
-// wait across frames and are kept.
-TEST_F(ServicesRunTest, AStoreHeldOverAMatchEndKeepsItsAchievementAndBest) {
+// A match played to its end while another program holds the services store from before the end;
+// released `releaseAfter` after the game first finds it held, or never.
+struct HeldMatch {
+    int code = -1;
+    std::string log;
+    std::string store;  // `services list` afterwards
+};
+
+HeldMatch PlayAMatchUnderAHeldStore(const fs::path& folder, const fs::path& data,
+                                    std::optional<std::chrono::milliseconds> releaseAfter) {
     const fs::path script = folder / "match.txt";
     WriteFile(script,
               "0.5 wait scene Menu\n1.0 click btSocial\n1.5 click btLogarSocial\n3.0 click btConfirmar\n"
               "3.5 wait scene Shopping\n4.0 wait button btPlacares\n10.0 quit\n");
     RunningGame game({"--headless", "--seed", "3", "--bot", "0.2", "--bot-target", "100", "--script",
-                      script.string(), "--data-dir", Data().string()},
+                      script.string(), "--data-dir", data.string()},
                      folder / "game.txt");
-    ASSERT_TRUE(WaitUntil([&] { return game.Logged("game services: signed in as Player"); },
-                          std::chrono::seconds(30)))
-        << game.Log();
+    HeldMatch held;
+    if (!WaitUntil([&] { return game.Logged("game services: signed in as Player"); },
+                   std::chrono::seconds(30))) {
+        ADD_FAILURE() << game.Log();
+        return held;
+    }
     // Once the sign-in's own reading of the store is done, well before the match ends.
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    RawDatabase other(Data() / platform::kGameServicesFileName);
-    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
-    ASSERT_FALSE(game.Logged("Bot: match 1 ended")) << "the match ended before the store was held";
-    ASSERT_TRUE(
-        WaitUntil([&] { return game.Logged("; trying the progress of " + std::string(kShoppingOneStar)); },
-                  std::chrono::seconds(90)))
-        << game.Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(other.Exec("COMMIT"));
-    EXPECT_EQ(game.Wait(), 0) << game.Log();
-    const std::string log = game.Log();
-    EXPECT_GE(TriesOf(log, std::string("the progress of ") + kShoppingOneStar), 60) << log;
-    EXPECT_NE(log.find("Reported score successfully"), std::string::npos) << log;
+    RawDatabase other(data / platform::kGameServicesFileName);
+    EXPECT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    EXPECT_FALSE(game.Logged("Bot: match 1 ended")) << "the match ended before the store was held";
+    if (releaseAfter) {
+        EXPECT_TRUE(WaitUntil(
+            [&] { return game.Logged("; trying the progress of " + std::string(kShoppingOneStar)); },
+            std::chrono::seconds(90)))
+            << game.Log();
+        std::this_thread::sleep_for(*releaseAfter);
+        EXPECT_TRUE(other.Exec("COMMIT"));
+    }
+    held.code = game.Wait();
+    held.log = game.Log();
+    other.Exec("COMMIT");
+    held.store = platform::test_support::RunTolvane("services list --data-dir '" + data.string() + "'",
+                                                    folder / "list.txt")
+                     .output;
+    return held;
+}
 
-    const auto store = Tolvane("services list");
-    ASSERT_EQ(store.code, 0) << store.output;
+// Held for one and a half seconds over a match's end: its achievement and the board's new best
+// wait across frames and are kept.
+TEST_F(ServicesRunTest, AStoreHeldOverAMatchEndKeepsItsAchievementAndBest) {
+    const HeldMatch run = PlayAMatchUnderAHeldStore(folder.Path(), Data(), std::chrono::milliseconds(1500));
+    EXPECT_EQ(run.code, 0) << run.log;
+    EXPECT_GE(TriesOf(run.log, std::string("the progress of ") + kShoppingOneStar), 60) << run.log;
+    EXPECT_NE(run.log.find("Reported score successfully"), std::string::npos) << run.log;
     EXPECT_NE(
-        store.output.find(std::string("achievement\t") + kShoppingOneStar + "\tShopping: 1 star\tunlocked"),
+        run.store.find(std::string("achievement\t") + kShoppingOneStar + "\tShopping: 1 star\tunlocked"),
         std::string::npos)
-        << store.output;
-    const int best = platform::test_support::BotMatchesIn(log).bestScore;
-    EXPECT_GE(best, 100) << log;
-    EXPECT_NE(store.output.find(std::string("leaderboard\t") + kShoppingBoard + "\tShopping\t" +
-                                std::to_string(best) + "\t"),
+        << run.store;
+    const int best = platform::test_support::BotMatchesIn(run.log).bestScore;
+    EXPECT_GE(best, 100) << run.log;
+    EXPECT_NE(run.store.find(std::string("leaderboard\t") + kShoppingBoard + "\tShopping\t" +
+                             std::to_string(best) + "\t"),
               std::string::npos)
-        << store.output;
+        << run.store;
+}
+
+// Held past the wait: the reports fail after it, the run goes on, and it ends saying what was not
+// kept, with exit code 4, instead of 0.
+TEST_F(ServicesRunTest, AStoreHeldPastTheWaitOverAMatchEndEndsTheRunSayingWhatWasLost) {
+    const HeldMatch run = PlayAMatchUnderAHeldStore(folder.Path(), Data(), std::nullopt);
+    EXPECT_EQ(run.code, 4) << run.log;
+    EXPECT_NE(run.log.find("past the wait; the progress of " + std::string(kShoppingOneStar) + " failed"),
+              std::string::npos)
+        << run.log;
+    EXPECT_NE(run.log.find("achievements or scores of this run were not kept; exit code 4"),
+              std::string::npos)
+        << run.log;
+    EXPECT_NE(run.store.find(std::string("achievement\t") + kShoppingOneStar + "\tShopping: 1 star\tlocked"),
+              std::string::npos)
+        << run.store;
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class GameServices {
 
     virtual void Pump() = 0;
     // As the game ends: work still waiting (for a busy store, say) gets the rest of its wait.
-    // False when some of it could not be done in that time and is lost.
+    // False when a report of what the player earned was lost that way in this run.
     virtual bool Settle() { return true; }
 };
 

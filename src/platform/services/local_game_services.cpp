@@ -80,13 +80,14 @@ struct LocalGameServices::State {
     struct Job {
         std::string what;  // for the log: "the sign-in", "the score for BOARD"
         Try tryOnce;
+        bool keeps = false;  // keeps what the player earned (progress, a score)
     };
     std::deque<Job> jobs;
     std::optional<double> heldSince;  // since when the work in front has found the store held
     int heldTries = 0;
     // While the game ends: the real time by which the work still waiting gives up.
     std::optional<std::chrono::steady_clock::time_point> settleBy;
-    int givenUp = 0;  // work failed because the store stayed held
+    int lost = 0;  // reports of what the player earned that failed because the store stayed held
 
     void Later(std::function<void()> run, std::optional<double> readyAt = std::nullopt) {
         pending.push_back({readyAt, std::move(run)});
@@ -104,8 +105,9 @@ struct LocalGameServices::State {
 
     // Runs `work` at once, unless earlier work waits for the store; its answer then comes from a
     // later Pump. With `answerNow` (from inside Pump), an answer found at once is given at once;
-    // otherwise it comes from the next Pump, never inside the call.
-    void Submit(std::string what, Try work, bool answerNow = false) {
+    // otherwise it comes from the next Pump, never inside the call. `keeps`: the work keeps what
+    // the player earned, which is lost if it fails.
+    void Submit(std::string what, Try work, bool answerNow = false, bool keeps = false) {
         if (jobs.empty()) {
             if (std::optional<Answer> answer = work(false)) {
                 if (answerNow) {
@@ -116,7 +118,7 @@ struct LocalGameServices::State {
                 return;
             }
         }
-        jobs.push_back({std::move(what), std::move(work)});
+        jobs.push_back({std::move(what), std::move(work), keeps});
         if (jobs.size() == 1) NoteHeld();
     }
 
@@ -138,10 +140,11 @@ struct LocalGameServices::State {
                 return;
             }
             const std::string what = std::move(jobs.front().what);
+            const bool keeps = jobs.front().keeps;
             const bool held = store->Held();
             jobs.pop_front();
             if (held) {
-                ++givenUp;
+                lost += keeps ? 1 : 0;
                 Log::Write("game services: another program held " + StoreName() + " past the wait; " + what +
                            " failed");
             } else if (heldSince) {
@@ -539,13 +542,15 @@ void LocalGameServices::ReportProgress(std::string id, double percent, std::func
     State* services = state_.get();
     const std::string what = "the progress of " + id;
     // Dated when the game reported it, however long the store kept it waiting.
-    state_->Submit(what,
-                   [services, id = std::move(id), percent, when = IsoUtc(state_->Now()),
-                    done = std::move(done)](bool lastTry) -> std::optional<State::Answer> {
-                       const std::optional<bool> stored = services->StoreProgress(id, percent, when, lastTry);
-                       if (!stored) return std::nullopt;
-                       return Answering(done, *stored);
-                   });
+    state_->Submit(
+        what,
+        [services, id = std::move(id), percent, when = IsoUtc(state_->Now()),
+         done = std::move(done)](bool lastTry) -> std::optional<State::Answer> {
+            const std::optional<bool> stored = services->StoreProgress(id, percent, when, lastTry);
+            if (!stored) return std::nullopt;
+            return Answering(done, *stored);
+        },
+        false, true);
 }
 
 void LocalGameServices::ReportScore(std::int64_t score, std::string leaderboardId,
@@ -556,13 +561,15 @@ void LocalGameServices::ReportScore(std::int64_t score, std::string leaderboardI
     }
     State* services = state_.get();
     const std::string what = "the score for " + leaderboardId;
-    state_->Submit(what,
-                   [services, score, board = std::move(leaderboardId), when = IsoUtc(state_->Now()),
-                    done = std::move(done)](bool lastTry) -> std::optional<State::Answer> {
-                       const std::optional<bool> stored = services->StoreScore(score, board, when, lastTry);
-                       if (!stored) return std::nullopt;
-                       return Answering(done, *stored);
-                   });
+    state_->Submit(
+        what,
+        [services, score, board = std::move(leaderboardId), when = IsoUtc(state_->Now()),
+         done = std::move(done)](bool lastTry) -> std::optional<State::Answer> {
+            const std::optional<bool> stored = services->StoreScore(score, board, when, lastTry);
+            if (!stored) return std::nullopt;
+            return Answering(done, *stored);
+        },
+        false, true);
 }
 
 std::unique_ptr<LeaderboardQuery> LocalGameServices::CreateLeaderboard() {
@@ -611,20 +618,19 @@ void LocalGameServices::Pump() {
 
 bool LocalGameServices::Settle() {
     const std::shared_ptr<State> state = state_;
-    if (state->jobs.empty()) return true;
+    if (state->jobs.empty()) return state->lost == 0;
     // The rest of the wait, in real time: the game's frames have stopped.
     const double waited = state->heldSince ? state->clock() - *state->heldSince : 0.0;
     const auto rest =
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
             std::max(0.0, std::chrono::duration<double>(kStoreBusyWait).count() - waited)));
     state->settleBy = std::chrono::steady_clock::now() + rest;
-    const int givenUpBefore = state->givenUp;
     while (!state->jobs.empty()) {
         state->RunJobs();
         if (!state->jobs.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     state->settleBy.reset();
-    return state->givenUp == givenUpBefore;
+    return state->lost == 0;
 }
 
 void LocalGameServices::SetDatabaseFile(std::filesystem::path file) {

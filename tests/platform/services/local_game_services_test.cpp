@@ -649,6 +649,7 @@ TEST_F(LocalServicesTest, WorkOnAStoreHeldPastTheWaitFailsAndLaterWorkWaitsAfres
     EXPECT_THAT(answers.given, ElementsAre("first no", "second no", "third yes"));
     EXPECT_EQ(Stored().leaderboards.at(0).best.at(0).value, 70);
     EXPECT_THAT(Stored().leaderboards.at(1).best, IsEmpty());
+    EXPECT_FALSE(services->Settle()) << "the run lost two scores to the held store";
 }
 
 // As the game ends, work still waiting gets the rest of its wait, in real time.
