@@ -526,50 +526,56 @@ void LocalGameServices::LoadAchievements(std::function<void(std::vector<Achievem
 
 namespace {
 
-std::function<void()> Answering(const std::function<void(bool)>& done, bool reported) {
-    return [done, reported] {
-        if (done) done(reported);
+// A report of what the player earned: `store(lastTry)` keeps it (nothing while the store is held),
+// answered with whether it was kept. Refused reports (`allowed` false) are answered no.
+void SubmitReport(LocalGameServices::State& state, bool allowed, std::string what,
+                  std::function<std::optional<bool>(bool lastTry)> store, std::function<void(bool)> done) {
+    auto answering = [done = std::move(done)](bool reported) -> std::function<void()> {
+        return [done, reported] {
+            if (done) done(reported);
+        };
     };
+    if (!allowed) {
+        state.Later(answering(false));
+        return;
+    }
+    state.Submit(
+        std::move(what),
+        [store = std::move(store),
+         answering = std::move(answering)](bool lastTry) -> std::optional<LocalGameServices::State::Answer> {
+            const std::optional<bool> stored = store(lastTry);
+            if (!stored) return std::nullopt;
+            return answering(*stored);
+        },
+        false, true);
 }
 
 }  // namespace
 
+// Both dated when the game reported them, however long the store kept them waiting.
 void LocalGameServices::ReportProgress(std::string id, double percent, std::function<void(bool)> done) {
-    if (!state_->MayReport(id, percent)) {
-        state_->Later(Answering(done, false));
-        return;
-    }
     State* services = state_.get();
-    const std::string what = "the progress of " + id;
-    // Dated when the game reported it, however long the store kept it waiting.
-    state_->Submit(
-        what,
-        [services, id = std::move(id), percent, when = IsoUtc(state_->Now()),
-         done = std::move(done)](bool lastTry) -> std::optional<State::Answer> {
-            const std::optional<bool> stored = services->StoreProgress(id, percent, when, lastTry);
-            if (!stored) return std::nullopt;
-            return Answering(done, *stored);
+    const bool allowed = services->MayReport(id, percent);
+    std::string what = "the progress of " + id;
+    SubmitReport(
+        *services, allowed, std::move(what),
+        [services, id = std::move(id), percent, when = IsoUtc(services->Now())](bool lastTry) {
+            return services->StoreProgress(id, percent, when, lastTry);
         },
-        false, true);
+        std::move(done));
 }
 
 void LocalGameServices::ReportScore(std::int64_t score, std::string leaderboardId,
                                     std::function<void(bool)> done) {
-    if (!state_->MayReportScore(leaderboardId)) {
-        state_->Later(Answering(done, false));
-        return;
-    }
     State* services = state_.get();
-    const std::string what = "the score for " + leaderboardId;
-    state_->Submit(
-        what,
-        [services, score, board = std::move(leaderboardId), when = IsoUtc(state_->Now()),
-         done = std::move(done)](bool lastTry) -> std::optional<State::Answer> {
-            const std::optional<bool> stored = services->StoreScore(score, board, when, lastTry);
-            if (!stored) return std::nullopt;
-            return Answering(done, *stored);
+    const bool allowed = services->MayReportScore(leaderboardId);
+    std::string what = "the score for " + leaderboardId;
+    SubmitReport(
+        *services, allowed, std::move(what),
+        [services, score, board = std::move(leaderboardId), when = IsoUtc(services->Now())](bool lastTry) {
+            return services->StoreScore(score, board, when, lastTry);
         },
-        false, true);
+        std::move(done));
 }
 
 std::unique_ptr<LeaderboardQuery> LocalGameServices::CreateLeaderboard() {
