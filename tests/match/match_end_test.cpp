@@ -121,7 +121,7 @@ TEST_F(MatchEndTest, EndWritesTheMatchIntoTheRecordOnceAndTakesTheControlsAway) 
     EXPECT_FALSE(Hud().grupoControles) << "the on-screen controls go with them";
     EXPECT_TRUE(Hud().grupoGameOver->ActiveSelf());
     // Keys are no longer read: Escape does not pause the final screen.
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Passos(2);
     EXPECT_FALSE(GameManager::JogoEmPausa());
     EXPECT_EQ(engine.GetTime().TimeScale(), 1.0f);
@@ -129,12 +129,12 @@ TEST_F(MatchEndTest, EndWritesTheMatchIntoTheRecordOnceAndTakesTheControlsAway) 
 
 TEST_F(MatchEndTest, AnEndingAnswerAndEscapeInOneFrameDoNotPauseTheFinalScreen) {
     Montar();
-    backend.ConnectGamepad("pad");
+    engine.GetScriptedInput().ConnectGamepad("pad");
     Acertar();
     // Without inverted controls a press answers the other side: pushing towards the front's own
     // side is the wrong answer.
-    backend.SetHorizontalAxis(Frente() == Direcao::ESQUERDA ? -1.0f : 1.0f);
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PushHorizontalAxis(Frente() == Direcao::ESQUERDA ? -1.0f : 1.0f);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Passos(1);
     ASSERT_TRUE(gm->gameOver);
     EXPECT_FALSE(GameManager::JogoEmPausa());

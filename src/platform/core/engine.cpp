@@ -168,6 +168,14 @@ void Engine::ComponentEnabledChanged(Component& component) {
 
 // --- The frame
 
+void Engine::RequestScreenshot(const std::string& path) {
+    if (backend_ != nullptr) {
+        backend_->RequestScreenshot(path);
+    } else {
+        Log::Write("Screenshot skipped without a backend: " + path);
+    }
+}
+
 void Engine::Step(float unscaledFrameTime) {
     // Cleared however the step ends: a handler that throws leaves the engine usable.
     struct StepMark {
@@ -181,6 +189,7 @@ void Engine::Step(float unscaledFrameTime) {
 
     input_.BeginFrame();  // 1
     if (backend_ != nullptr) backend_->PollInput(*this);
+    scriptedInput_.ApplyTo(input_);
     if (modalInput_) {
         // A copy: the handler may close its screen, which clears or replaces the handler.
         const std::function<void(const Input&)> modal = modalInput_;
@@ -485,6 +494,7 @@ void Engine::BuildScene(const std::string& name) {
         BuildBatch batch(*this);
         builder(*this);
     }
+    ++sceneLoads_;
     SceneLoaded.Raise(name);
 }
 
