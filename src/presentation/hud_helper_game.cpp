@@ -79,49 +79,45 @@ void HUDHelperGame::OnCreate() {
 }
 
 void HUDHelperGame::OnEnable() {
-    Escutar(PlayerStatusGame::InventarioAlterado, [this](int moedasAgora, int pontuacao, int recordeAgora) {
+    ListenWhileEnabled(PlayerStatusGame::InventarioAlterado, [this](int moedasAgora, int pontuacao, int recordeAgora) {
         AtualizarMoedas(std::to_string(moedasAgora));
         AtualizarAcertos(std::to_string(pontuacao));
         AtualizarRecorde(std::to_string(recordeAgora));
     });
-    Escutar(PlayerStatusGame::MoedasRecebidas,
+    ListenWhileEnabled(PlayerStatusGame::MoedasRecebidas,
             [this](int moedasAntes, int recebidas) { AnimarAdicaoDeMoedas(moedasAntes, recebidas); });
-    Escutar(PlayerStatusGame::PartidaFinalizada,
+    ListenWhileEnabled(PlayerStatusGame::PartidaFinalizada,
             [this](int pts, int mc, int estrelas, MotivoGameOver motivo) {
                 PreencheTelaFinal(pts, mc, estrelas, motivo);
             });
-    Escutar(GameManager::PartidaPreparada, [this](GameManager& gm) { AoPrepararPartida(gm); });
-    Escutar(GameManager::TempoDeReacaoAlterado, [this](float vl) { AtualizarTempoDeReacao(vl); });
-    Escutar(GameManager::PartidaComecou, [this] { PartidaIniciada(); });
-    Escutar(GameManager::BarraCongelada, [this](bool congelada) {
+    ListenWhileEnabled(GameManager::PartidaPreparada, [this](GameManager& gm) { AoPrepararPartida(gm); });
+    ListenWhileEnabled(GameManager::TempoDeReacaoAlterado, [this](float vl) { AtualizarTempoDeReacao(vl); });
+    ListenWhileEnabled(GameManager::PartidaComecou, [this] { PartidaIniciada(); });
+    ListenWhileEnabled(GameManager::BarraCongelada, [this](bool congelada) {
         if (congelada) {
             CongelarBarraDeTempo();
         } else {
             DescongelarBarraDeTempo();
         }
     });
-    Escutar(GameManager::InstrucaoMostrada,
+    ListenWhileEnabled(GameManager::InstrucaoMostrada,
             [this](bool maoDaDireita, float escala) { MostrarInstrucao(maoDaDireita, escala); });
-    Escutar(GameManager::InstrucoesEncerradas, [this] { RemoverInstrucoes(); });
-    Escutar(GameManager::NovoRecorde, [this] { TemNovoRecorde(); });
-    Escutar(GameManager::PausaAlternada,
+    ListenWhileEnabled(GameManager::InstrucoesEncerradas, [this] { RemoverInstrucoes(); });
+    ListenWhileEnabled(GameManager::NovoRecorde, [this] { TemNovoRecorde(); });
+    ListenWhileEnabled(GameManager::PausaAlternada,
             [this](GameManager& gm, bool emPausa) { AoAlternarPausa(gm, emPausa); });
-    Escutar(GameManager::OpcoesDaPausaAlteradas, [this](bool som, bool vibrar) {
+    ListenWhileEnabled(GameManager::OpcoesDaPausaAlteradas, [this](bool som, bool vibrar) {
         somOn = som;
         vibrateOn = vibrar;
         AtualizaOpcoesUI();
     });
-    Escutar(GameManager::SaidaIniciada, [this] { StartSequence(FechamentoFade()); });
-    Escutar(PlayerControls::ControlesAtivados, [this](bool ativos) {
+    ListenWhileEnabled(GameManager::SaidaIniciada, [this] { StartSequence(FechamentoFade()); });
+    ListenWhileEnabled(PlayerControls::ControlesAtivados, [this](bool ativos) {
         if (platform::GameObject* grupo = grupoControles.Get()) grupo->SetActive(ativos);
     });
-    Escutar(PlayerControls::ControlesIniciados,
+    ListenWhileEnabled(PlayerControls::ControlesIniciados,
             [this](PlayerControls& controles) { AoIniciarControles(controles); });
-    Escutar(PlayerControls::ControlesRemovidos, [this](PlayerControls&) { AoRemoverControles(); });
-}
-
-void HUDHelperGame::OnDisable() {
-    PararDeEscutar();
+    ListenWhileEnabled(PlayerControls::ControlesRemovidos, [this](PlayerControls&) { AoRemoverControles(); });
 }
 
 void HUDHelperGame::AoPrepararPartida(GameManager& gm) {
@@ -160,7 +156,7 @@ void HUDHelperGame::AoIniciarControles(PlayerControls& controles) {
     }
     GameManager* gm = controles.gm;
     if (gm == nullptr) return;
-    gm->EventoPauseToggle.Subscribe([this](bool emPausa) { AtualizarHUDemPausa(emPausa); });
+    Listen(gm->EventoPauseToggle, [this](bool emPausa) { AtualizarHUDemPausa(emPausa); });
     if (menuDoEmPausa != nullptr) menuDoEmPausa->AddListener([gm] { gm->VoltarAoMenu(); });
 }
 

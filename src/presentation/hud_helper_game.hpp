@@ -133,7 +133,6 @@ class HUDHelperGame : public HUDHelper {
     void OnCreate() override;
     // Listens to the match, its gate controls and the player state while enabled.
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
 
   private:

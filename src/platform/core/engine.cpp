@@ -135,6 +135,7 @@ void Engine::Disable(Component& component) {
             return;
     }
     component.OnDisable();
+    component.StopListeningWhileEnabled();
 }
 
 void Engine::ActiveChanged(GameObject& object) {
@@ -395,6 +396,8 @@ void Engine::ProcessDestroys() {
             if (!component->WasCreated() || component->life_ == Life::Destroyed) continue;
             component->life_ = Life::Destroyed;
             component->OnDestroy();
+            // At once, before the next one's OnDestroy could raise what this one heard.
+            component->StopListening();
         }
         // Nothing a destroyed component listened to reaches it any more, whatever its OnDestroy did.
         for (Component* component : dying) component->StopListening();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/log.hpp"
+
 namespace platform {
 
 std::vector<ScriptedInput::Change>& ScriptedInput::Frame(std::size_t ahead) {
@@ -39,6 +41,7 @@ void ScriptedInput::PointerSwipe(const Vec2& from, const Vec2& to, int pointerId
 
 void ScriptedInput::ConnectGamepad(std::string name) {
     if (name.empty()) name = "Gamepad";  // an empty slot is one that went away
+    Log::Write("Input: game controller connected: " + name);
     const auto empty = std::find(gamepads_.begin(), gamepads_.end(), std::string{});
     if (empty != gamepads_.end()) {
         *empty = std::move(name);
@@ -52,6 +55,7 @@ void ScriptedInput::DisconnectGamepad() {
     const auto last =
         std::find_if(gamepads_.rbegin(), gamepads_.rend(), [](const std::string& n) { return !n.empty(); });
     if (last == gamepads_.rend()) return;
+    Log::Write("Input: game controller disconnected: " + *last);
     last->clear();
     gamepadsChanged_ = true;
 }
