@@ -79,17 +79,19 @@ void HUDHelperGame::OnCreate() {
 }
 
 void HUDHelperGame::OnEnable() {
-    ListenWhileEnabled(PlayerStatusGame::InventarioAlterado, [this](int moedasAgora, int pontuacao, int recordeAgora) {
-        AtualizarMoedas(std::to_string(moedasAgora));
-        AtualizarAcertos(std::to_string(pontuacao));
-        AtualizarRecorde(std::to_string(recordeAgora));
+    ListenWhileEnabled(PlayerStatusGame::InventarioAlterado,
+                       [this](int moedasAgora, int pontuacao, int recordeAgora) {
+                           AtualizarMoedas(std::to_string(moedasAgora));
+                           AtualizarAcertos(std::to_string(pontuacao));
+                           AtualizarRecorde(std::to_string(recordeAgora));
+                       });
+    ListenWhileEnabled(PlayerStatusGame::MoedasRecebidas, [this](int moedasAntes, int recebidas) {
+        AnimarAdicaoDeMoedas(moedasAntes, recebidas);
     });
-    ListenWhileEnabled(PlayerStatusGame::MoedasRecebidas,
-            [this](int moedasAntes, int recebidas) { AnimarAdicaoDeMoedas(moedasAntes, recebidas); });
     ListenWhileEnabled(PlayerStatusGame::PartidaFinalizada,
-            [this](int pts, int mc, int estrelas, MotivoGameOver motivo) {
-                PreencheTelaFinal(pts, mc, estrelas, motivo);
-            });
+                       [this](int pts, int mc, int estrelas, MotivoGameOver motivo) {
+                           PreencheTelaFinal(pts, mc, estrelas, motivo);
+                       });
     ListenWhileEnabled(GameManager::PartidaPreparada, [this](GameManager& gm) { AoPrepararPartida(gm); });
     ListenWhileEnabled(GameManager::TempoDeReacaoAlterado, [this](float vl) { AtualizarTempoDeReacao(vl); });
     ListenWhileEnabled(GameManager::PartidaComecou, [this] { PartidaIniciada(); });
@@ -101,11 +103,11 @@ void HUDHelperGame::OnEnable() {
         }
     });
     ListenWhileEnabled(GameManager::InstrucaoMostrada,
-            [this](bool maoDaDireita, float escala) { MostrarInstrucao(maoDaDireita, escala); });
+                       [this](bool maoDaDireita, float escala) { MostrarInstrucao(maoDaDireita, escala); });
     ListenWhileEnabled(GameManager::InstrucoesEncerradas, [this] { RemoverInstrucoes(); });
     ListenWhileEnabled(GameManager::NovoRecorde, [this] { TemNovoRecorde(); });
     ListenWhileEnabled(GameManager::PausaAlternada,
-            [this](GameManager& gm, bool emPausa) { AoAlternarPausa(gm, emPausa); });
+                       [this](GameManager& gm, bool emPausa) { AoAlternarPausa(gm, emPausa); });
     ListenWhileEnabled(GameManager::OpcoesDaPausaAlteradas, [this](bool som, bool vibrar) {
         somOn = som;
         vibrateOn = vibrar;
@@ -116,7 +118,7 @@ void HUDHelperGame::OnEnable() {
         if (platform::GameObject* grupo = grupoControles.Get()) grupo->SetActive(ativos);
     });
     ListenWhileEnabled(PlayerControls::ControlesIniciados,
-            [this](PlayerControls& controles) { AoIniciarControles(controles); });
+                       [this](PlayerControls& controles) { AoIniciarControles(controles); });
     ListenWhileEnabled(PlayerControls::ControlesRemovidos, [this](PlayerControls&) { AoRemoverControles(); });
 }
 
@@ -312,7 +314,14 @@ void HUDHelperGame::AtivarTelaFinal() {
                 conquistasClick_ = btConquistas->AddListener([this] { VerConquistasSocial(); });
         }
     }
-    if (GameInfo::UsandoGamepad()) Selecionar(engine(), jogarDeNovo);
+    // The push that ended the match is still this frame's input, and the UI reads it after the
+    // controls: selected now, play again would be moved by the very answer that ended the match.
+    if (GameInfo::UsandoGamepad()) StartSequence(SelecionarNoFimDoQuadro(jogarDeNovo));
+}
+
+platform::Sequence HUDHelperGame::SelecionarNoFimDoQuadro(platform::Button* botao) {
+    co_await platform::WaitForEndOfFrame{};
+    if (GameInfo::UsandoGamepad()) Selecionar(engine(), botao);
 }
 
 platform::Sequence HUDHelperGame::MostrarEstrelas(int qtd) {
