@@ -60,9 +60,10 @@ void HUDHelperMenu::OnCreate() {
 
 void HUDHelperMenu::OnEnable() {
     ListenWhileEnabled(PlayerStatusMenu::MoedasAlteradas,
-            [this](int moedasAgora) { AtualizarMoedas(std::to_string(moedasAgora)); });
-    ListenWhileEnabled(PlayerStatusMenu::MoedasRecebidas,
-            [this](int moedasAntes, int recebidas) { AnimarAdicaoDeMoedas(moedasAntes, recebidas); });
+                       [this](int moedasAgora) { AtualizarMoedas(std::to_string(moedasAgora)); });
+    ListenWhileEnabled(PlayerStatusMenu::MoedasRecebidas, [this](int moedasAntes, int recebidas) {
+        AnimarAdicaoDeMoedas(moedasAntes, recebidas);
+    });
     // A HUD shown again (or created late under a screen that was hidden) missed the changes made
     // meanwhile.
     if (const auto* status = dynamic_cast<const PlayerStatusMenu*>(PlayerStatus::GetInstance()))
