@@ -294,6 +294,11 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndFiresTheLoadedEvent) {
     EXPECT_NE(engine.FindObject("fresh"), nullptr);
     EXPECT_EQ(loaded, (std::vector<std::string>{"One", "Two"}));
     EXPECT_FALSE(engine.LoadScene("Nowhere"));
+    // The count of loads sees the same scene loaded again, and no refused one.
+    EXPECT_EQ(engine.SceneLoads(), 2u);
+    engine.LoadScene("Two");
+    engine.Step(kFrame);
+    EXPECT_EQ(engine.SceneLoads(), 3u);
 }
 
 // Loads a scene at once from its Update, as a careless game script would.
