@@ -472,6 +472,7 @@ class ShownListener : public Component {
         : whileShown_(whileShown), always_(always), heard_(heard) {}
     bool heardAfterDestroy = false;
     Event<int>* raiseOnDisable = nullptr;
+    Event<int>* raiseOnDestroy = nullptr;
 
   protected:
     void OnCreate() override {
@@ -483,10 +484,10 @@ class ShownListener : public Component {
     void OnDisable() override {
         if (raiseOnDisable != nullptr) raiseOnDisable->Raise(0);
     }
-    void OnDestroy() override { destroyed_ = true; }
-
-  public:
-    bool Destroyed() const { return destroyed_; }
+    void OnDestroy() override {
+        if (raiseOnDestroy != nullptr) raiseOnDestroy->Raise(9);  // heard by itself too: not yet gone
+        destroyed_ = true;
+    }
 
   private:
     void Note(std::string what) {
@@ -521,39 +522,16 @@ TEST_F(LifecycleTest, AListeningWhileEnabledEndsRightAfterOnDisableAndComesBackW
     EXPECT_EQ(whileShown.Count(), 0u) << "one listening each time it was shown, none now";
 }
 
-// Two components destroyed in one frame: whatever the order, the one whose OnDestroy has run hears
-// nothing the other's OnDestroy raises.
-class RaisesOnDestroy : public Component {
-  public:
-    RaisesOnDestroy(Event<int>& event, const ShownListener& listener, bool& listenerWentFirst)
-        : event_(event), listener_(listener), listenerWentFirst_(listenerWentFirst) {}
-
-  protected:
-    void OnDestroy() override {
-        if (listener_.Destroyed()) listenerWentFirst_ = true;
-        event_.Raise(9);
-    }
-
-  private:
-    Event<int>& event_;
-    const ShownListener& listener_;
-    bool& listenerWentFirst_;
-};
-
+// Two listeners destroyed in one frame, each raising in its OnDestroy what both hear: whichever
+// goes first (the engine goes by address), it must not hear the other's raise.
 TEST_F(LifecycleTest, AListeningEndsRightAfterItsOwnOnDestroy) {
-    // Several pairs, so that some listener's OnDestroy comes before the raiser's (the engine goes by
-    // address).
     Event<int> whileShown;
     Event<int> always;
     std::vector<std::string> heard;
-    std::vector<ShownListener*> listeners;
-    bool listenerWentFirst = false;
-    for (int pair = 0; pair < 6; ++pair) {
-        auto& listener =
-            engine.CreateObject("listener").AddComponent<ShownListener>(whileShown, always, heard);
-        listeners.push_back(&listener);
-        GameObject& raiser = engine.CreateObject("raiser");
-        raiser.AddComponent<RaisesOnDestroy>(always, listener, listenerWentFirst);
+    ShownListener* listeners[2] = {};
+    for (ShownListener*& listener : listeners) {
+        listener = &engine.CreateObject("listener").AddComponent<ShownListener>(whileShown, always, heard);
+        listener->raiseOnDestroy = &always;
     }
     engine.Step(kFrame);
     bool heardAfterDestroy = false;
@@ -561,10 +539,11 @@ TEST_F(LifecycleTest, AListeningEndsRightAfterItsOwnOnDestroy) {
         for (const ShownListener* listener : listeners)
             heardAfterDestroy = heardAfterDestroy || listener->heardAfterDestroy;
     });
-    for (GameObject* root : engine.RootObjects()) engine.Destroy(*root);
+    for (ShownListener* listener : listeners) engine.Destroy(listener->gameObject());
     engine.Step(kFrame);
-    ASSERT_TRUE(listenerWentFirst) << "no listener was destroyed before a raiser: the case is not shown";
     EXPECT_FALSE(heardAfterDestroy);
+    EXPECT_EQ(heard, (std::vector<std::string>{"always 9", "always 9", "always 9"}))
+        << "the first raise reaches both, the second only the one raising it";
     EXPECT_EQ(always.Count(), 1u) << "only the test's own handler is left";
 }
 
