@@ -57,6 +57,9 @@ class GameServices {
     virtual void ShowLeaderboardView(std::string id) = 0;
 
     virtual void Pump() = 0;
+    // As the game ends: work still waiting (for a busy store, say) gets the rest of its wait.
+    // False when a report of what the player earned was lost that way in this run.
+    virtual bool Settle() { return true; }
 };
 
 }  // namespace platform
