@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/core/log.hpp"
+#include "platform/services/services_view.hpp"
 
 namespace platform {
 namespace {
@@ -205,14 +206,7 @@ struct LocalGameServices::State {
                 view.emptyText = "The achievements cannot be shown right now";
                 return view;
             }
-            ServicesViewRow row{entry.name.empty() ? entry.id : entry.name, "Locked", false};
-            if (state->completed) {
-                row.achieved = true;
-                // The day is enough in a list of 21; the store keeps the time too.
-                row.detail = "Unlocked " + state->completedAt.substr(0, 10);
-            } else if (state->percent > 0.0) {
-                row.detail = "Locked (" + std::to_string(static_cast<int>(state->percent)) + "%)";
-            }
+            ServicesViewRow row = AchievementRow(entry, state->completed, state->percent, state->completedAt);
             view.rows.push_back(std::move(row));
         }
         if (view.rows.empty()) view.emptyText = "No achievements";
@@ -245,17 +239,7 @@ struct LocalGameServices::State {
         return view;
     }
 
-    void Present(ServicesView view) {
-        if (presenter) {
-            presenter(std::move(view));
-            return;
-        }
-        Log::Write("game services: view \"" + view.title + "\"" +
-                   (view.rows.empty() ? ": " + view.emptyText : ""));
-        for (const auto& row : view.rows) {
-            Log::Write("game services:   " + row.title + " - " + row.detail);
-        }
-    }
+    void Present(ServicesView view) { PresentView(presenter, std::move(view)); }
 };
 
 namespace {
@@ -406,6 +390,7 @@ void LocalGameServices::ShowLeaderboardView(std::string id) {
 }
 
 void LocalGameServices::Pump() {
+    RunLater();
     const std::shared_ptr<State> state = state_;  // a completion may let go of the services
     if (state->pending.empty()) return;
     std::vector<State::Pending> taken;

@@ -156,6 +156,7 @@ void FakeGameServices::ShowLeaderboardView(std::string id) {
 }
 
 void FakeGameServices::Pump() {
+    RunLater();
     std::vector<State::Pending> due;
     std::vector<State::Pending> waiting;
     for (auto& pending : state_->pending) {
