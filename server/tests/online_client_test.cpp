@@ -363,5 +363,71 @@ TEST_F(OnlineClient, SigningInOnAFreshInstallBringsTheAccountsBestsBack) {
     EXPECT_EQ(best, report.score);
 }
 
+// The real game program, headless at the clock's pace: signed in from the menu, its match played
+// from a ticket by the bot, posted with its log and proven by the server's replay; play-again asks
+// for the next ticket during its wipe.
+TEST_F(OnlineClient, TheGameProgramSignsInPlaysFromATicketAndItsScoreStandsOnTheBoard) {
+    TempFolder folder;
+    WriteFile(folder / "session.txt",
+              "0.5 wait scene Menu\n"
+              "1.0 click btSocial\n"
+              "1.5 click btLogarSocial\n"
+              "3.0 click btConfirmar\n"
+              "3.5 wait scene Shopping\n"
+              "4.0 wait button jogarDeNovo\n"  // the final screen, once the bot's match has ended
+              "6.0 click jogarDeNovo\n"        // after the final screen's advert
+              "8.0 wait button jogarDeNovo\n"
+              "8.5 quit\n");
+    const auto run = platform::test_support::RunTolvane(
+        "--headless --seed 5 --bot 0.15 --bot-target 25 --set host.advert_seconds=1 --set "
+        "game_services.url=http://127.0.0.1:" +
+            std::to_string(Port()) + " --data-dir '" + (folder / "data").string() + "' --script '" +
+            (folder / "session.txt").string() + "' --log '" + (folder / "session.log").string() + "'",
+        folder / "out.txt", "timeout -s KILL 120 ");
+    const std::string log = ReadFile(folder / "session.log");
+    ASSERT_EQ(run.code, 0) << run.output << log;
+    // The ticket's seed is the server's: how far the bot gets differs from run to run.
+    auto score = [&log](int match) {
+        const std::string ended = "Bot: match " + std::to_string(match) + " ended with score ";
+        const auto at = log.find(ended);
+        return at == std::string::npos ? -1 : std::stoi(log.substr(at + ended.size()));
+    };
+    const int first = score(1);
+    const int second = score(2);
+    ASSERT_GT(first, 0) << log;
+    ASSERT_GE(second, 0) << log;
+    EXPECT_NE(log.find("Reported score successfully"), std::string::npos) << log;
+    EXPECT_EQ(log.find("came after its level was built"), std::string::npos) << log;
+
+    // Its account, as the log names it; the secret that signs it in is neither logged nor shown.
+    const std::string signedIn = " as Player (";
+    const auto at = log.find(signedIn);
+    ASSERT_NE(at, std::string::npos) << log;
+    const long long account = std::stoll(log.substr(at + signedIn.size()));
+    const auto shown = platform::test_support::RunTolvane(
+        "prefs list --data-dir '" + (folder / "data").string() + "'", folder / "prefs.txt");
+    ASSERT_EQ(shown.code, 0) << shown.output;
+    EXPECT_NE(shown.output.find(std::string(OnlineGameServices::kDeviceSecretKey) +
+                                "\tstring\t(secret, not shown)"),
+              std::string::npos)
+        << shown.output;
+    EXPECT_EQ(Count("SELECT count(*) FROM devices WHERE account_id = $1", {std::to_string(account)}), 1);
+    // The first match posted (a new best); the second only if it beat it; both had their ticket.
+    const std::string who = std::to_string(account);
+    EXPECT_EQ(Count("SELECT count(*) FROM posted_scores WHERE account_id = $1 AND board = $2",
+                    {who, kBoardShopping}),
+              second > first ? 2 : 1);
+    EXPECT_EQ(Count("SELECT max(score) FROM posted_scores WHERE account_id = $1", {who}),
+              std::max(first, second));
+    EXPECT_EQ(Count("SELECT count(*) FROM tickets WHERE account_id = $1", {who}), 2);
+    ApiClient reader(Port());
+    const Answer board = reader.Get(std::string("/v1/boards/") + kBoardShopping);
+    bool onBoard = false;
+    for (const json& entry : board.body.value("entries", json::array()))
+        onBoard = onBoard ||
+                  (entry.value("name", "") == "Player" && entry.value("score", 0) == std::max(first, second));
+    EXPECT_TRUE(onBoard) << board.body.dump();
+}
+
 }  // namespace
 }  // namespace services::test
