@@ -12,6 +12,7 @@
 
 #include "app/desktop_services.hpp"
 #include "app/services_settings.hpp"
+#include "content/account_transfer.hpp"
 #include "database.hpp"
 #include "match/match_log.hpp"
 #include "platform/core/engine.hpp"
@@ -427,6 +428,80 @@ TEST_F(OnlineClient, TheGameProgramSignsInPlaysFromATicketAndItsScoreStandsOnThe
         onBoard = onBoard ||
                   (entry.value("name", "") == "Player" && entry.value("score", 0) == std::max(first, second));
     EXPECT_TRUE(onBoard) << board.body.dump();
+}
+
+// A second device, the real game program on a fresh install, joins the phone's account by the code
+// the phone shows, entered on its About screen letter by letter; the sign-in's synchronisation
+// then brings the phone's best into its record.
+TEST_F(OnlineClient, TheGameProgramJoinsAnAccountByTransferCodeAndGetsItsBestBack) {
+    Device phone(Port());
+    ASSERT_TRUE(phone.SignIn());
+    const auto ticket = phone.Ticket(kBoardShopping);
+    ASSERT_TRUE(ticket.has_value());
+    const platform::MatchReport report = Played(*ticket, 16, kBoardShopping, "Shopping");
+    ASSERT_GT(report.score, 0);
+    ASSERT_TRUE(phone.Report(report));
+    std::optional<std::string> code;
+    bool answered = false;
+    phone.services->RequestTransferCode([&](std::optional<std::string> got) {
+        answered = true;
+        code = std::move(got);
+    });
+    ASSERT_TRUE(phone.PumpUntil([&] { return answered; }));
+    ASSERT_TRUE(code.has_value());
+
+    std::string script =
+        "0.5 wait scene Menu\n"
+        "1.0 click btOpcoes\n"
+        "1.5 click btSobre\n"
+        "2.0 click btOutroAparelho\n";
+    double at = 2.5;
+    auto line = [&](const std::string& what) {
+        script += std::to_string(at) + " " + what + "\n";
+        at += 0.05;
+    };
+    const std::string_view alphabet = content::TrocaDeConta::kAlfabeto;
+    for (std::size_t i = 0; i < code->size(); ++i) {
+        line("click casa" + std::to_string(i + 1));
+        const auto letter = alphabet.find((*code)[i]);
+        ASSERT_NE(letter, std::string_view::npos) << *code;
+        // An empty cell goes to the first letter with "+" and to the last with "-".
+        const bool forward = letter + 1 <= alphabet.size() - letter;
+        const std::size_t presses = forward ? letter + 1 : alphabet.size() - letter;
+        for (std::size_t k = 0; k < presses; ++k)
+            line(forward ? "click btLetraAcima" : "click btLetraAbaixo");
+    }
+    line("click btUsarCodigo");
+    at += 3.0;  // the code's answer and the synchronisation after it
+    line("click btFecharOutroAparelho");
+    line("click btFecharOpcoes");  // the About screen first, then the options, which saves the record
+    at += 0.5;
+    line("click btFecharOpcoes");
+    at += 0.5;
+    line("quit");
+
+    TempFolder folder;
+    WriteFile(folder / "session.txt", script);
+    const std::string data = (folder / "data").string();
+    const auto run = platform::test_support::RunTolvane(
+        "--headless --seed 6 --set game_services.url=http://127.0.0.1:" + std::to_string(Port()) +
+            " --data-dir '" + data + "' --script '" + (folder / "session.txt").string() + "' --log '" +
+            (folder / "session.log").string() + "'",
+        folder / "out.txt", "timeout -s KILL 120 ");
+    const std::string log = ReadFile(folder / "session.log");
+    ASSERT_EQ(run.code, 0) << run.output << log;
+    EXPECT_NE(log.find("(" + phone.services->UserId() + ")"), std::string::npos) << log;
+    EXPECT_EQ(log.find(*code), std::string::npos) << "the code is not logged";
+
+    const auto saved =
+        platform::test_support::RunTolvane("prefs get Save --data-dir '" + data + "'", folder / "save.txt");
+    ASSERT_EQ(saved.code, 0) << saved.output << log;
+    const json record = json::parse(saved.output, nullptr, false);
+    int best = -1;
+    for (const json& level : record.value("nj", json::array())) {
+        if (level.value("nome", "") == "Shopping") best = level.value("recorde", -1);
+    }
+    EXPECT_EQ(best, report.score) << saved.output << log;
 }
 
 }  // namespace
