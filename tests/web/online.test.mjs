@@ -4,7 +4,8 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import {
-  centreOf, launchBrowser, logged, openGame, phone, probe, shot, startSite, until, waitRunning, waitScene, waitWidget,
+  centreOf, launchBrowser, logged, openGame, phone, probe, shot, startSite, tapWidget, until, waitRunning, waitScene,
+  waitWidget,
 } from "./harness.mjs";
 import { startServices } from "./services.mjs";
 
@@ -69,6 +70,48 @@ test("a match played in the browser from a ticket is posted and the server's rep
   await press(watched.page, "btPlacares");
   await waitWidget(watched.page, "btFecharServicos");
   await shot(watched.page, "online-board");
+  assert.deepEqual(watched.errors, []);
+  await context.close();
+});
+
+// On a phone, by touch, sideways and upright: About's "Other device" shows this device's code
+// once signed in, and takes the other's letter by letter.
+test("a phone shows its transfer code and takes another's by touch", async () => {
+  const sideways = { width: 844, height: 390 };
+  const context = await browser.newContext({ viewport: sideways, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+  const watched = await openGame(context, site.origin, {
+    scene: "Menu", set: [`game_services.url=${services.url}`, "host.advert_seconds=1"],
+  });
+  const page = watched.page;
+  await waitRunning(page);
+  await waitScene(page, "Menu");
+  await tapWidget(page, "btSocial");
+  await tapWidget(page, "btLogarSocial");
+  await until("the sign-in", async () => logged(watched, /^game services: signed in to /).length > 0, 30000);
+  await until("the synchronisation", async () => !(await probe(page, "widget conectandoSocialPanel")).visible, 30000);
+  await tapWidget(page, "btOpcoes");
+  // Opening the options asks the host for an interstitial: it comes, then goes.
+  await until("the advert", async () => (await probe(page, "widget telaAnuncio")).visible, 10000).catch(() => {});
+  await tapWidget(page, "btSobre");
+  await shot(page, "phone-sideways-about");
+  await tapWidget(page, "btOutroAparelho");
+  const code = await until("the code", async () => {
+    const text = (await probe(page, "widget codigoDesteAparelho")).text || "";
+    const found = /[A-Z2-9]{4}-[A-Z2-9]{4}-[A-Z2-9]{4}/.exec(text);
+    return found ? found[0] : null;
+  }, 30000);
+  assert.ok(code, "this device's code");
+  await tapWidget(page, "casa2");
+  await tapWidget(page, "btLetraAcima");
+  await tapWidget(page, "btLetraAcima");
+  await until("the letter", async () => (await probe(page, "widget casa2")).text === "B", 5000);
+  await shot(page, "phone-sideways-other-device");
+  await page.setViewportSize({ width: 390, height: 844 });
+  await until("the notice", async () => (await probe(page, "widget painelGirar")).visible, 15000);
+  await shot(page, "phone-upright-other-device");
+  await page.setViewportSize(sideways);
+  await until("the notice to go", async () => !(await probe(page, "widget painelGirar")).visible, 15000);
+  assert.equal((await probe(page, "widget btUsarCodigo")).visible, true, "the window is still open");
   assert.deepEqual(watched.errors, []);
   await context.close();
 });
