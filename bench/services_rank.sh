@@ -20,26 +20,41 @@ conn="host=$dir port=$port dbname=postgres user=tolvane"
 TOLVANE_SERVICES_DATABASE="$conn" TOLVANE_SERVICES_KEY="rank-benchmark-key-of-thirty-two-chars" TOLVANE_SERVICES_PORT=0 \
   timeout 5 "$server" > /dev/null 2>&1 || true
 psql() { "${as_pg[@]}" "$pg_bin/psql" -h "$dir" -p "$port" -U tolvane -d postgres -qtA "$@"; }
+# The server's rank query (service.cpp), with the player's values in place of its parameters.
+rank_query() {
+  echo "SELECT (SELECT COALESCE(SUM(n), 0) FROM board_score_counts WHERE board = '$board' AND score > $score)
+    + (SELECT COALESCE(SUM(n), 0) FROM board_score_day_counts WHERE board = '$board' AND score = $score
+       AND day < ('$at'::timestamptz AT TIME ZONE 'UTC')::date)
+    + (SELECT count(*) FROM best_scores WHERE board = '$board' AND score = $score
+       AND achieved_at >= date_trunc('day', '$at'::timestamptz AT TIME ZONE 'UTC') AT TIME ZONE 'UTC'
+       AND (achieved_at, account_id) < ('$at'::timestamptz, $account::bigint)) + 1"
+}
 for n in "${sizes[@]}"; do
   board="B$n"
+  # Loaded in bulk with the counting trigger off, then counted once, as the trigger would have.
   psql -c "INSERT INTO accounts (name) SELECT 'p' || i FROM generate_series(1, $n) i ON CONFLICT DO NOTHING" \
+       -c "ALTER TABLE best_scores DISABLE TRIGGER best_scores_counted" \
        -c "INSERT INTO best_scores SELECT '$board', i, floor(-ln(1 - random()) * 40)::bigint,
              timestamptz '2026-01-01' + random() * interval '300 days' FROM generate_series(1, $n) i" \
+       -c "ALTER TABLE best_scores ENABLE TRIGGER best_scores_counted" \
        -c "INSERT INTO board_score_counts SELECT board, score, count(*) FROM best_scores WHERE board = '$board' GROUP BY 1, 2" \
-       -c "VACUUM ANALYZE best_scores" -c "VACUUM ANALYZE board_score_counts"
+       -c "INSERT INTO board_score_day_counts SELECT board, score, (achieved_at AT TIME ZONE 'UTC')::date, count(*)
+             FROM best_scores WHERE board = '$board' GROUP BY 1, 2, 3" \
+       -c "VACUUM ANALYZE best_scores" -c "VACUUM ANALYZE board_score_counts" -c "VACUUM ANALYZE board_score_day_counts"
   # A middling player (the median score) and one among the biggest group of ties (score 0).
   for which in median tie; do
     if [ "$which" = median ]; then pick="ORDER BY score DESC LIMIT 1 OFFSET $((n / 2))"; else pick="AND score = 0 ORDER BY achieved_at DESC LIMIT 1"; fi
     read -r account score at < <(psql -F ' ' -c "SELECT account_id, score, replace(achieved_at::text, ' ', 'T') FROM best_scores WHERE board = '$board' $pick")
     best=999999
     for _ in 1 2 3 4 5; do
-      ms=$(psql -c "EXPLAIN (ANALYZE, FORMAT JSON) SELECT (SELECT COALESCE(SUM(n), 0) FROM board_score_counts WHERE board = '$board' AND score > $score)
-             + (SELECT count(*) FROM best_scores WHERE board = '$board' AND score = $score AND (achieved_at, account_id) < ('$at', $account)) + 1" \
+      ms=$(psql -c "EXPLAIN (ANALYZE, FORMAT JSON) $(rank_query)" \
            | sed -n 's/.*"Execution Time": \([0-9.]*\).*/\1/p')
       best=$(echo "$ms $best" | awk '{print ($1 < $2) ? $1 : $2}')
     done
-    rank=$(psql -c "SELECT (SELECT COALESCE(SUM(n), 0) FROM board_score_counts WHERE board = '$board' AND score > $score)
-             + (SELECT count(*) FROM best_scores WHERE board = '$board' AND score = $score AND (achieved_at, account_id) < ('$at', $account)) + 1")
+    rank=$(psql -c "$(rank_query)")
+    # The same rank by brute force: the counters must agree with the rows.
+    counted=$(psql -c "SELECT count(*) + 1 FROM best_scores WHERE board = '$board' AND (score > $score OR (score = $score AND (achieved_at, account_id) < ('$at', $account)))")
+    [ "$rank" = "$counted" ] || { echo "rank $rank from the counters, $counted from the rows" >&2; exit 1; }
     ties=$(psql -c "SELECT n FROM board_score_counts WHERE board = '$board' AND score = $score")
     echo "accounts=$n player=$which score=$score ties_at_score=$ties rank=$rank rank_query_ms=$best"
   done

@@ -15,8 +15,9 @@ packages=(
   postgresql libpq-dev libssl-dev
   # the window backend: window, GL loader, text, sound, PNG writing, a font with Chinese glyphs
   libsdl2-dev libgl-dev libsdl2-ttf-dev libsdl2-mixer-dev libstb-dev fonts-wqy-microhei fontconfig libfontconfig-dev
-  # drawing without a screen (CI's window smoke test)
-  xvfb xauth
+  # drawing without a screen (CI's window smoke test), and a debugger that stops the program at
+  # its window system's start to look at its threads
+  xvfb xauth gdb
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing (scripts/fuzz.sh): clang 14 with libFuzzer and the sanitizers' runtimes

@@ -74,6 +74,41 @@ const std::vector<std::string>& Steps() {
         // 4: rate counts need no durability (a crash forgets at most a minute's counts), and a
         // logged write would make every call, reads too, wait for the disk
         R"(ALTER TABLE rate_counts SET UNLOGGED;)",
+        // 5: the ties at a score counted per (UTC) day, so a rank reads a few hundred counters and
+        // one day's ties instead of every earlier tie; both counts are kept by the database itself,
+        // so no writer of best_scores can let them drift
+        R"(CREATE TABLE board_score_day_counts (
+               board TEXT NOT NULL,
+               score BIGINT NOT NULL,
+               day DATE NOT NULL,
+               n BIGINT NOT NULL,
+               PRIMARY KEY (board, score, day));
+           INSERT INTO board_score_day_counts
+               SELECT board, score, (achieved_at AT TIME ZONE 'UTC')::date, count(*)
+               FROM best_scores GROUP BY 1, 2, 3;
+           CREATE FUNCTION count_best_scores() RETURNS trigger LANGUAGE plpgsql AS $$
+           BEGIN
+               IF TG_OP IN ('UPDATE', 'DELETE') THEN
+                   UPDATE board_score_counts SET n = n - 1 WHERE board = OLD.board AND score = OLD.score;
+                   DELETE FROM board_score_counts WHERE board = OLD.board AND score = OLD.score AND n <= 0;
+                   UPDATE board_score_day_counts SET n = n - 1
+                       WHERE board = OLD.board AND score = OLD.score
+                         AND day = (OLD.achieved_at AT TIME ZONE 'UTC')::date;
+                   DELETE FROM board_score_day_counts
+                       WHERE board = OLD.board AND score = OLD.score
+                         AND day = (OLD.achieved_at AT TIME ZONE 'UTC')::date AND n <= 0;
+               END IF;
+               IF TG_OP IN ('INSERT', 'UPDATE') THEN
+                   INSERT INTO board_score_counts (board, score, n) VALUES (NEW.board, NEW.score, 1)
+                       ON CONFLICT (board, score) DO UPDATE SET n = board_score_counts.n + 1;
+                   INSERT INTO board_score_day_counts (board, score, day, n)
+                       VALUES (NEW.board, NEW.score, (NEW.achieved_at AT TIME ZONE 'UTC')::date, 1)
+                       ON CONFLICT (board, score, day) DO UPDATE SET n = board_score_day_counts.n + 1;
+               END IF;
+               RETURN NULL;
+           END $$;
+           CREATE TRIGGER best_scores_counted AFTER INSERT OR UPDATE OR DELETE ON best_scores
+               FOR EACH ROW EXECUTE FUNCTION count_best_scores();)",
     };
     return steps;
 }

@@ -266,9 +266,6 @@ void Service::MergeAccounts(Connection& db, long long from, long long into) {
         const std::string board = bests.Text(i, 0);
         const long long score = bests.Number(i, 1);
         db.Run("DELETE FROM best_scores WHERE board = $1 AND account_id = $2", {board, N(from)});
-        db.Run("UPDATE board_score_counts SET n = n - 1 WHERE board = $1 AND score = $2", {board, N(score)});
-        db.Run("DELETE FROM board_score_counts WHERE board = $1 AND score = $2 AND n <= 0",
-               {board, N(score)});
         RaiseBest(db, board, into, score, bests.Text(i, 2));
     }
     db.Run(
@@ -298,14 +295,8 @@ void Service::RaiseBest(Connection& db, const std::string& board, long long acco
         if (score <= before) return;
         db.Run("UPDATE best_scores SET score = $3, achieved_at = $4 WHERE board = $1 AND account_id = $2",
                {board, N(account), N(score), achievedAt});
-        db.Run("UPDATE board_score_counts SET n = n - 1 WHERE board = $1 AND score = $2", {board, N(before)});
-        db.Run("DELETE FROM board_score_counts WHERE board = $1 AND score = $2 AND n <= 0",
-               {board, N(before)});
     }
-    db.Run(
-        "INSERT INTO board_score_counts (board, score, n) VALUES ($1, $2, 1) "
-        "ON CONFLICT (board, score) DO UPDATE SET n = board_score_counts.n + 1",
-        {board, N(score)});
+    // The counts beside the board follow by the table's trigger.
 }
 
 Reply Service::MyScores(Connection& db, const Caller& caller) {
@@ -355,16 +346,17 @@ Reply Service::Board(Connection& db, const Request& request, const std::string& 
         }
         const std::string score = mine.Text(0, 0);
         const std::string at = mine.Text(0, 1);
-        // A rank without reading the rows above: the counts of every higher score, then the earlier
-        // ties at this one.
-        const Rows higher =
-            db.Run("SELECT COALESCE(SUM(n), 0) FROM board_score_counts WHERE board = $1 AND score > $2",
-                   {board, score});
-        const Rows earlier = db.Run(
-            "SELECT count(*) FROM best_scores WHERE board = $1 AND score = $2 AND (achieved_at, account_id) "
-            "< ($3, $4)",
+        // A rank without reading the rows above: the counts of every higher score, the counts of
+        // this score's ties on earlier days, then the earlier ties of the player's own day.
+        const Rows ahead = db.Run(
+            "SELECT (SELECT COALESCE(SUM(n), 0) FROM board_score_counts WHERE board = $1 AND score > $2) + "
+            "(SELECT COALESCE(SUM(n), 0) FROM board_score_day_counts WHERE board = $1 AND score = $2 "
+            "AND day < ($3::timestamptz AT TIME ZONE 'UTC')::date) + "
+            "(SELECT count(*) FROM best_scores WHERE board = $1 AND score = $2 "
+            "AND achieved_at >= date_trunc('day', $3::timestamptz AT TIME ZONE 'UTC') AT TIME ZONE 'UTC' "
+            "AND (achieved_at, account_id) < ($3::timestamptz, $4::bigint))",
             {board, score, at, N(me->account)});
-        const long long rank = higher.Number(0, 0) + earlier.Number(0, 0) + 1;
+        const long long rank = ahead.Number(0, 0) + 1;
         // The neighbours: those just above (ties first, then higher scores) and just below.
         const std::string n = N(*around);
         const Rows aboveTies = db.Run(

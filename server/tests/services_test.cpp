@@ -218,9 +218,6 @@ TEST_F(Services, ASecondDeviceJoinsByTransferCodeAndBothAccountsMerge) {
     const long long desktopAccount = AccountOf("eva-desktop");
     Db().Run("INSERT INTO best_scores VALUES ('CgkI9tKpx7oUEAIQFw', $1, 40, now())",
              {std::to_string(desktopAccount)});
-    Db().Run(
-        "INSERT INTO board_score_counts VALUES ('CgkI9tKpx7oUEAIQFw', 40, 1) ON CONFLICT (board, score) DO "
-        "UPDATE SET n = board_score_counts.n + 1");
     ASSERT_EQ(desktop.Post("/v1/achievements", {{"id", "CgkI9tKpx7oUEAIQAg"}, {"percent", 50.0}}).status,
               200);
 
@@ -275,7 +272,7 @@ TEST_F(Services, BoardsRankManyAccountsWithTiesByTheEarliest) {
     struct Row {
         long long account;
         long long score;
-        int second;
+        int hour;  // achieved this many hours into the month: ties spread over several days
         std::string name;
     };
     std::vector<Row> rows;
@@ -289,18 +286,14 @@ TEST_F(Services, BoardsRankManyAccountsWithTiesByTheEarliest) {
     Connection db = Db();
     for (const Row& r : rows) {
         const std::string at = "2026-12-01 00:00:00+00";
-        db.Run("INSERT INTO best_scores VALUES ($1, $2, $3, $4::timestamptz + $5 * interval '1 second')",
-               {board, std::to_string(r.account), std::to_string(r.score), at, std::to_string(r.second)});
-        db.Run(
-            "INSERT INTO board_score_counts VALUES ($1, $2, 1) ON CONFLICT (board, score) DO UPDATE SET n = "
-            "board_score_counts.n + 1",
-            {board, std::to_string(r.score)});
+        db.Run("INSERT INTO best_scores VALUES ($1, $2, $3, $4::timestamptz + $5 * interval '1 hour')",
+               {board, std::to_string(r.account), std::to_string(r.score), at, std::to_string(r.hour)});
         db.Run("INSERT INTO posted_scores VALUES ($1, $2, $3, now() - $4 * interval '1 day')",
-               {board, std::to_string(r.account), std::to_string(r.score), std::to_string(r.second % 10)});
+               {board, std::to_string(r.account), std::to_string(r.score), std::to_string(r.hour % 10)});
     }
     std::vector<Row> order = rows;
     std::sort(order.begin(), order.end(), [](const Row& a, const Row& b) {
-        return std::tie(b.score, a.second, a.account) < std::tie(a.score, b.second, b.account);
+        return std::tie(b.score, a.hour, a.account) < std::tie(a.score, b.hour, b.account);
     });
 
     ApiClient anyone(server_->Port());
@@ -338,9 +331,9 @@ TEST_F(Services, BoardsRankManyAccountsWithTiesByTheEarliest) {
                 std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.name == entry["name"]; });
             ASSERT_NE(row, rows.end());
             if (scope == "today")
-                EXPECT_EQ(row->second % 10, 0) << entry.dump();
+                EXPECT_EQ(row->hour % 10, 0) << entry.dump();
             else
-                EXPECT_LE(row->second % 10, days) << entry.dump();
+                EXPECT_LE(row->hour % 10, days) << entry.dump();
         }
     }
     EXPECT_EQ(anyone.Get("/v1/boards/" + board + "?scope=year").status, 400);

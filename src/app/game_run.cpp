@@ -60,7 +60,7 @@ void RunHeadless(RunLoop& loop, const std::string& scene) {
 
 }  // namespace
 
-int RunGame(const Options& options, const WindowRunner& window, StartReport* report) {
+int RunGame(const Options& options, const WindowDriver& window, StartReport* report) {
     if (options.printPageTexts) {
         std::cout << tolvane::ArquivoTextosDaPagina(tolvane::Textos::GetInstance());
         return 0;
@@ -90,6 +90,9 @@ int RunGame(const Options& options, const WindowRunner& window, StartReport* rep
         script = std::get<Script>(std::move(loaded));
     }
     const std::filesystem::path dataDir = ChooseDataDir({}, config.Get("data_dir"));
+    const bool windowed = !options.headless && window.run;
+    // Here, before the first log line starts the log's writer and before the sound makers start.
+    if (windowed && window.start) window.start();
 
     // Before the store opens: a second game must not even read a record the first one may rewrite.
     const std::unique_ptr<platform::DataFolderLock> folderLock = LockDesktopDataFolder(dataDir);
@@ -118,8 +121,8 @@ int RunGame(const Options& options, const WindowRunner& window, StartReport* rep
 
     std::optional<BotPlayer> bot;
     RunLoop loop{engine, options, std::move(script), bot, report};
-    if (!options.headless && window) {
-        const int code = window(loop, scene, config);
+    if (windowed) {
+        const int code = window.run(loop, scene, config);
         // A window that never opened ran no frame: nothing to report or save.
         return code == 0 ? FinishRun(engine, bot) : code;
     }

@@ -21,9 +21,17 @@ class StartReport;
 // program passes one when it is built with the window backend.
 using WindowRunner = std::function<int(RunLoop& loop, const std::string& scene, const Settings& settings)>;
 
+// A window for the run. `start`, when given, readies the window system before the run makes any
+// thread of its own: that start may fork, and a fork beside a running thread can leave the child
+// waiting forever on a lock the thread held. `run` then opens the window and plays.
+struct WindowDriver {
+    std::function<void()> start;
+    WindowRunner run;
+};
+
 // Plays the game as the options say, in a window when one is given and not --headless; returns
 // the process exit code. `report`, when given, hears of each presented frame.
-int RunGame(const Options& options, const WindowRunner& window = {}, StartReport* report = nullptr);
+int RunGame(const Options& options, const WindowDriver& window = {}, StartReport* report = nullptr);
 
 // The settings the options put in force: the defaults, then the settings file, then `--set`,
 // `--data-dir` and `--time-service`; or the first error, naming its file or flag and key.

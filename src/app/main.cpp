@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
                                                 std::cout, std::cerr));
     }
 #if defined(TOLVANE_HAS_WINDOW)
-    return Finished(app::RunGame(options, app::RunInWindow, &report));
+    return Finished(app::RunGame(options, {app::StartWindowSystem, app::RunInWindow}, &report));
 #else
     return Finished(app::RunGame(options, {}, &report));
 #endif

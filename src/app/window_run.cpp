@@ -17,6 +17,10 @@
 
 namespace app {
 
+void StartWindowSystem() {
+    platform::SdlBackend::StartLibrary();
+}
+
 int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config) {
     platform::Engine& engine = loop.engine;
     platform::SdlBackendOptions windowOptions;

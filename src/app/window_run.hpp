@@ -11,4 +11,7 @@ namespace app {
 // library and its tests never need a display.
 int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config);
 
+// Starts the window system: the `start` of the program's WindowDriver.
+void StartWindowSystem();
+
 }  // namespace app

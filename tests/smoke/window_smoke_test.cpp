@@ -147,4 +147,32 @@ TEST_F(WindowSmokeTest, ScreenshotEveryWritesANumberedPictureEachInterval) {
     EXPECT_FALSE(fs::exists(shots / "shot-0004.png")) << log;
 }
 
+// With no session bus, SDL's D-Bus start forks a helper. A thread of the game running at that fork
+// (the log's writer, the sound makers) can hold a lock the child then waits on forever: about one
+// start in forty hung under the address sanitizer. The real program, stopped at that fork by a
+// debugger, must have no thread but its own main one.
+TEST_F(WindowSmokeTest, NoOtherThreadRunsWhenTheWindowSystemForksAtTheStart) {
+    if (std::system("command -v gdb > /dev/null 2>&1") != 0) GTEST_FAIL() << "gdb is not installed";
+    WriteFile(folder / "script.txt", "0.5 quit\n");
+    const std::string command =
+        "env -u DBUS_SESSION_BUS_ADDRESS MESA_SHADER_CACHE_DIR='" + (folder / "mesa").string() +
+        "' bash '" TOLVANE_XVFB
+        "' timeout -s KILL 120 gdb -nx -batch -ex 'set pagination off' "
+        "-ex 'catch fork' -ex 'catch vfork' -ex run -ex 'info threads' -ex kill --args " TOLVANE_BINARY
+        " --scene Porto --seed 1 --script '" +
+        (folder / "script.txt").string() + "' --data-dir '" + (folder / "data").string() + "' > '" +
+        (folder / "gdb.txt").string() + "' 2>&1";
+    std::system(command.c_str());
+    const std::string out = platform::test_support::ReadFile(folder / "gdb.txt");
+    ASSERT_NE(out.find("Catchpoint"), std::string::npos) << "the start forked nothing to look at:\n" << out;
+    // Below its heading, `info threads` prints one row per thread, each naming its LWP.
+    const std::size_t table = out.find("Target Id");
+    ASSERT_NE(table, std::string::npos) << out;
+    std::size_t threads = 0;
+    for (std::size_t at = out.find("(LWP ", table); at != std::string::npos; at = out.find("(LWP ", at + 1)) {
+        ++threads;
+    }
+    EXPECT_EQ(threads, 1u) << out;
+}
+
 }  // namespace

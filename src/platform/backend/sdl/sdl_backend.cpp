@@ -29,20 +29,27 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+bool StartSubsystems() {
+    // Offscreen and unfocused windows would otherwise never hear from a controller.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
+}
+
 }  // namespace
 
 bool SdlBackend::alive_ = false;
 
 SdlBackend::SdlBackend() : scripted_(std::make_unique<ScriptedInput>()) {}
 
+void SdlBackend::StartLibrary() {
+    // Balanced by the SDL_Quit of the backend's destructor, or by the process's end.
+    if (!StartSubsystems()) SDL_ClearError();
+}
+
 SdlBackend::CreateResult SdlBackend::Create(const SdlBackendOptions& options) {
     if (alive_) return {nullptr, "a window is open already; only one can be"};
-    // Offscreen and unfocused windows would otherwise never hear from a controller.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    // No other thread may run while SDL starts: with no session bus, its D-Bus start forks a helper,
-    // and the child allocates before it runs the helper; a lock another thread held at the fork
-    // (the allocator's, under a sanitizer) is never released in the child, and both wait forever.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    // No other thread of ours may run while SDL starts for the first time (see StartLibrary).
+    if (!StartSubsystems()) {
         const std::string error = std::string("SDL could not start: ") + SDL_GetError();
         SDL_Quit();
         return {nullptr, error};

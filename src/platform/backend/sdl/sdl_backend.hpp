@@ -102,6 +102,13 @@ class SdlBackend final : public Backend {
     // Opens the window, the GL context, the font and the sound. Never throws.
     static CreateResult Create(const SdlBackendOptions& options = {});
 
+    // Starts SDL's video, events and controllers ahead of Create. A window program calls it first,
+    // before any thread of its own runs: with no session bus, SDL's D-Bus start forks a helper that
+    // allocates before it runs the helper, and a lock another thread held at that moment (the
+    // allocator's, under a sanitizer) is never released in the child, so both wait forever. Create
+    // starts SDL too (a second start only counts up); a failure here is left for it to report.
+    static void StartLibrary();
+
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
     ~SdlBackend() override;
