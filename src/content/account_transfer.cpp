@@ -34,7 +34,6 @@ std::string Agrupado(const std::string& codigo) {
 }  // namespace
 
 void TrocaDeConta::Start() {
-    entrada_.fill(-1);
     const auto& servicos = engine().GetServices().gameServices;
     // Only where the network keeps accounts of its own; elsewhere the About screen is as it was.
     const bool temContas = servicos != nullptr && servicos->HasTransferCodes();
@@ -45,7 +44,6 @@ void TrocaDeConta::Start() {
             lugar->SetSize(platform::Vec2{360.0f, lugar->sizeDelta.y});
         }
     }
-    if (janela != nullptr) janela->SetActive(false);
 }
 
 void TrocaDeConta::Abrir() {

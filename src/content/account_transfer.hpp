@@ -48,7 +48,13 @@ class TrocaDeConta final : public platform::Component {
   private:
     void Desenhar();
 
-    std::array<int, kLetras> entrada_{};  // index into kAlfabeto, -1 while empty
+    // Index into kAlfabeto, -1 while empty; empty from the start, whether or not the screen that
+    // holds the component has been shown yet.
+    std::array<int, kLetras> entrada_ = [] {
+        std::array<int, kLetras> vazia{};
+        vazia.fill(-1);
+        return vazia;
+    }();
     std::size_t selecionada_ = 0;
     bool aguardando_ = false;  // a code sent, its answer not back yet
 };
