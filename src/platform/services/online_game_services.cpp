@@ -599,12 +599,20 @@ void OnlineGameServices::RequestMatchTicket(std::string leaderboardId,
 }
 
 void OnlineGameServices::ReportMatch(MatchReport report, std::function<void(bool)> done) {
-    state_->Wait(json{{"kind", "score"},
-                      {"board", report.leaderboardId},
-                      {"score", report.score},
-                      {"ticket", report.ticket},
-                      {"log", report.log}},
-                 std::move(done));
+    json kept{{"kind", "score"},
+              {"board", report.leaderboardId},
+              {"score", report.score},
+              {"ticket", report.ticket},
+              {"log", report.log}};
+    if (state_->authenticated) {
+        state_->Wait(std::move(kept), std::move(done));
+        return;
+    }
+    // It waits for the next sign-in; the caller hears now that it was not posted.
+    state_->Wait(std::move(kept), {});
+    Later([done = std::move(done)] {
+        if (done) done(false);
+    });
 }
 
 void OnlineGameServices::RequestTransferCode(std::function<void(std::optional<std::string>)> done) {
