@@ -80,6 +80,26 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
         // Looking changes nothing: no folder is made, nothing is moved aside, and a running game
         // is no obstacle.
         auto store = platform::SqlitePreferenceStore::OpenForReading(file);
+        if (!store->Loaded() && store->SaveLeftUnfinished()) {
+            // Rolling the cut-off save back writes to the file: only with no game on the folder.
+            const auto lock = LockDesktopDataFolder(dataDir);
+            if (!lock->Held()) {
+                err << "cannot read " << file.string() << " now: its last save was cut off, and "
+                    << lock->Problem()
+                    << (lock->HeldElsewhere()
+                            ? " and holds it; that game rolls the save back once it reads the "
+                              "store: try again then, or once it has ended"
+                            : "")
+                    << '\n';
+                return 1;
+            }
+            if (std::string problem = platform::SqlitePreferenceStore::RollBackUnfinishedSave(file);
+                !problem.empty()) {
+                err << "cannot roll back the save cut off in " << file.string() << ": " << problem << '\n';
+                return 1;
+            }
+            store = platform::SqlitePreferenceStore::OpenForReading(file);
+        }
         if (!store->Loaded()) {
             err << "cannot read " << file.string() << ": " << store->Status().savingOff << '\n';
             return 1;

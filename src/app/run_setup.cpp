@@ -15,6 +15,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/trace.hpp"
+#include "platform/services/game_services.hpp"
 #include "platform/services/resources.hpp"
 #include "progress/player_info.hpp"
 
@@ -80,6 +81,9 @@ int FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot) {
                              std::to_string(bot->MatchesEnded()) + " matches ended");
     }
     platform::PreferenceStore* prefs = engine.GetServices().prefs.get();
+    // Achievements and scores still waiting for a busy store get the rest of their wait too.
+    platform::GameServices* games = engine.GetServices().gameServices.get();
+    const bool gamesSettled = games == nullptr || games->Settle();
     // A record still unread is one last try away from keeping this run's progress.
     if (tolvane::PlayerInfo* record = tolvane::PlayerInfo::Existente()) record->TentarCarregar();
     if (prefs != nullptr) prefs->Settle();
@@ -96,6 +100,13 @@ int FinishRun(platform::Engine& engine, const std::optional<BotPlayer>& bot) {
         platform::Log::Write("tolvane: the last save failed (" + prefs->Status().lastSaveFailure +
                              "); progress since the last save that worked was not kept; exit code " +
                              std::to_string(kLastSaveFailed));
+        return kLastSaveFailed;
+    }
+    if (!gamesSettled) {
+        platform::Log::Write(
+            "tolvane: another program held the game services' store past the wait; achievements or "
+            "scores of this run were not kept; exit code " +
+            std::to_string(kLastSaveFailed));
         return kLastSaveFailed;
     }
     return 0;

@@ -101,7 +101,7 @@ std::optional<PreparedMatch> GameManager::TomarPartidaPreparada(std::string_view
 }
 
 int GameManager::EstrelasDaPontuacao(int pontos) {
-    return std::clamp(pontos / 100, 0, 5);
+    return std::clamp(pontos / 100, 0, NivelInfo::kEstrelasMaximas);
 }
 
 // --- Life of the controller

@@ -10,9 +10,11 @@ namespace tolvane {
 struct NivelInfo {
     // Also the name of the level's scene.
     std::string nome;
-    // 0 to 5; never lowered by the game.
+    static constexpr std::int32_t kEstrelasMaximas = 5;
+
+    // 0 to kEstrelasMaximas; never lowered by the game.
     std::int32_t estrelas = 0;
-    // Best score (correct answers in one match).
+    // Best score (correct answers in one match), never below 0.
     std::int32_t recorde = 0;
     bool desbloqueado = false;
 

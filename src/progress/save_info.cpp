@@ -1,5 +1,6 @@
 #include "progress/save_info.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -222,6 +223,19 @@ PlayerInfo::SaveInfo::Leitura PlayerInfo::SaveInfo::FromJson(std::string_view te
             leitura.estranho = "negative coins";
         } else if (platform::HasDuplicateKeys(texto)) {
             leitura.estranho = "a member named twice";
+        }
+        // Stars and bests the game could never have written: the text is kept as it was, and the
+        // values are read within their bounds, so no screen or merge sees 7 stars or a best of -5.
+        for (NivelInfo& nivel : registro.nj) {
+            const std::int32_t estrelas = std::clamp(nivel.estrelas, 0, NivelInfo::kEstrelasMaximas);
+            const std::int32_t recorde = std::max(nivel.recorde, 0);
+            if (leitura.estranho.empty() && estrelas != nivel.estrelas) {
+                leitura.estranho = "stars outside 0.." + std::to_string(NivelInfo::kEstrelasMaximas);
+            } else if (leitura.estranho.empty() && recorde != nivel.recorde) {
+                leitura.estranho = "a best score below 0";
+            }
+            nivel.estrelas = estrelas;
+            nivel.recorde = recorde;
         }
     }
     return leitura;

@@ -39,8 +39,9 @@ struct PlayerInfo::SaveInfo::Leitura {
     bool danificado = false;
     // What was wrong first, for the log.
     std::string problema;
-    // Read whole, but holding what the game never writes (a key named twice, negative coins): the
-    // record is used as read and its text is kept aside too, in case it was not what it seems.
+    // Read whole, but holding what the game never writes (a key named twice, negative coins, stars
+    // outside 0..5, a best below 0): the record is used as read, stars and bests brought within
+    // their bounds, and its text is kept aside too, in case it was not what it seems.
     std::string estranho;
 };
 

@@ -15,6 +15,7 @@
 #include "support/bot_matches.hpp"
 #include "support/folder_lock_probe.hpp"
 #include "support/raw_database.hpp"
+#include "support/running_game.hpp"
 #include "support/spawned_program.hpp"
 #include "support/test_support.hpp"
 
@@ -25,55 +26,14 @@ namespace fs = std::filesystem;
 using platform::test_support::LockHeld;
 using platform::test_support::ProgramRun;
 using platform::test_support::ReadFile;
+using platform::test_support::RunningGame;
 using platform::test_support::TempFolder;
+using platform::test_support::WaitUntil;
 using platform::test_support::WriteFile;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr const char* kRecord = platform::test_support::kPlayerWellOn;
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
-// A game left running beside the test, killed at the end if it is still there.
-class RunningGame {
-  public:
-    RunningGame(std::vector<std::string> args, const fs::path& log) : log_(log) {
-        args.insert(args.begin(), TOLVANE_BINARY);
-        program_ = platform::test_support::SpawnWithOutputPipe(std::move(args), log);
-    }
-    ~RunningGame() {
-        if (program_.pid > 0 && !ended_) {
-            kill(program_.pid, SIGKILL);
-            Wait();
-        }
-    }
-    RunningGame(const RunningGame&) = delete;
-    RunningGame& operator=(const RunningGame&) = delete;
-
-    bool Started() const { return program_.pid > 0; }
-    pid_t Pid() const { return program_.pid; }
-    std::string Log() const { return ReadFile(log_); }
-    // The exit code, once it has ended.
-    int Wait() {
-        int status = 0;
-        waitpid(program_.pid, &status, 0);
-        close(program_.output);
-        ended_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-  private:
-    fs::path log_;
-    platform::test_support::SpawnedProgram program_;
-    bool ended_ = false;
-};
 
 class FolderLockRun : public ::testing::Test {
   protected:
@@ -130,8 +90,8 @@ TEST_F(FolderLockRun, TheLockHoldsWhateverBecomesOfItsFile) {
             folder / "first.txt");
         ASSERT_TRUE(first.Started());
         ASSERT_TRUE(
-            WaitFor([&] { return LockHeld(data) && first.Log().find("checkInit") != std::string::npos; },
-                    std::chrono::seconds(30)))
+            WaitUntil([&] { return LockHeld(data) && first.Log().find("checkInit") != std::string::npos; },
+                      std::chrono::seconds(30)))
             << first.Log();
         change.apply(lockFile);
 
@@ -168,8 +128,8 @@ TEST_F(FolderLockRun, AFolderRemovedMidRunIsMadeAgainAtTheNextSaveUnlessAnotherG
             {"--headless", "--scene", "Shopping", "--seed", "5", "--bot", "0.3,0.1", "--bot-replay",
              "--script", Script("14 quit\n").string(), "--data-dir", data.string()},
             log);
-        ASSERT_TRUE(WaitFor([&] { return game.Log().find("Bot: match 1 ended") != std::string::npos; },
-                            std::chrono::seconds(60)))
+        ASSERT_TRUE(WaitUntil([&] { return game.Log().find("Bot: match 1 ended") != std::string::npos; },
+                              std::chrono::seconds(60)))
             << game.Log();
         fs::remove_all(data);
         std::optional<RunningGame> other;
@@ -177,7 +137,7 @@ TEST_F(FolderLockRun, AFolderRemovedMidRunIsMadeAgainAtTheNextSaveUnlessAnotherG
             other.emplace(std::vector<std::string>{"--headless", "--scene", "Menu", "--script",
                                                    Script("30 quit\n").string(), "--data-dir", data.string()},
                           folder / "other.txt");
-            ASSERT_TRUE(WaitFor([&] { return LockHeld(data); }, std::chrono::seconds(30)));
+            ASSERT_TRUE(WaitUntil([&] { return LockHeld(data); }, std::chrono::seconds(30)));
         }
         const int code = game.Wait();
         const std::string output = game.Log();
@@ -227,11 +187,11 @@ TEST_F(FolderLockRun, ASaveWaitingForTheStoreNeverStopsTheFrames) {
                  .string(),
              "--data-dir", data.string()},
             log);
-        ASSERT_TRUE(WaitFor([&] { return game.Log().find("OpenSetting") != std::string::npos; },
-                            std::chrono::seconds(30)));
+        ASSERT_TRUE(WaitUntil([&] { return game.Log().find("OpenSetting") != std::string::npos; },
+                              std::chrono::seconds(30)));
         platform::test_support::RawDatabase other(data / "preferences.sqlite");
         ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
-        ASSERT_TRUE(WaitFor(
+        ASSERT_TRUE(WaitUntil(
             [&] { return game.Log().find("trying the save again at each frame") != std::string::npos; },
             std::chrono::seconds(30)))
             << game.Log();
@@ -239,8 +199,8 @@ TEST_F(FolderLockRun, ASaveWaitingForTheStoreNeverStopsTheFrames) {
         if (end == End::Released) {
             std::this_thread::sleep_for(std::chrono::seconds(2));
             ASSERT_TRUE(other.Exec("COMMIT"));
-            ASSERT_TRUE(WaitFor([&] { return game.Log().find("prefs: saved") != std::string::npos; },
-                                std::chrono::seconds(30)));
+            ASSERT_TRUE(WaitUntil([&] { return game.Log().find("prefs: saved") != std::string::npos; },
+                                  std::chrono::seconds(30)));
             kill(game.Pid(), SIGTERM);
             code = game.Wait();
             EXPECT_EQ(code, 0) << game.Log();

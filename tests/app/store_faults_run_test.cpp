@@ -208,5 +208,35 @@ TEST_F(StoreFaultsRun, LookingAtTheStoreCreatesNothingAndMovesNothingAside) {
     EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
 }
 
+// A link at the store's name that leads nowhere (its target's folder missing, or only its file):
+// looking reads no record and changes nothing; a game says so once, makes the store in the link's
+// place, never through it, and saves there.
+TEST_F(StoreFaultsRun, ADanglingLinkAtTheStoresNameIsSaidOnceAndTakenForAMissingStore) {
+    const fs::path file = data / "preferences.sqlite";
+    for (const fs::path& nowhere : {folder / "gone" / "store.sqlite", folder / "store.sqlite"}) {
+        SCOPED_TRACE(nowhere.string());
+        fs::remove_all(data);
+        fs::create_directories(data);
+        fs::create_symlink(nowhere, file);
+
+        EXPECT_EQ(Tolvane("prefs list").code, 0);
+        const ProgramRun get = Tolvane("prefs get Save");
+        EXPECT_EQ(get.code, 1);
+        EXPECT_THAT(get.output, HasSubstr("no preference named 'Save'"));
+        EXPECT_TRUE(fs::is_symlink(file)) << "looking changes nothing";
+
+        const ProgramRun run = Tolvane(SavingSession());
+        EXPECT_EQ(run.code, 0) << run.output;
+        const std::string said = "was a link to " + nowhere.string() + ", where nothing is";
+        const std::size_t first = run.output.find(said);
+        EXPECT_NE(first, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(said, first + 1), std::string::npos) << "said once";
+        EXPECT_THAT(run.output, Not(HasSubstr("not loaded")));
+        EXPECT_FALSE(fs::is_symlink(file));
+        EXPECT_FALSE(fs::exists(nowhere)) << "nothing made through the link";
+        EXPECT_THAT(SavedRecord(), HasSubstr(R"({"m":0,"r":0,"nj":[{"nome":"Shopping")"));
+    }
+}
+
 }  // namespace
 }  // namespace app

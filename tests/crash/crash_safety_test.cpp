@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "base/chaves_de_preferencia.hpp"
 #include "crash/crash_record.hpp"
 #include "crash/killable_program.hpp"
+#include "platform/services/file_data_folder_lock.hpp"
 #include "platform/services/sqlite_preference_store.hpp"
 #include "support/test_support.hpp"
 
@@ -411,6 +413,68 @@ TEST_F(CrashSafety, GameKilledWhilePlayingKeepsAWholeRecord) {
     EXPECT_GT(withRecord, 0) << "no kill came after a save: nothing was checked";
     std::cout << "crash: the game killed " << rounds << " times, " << withRecord << " after its first save; "
               << moedas << " coins at the end\n";
+}
+
+// A kill mid-save that left a journal to play back: looking at the store with `prefs get` or
+// `list` rolls it back and reads the record, unless a game holds the folder; then they say so and
+// leave the file and its journal as they were, for that game to roll back.
+TEST_F(CrashSafety, PrefsLookingAfterAKillMidSaveRollsItBackUnlessAGameHoldsTheFolder) {
+    TempFolder data;
+    Bounds bounds;
+    {
+        // A record on file first, so the save rolled back is never the first one.
+        const auto writer = StartWriter(data.Path());
+        ASSERT_TRUE(writer->WaitFor("flushed", 3, Clock::now() + kPatience)) << ReadFile(writerLog_);
+        KillProgram(*writer);
+        Follow(writer->Lines(), bounds);
+    }
+    int kills = 0;
+    while (JournalState(data.Path()) != Journal::Hot && kills < 3000 && !HasFailure()) {
+        const auto writer = StartWriter(data.Path());
+        ASSERT_TRUE(writer->WaitFor("loaded", 1, Clock::now() + kPatience)) << ReadFile(writerLog_);
+        std::this_thread::sleep_for(Uniform(perSave_ * 4));
+        KillProgram(*writer);
+        ++kills;
+        Follow(writer->Lines(), bounds);
+    }
+    ASSERT_EQ(JournalState(data.Path()), Journal::Hot)
+        << "no kill of " << kills << " left a journal to play back";
+    std::cout << "crash: kill " << kills << " left a journal to play back\n";
+    const fs::path file = app::PreferencesFile(data.Path());
+    const std::string fileBefore = ReadFile(file);
+    const std::string journalBefore = ReadFile(JournalOf(data.Path()));
+    auto look = [&](const std::string& verb) {
+        return platform::test_support::RunTolvane(
+            "prefs " + verb + " --data-dir '" + data.Path().string() + "'", logs_ / "look.txt");
+    };
+    {
+        const auto game = platform::FileDataFolderLock::Take(data.Path());
+        ASSERT_TRUE(game->Held());
+        for (const char* verb : {"get Save", "list"}) {
+            SCOPED_TRACE(verb);
+            const platform::test_support::ProgramRun run = look(verb);
+            EXPECT_EQ(run.code, 1) << run.output;
+            EXPECT_THAT(run.output,
+                        ::testing::HasSubstr("its last save was cut off, and another game is running "
+                                             "on the data folder " +
+                                             data.Path().string()));
+            EXPECT_THAT(run.output,
+                        ::testing::HasSubstr("that game rolls the save back once it reads the store"));
+            EXPECT_EQ(ReadFile(file), fileBefore);
+            EXPECT_EQ(ReadFile(JournalOf(data.Path())), journalBefore);
+        }
+    }
+    const platform::test_support::ProgramRun got = look("get Save");
+    ASSERT_EQ(got.code, 0) << got.output;
+    EXPECT_THAT(got.output, ::testing::HasSubstr("rolled back the save cut off in " + file.string()));
+    const std::string record = got.output.substr(got.output.find('{'));
+    ExpectWholeRecord(record.substr(0, record.find('\n')));
+    EXPECT_GE(CoinsOf(record), bounds.oldest) << "a completed save was lost";
+    EXPECT_LE(CoinsOf(record), bounds.newest);
+    EXPECT_NE(JournalState(data.Path()), Journal::Hot);
+    const platform::test_support::ProgramRun listed = look("list");
+    EXPECT_EQ(listed.code, 0) << listed.output;
+    EXPECT_THAT(listed.output, ::testing::HasSubstr("Save\tstring\t"));
 }
 
 // A damaged record's text is kept under "Save.damaged" by the same save that rewrites "Save", so a

@@ -160,6 +160,34 @@ std::vector<DamagedCase> Cases() {
         // Read as they are, but kept: the game never writes these, so the text may not be what it seems.
         {"coins named twice", R"({"m":5,)" + whole.substr(1), Lido()},
         {"negative coins", Registro("-40"), Lido([](Esperado& e) { e.moedas = -40; })},
+        // Kept too, and read within their bounds.
+        {"stars above five",
+         Registro("350", "3",
+                  R"([{"nome":"Shopping","estrelas":7,"recorde":212,"desbloqueado":true},)"
+                  R"({"nome":"Porto","estrelas":1,"recorde":120,"desbloqueado":true}])"),
+         Lido([](Esperado& e) {
+             e.niveis = {{"Shopping", 5, 212, true}, {"Porto", 1, 120, true}};
+         })},
+        {"stars below zero",
+         Registro("350", "3",
+                  R"([{"nome":"Shopping","estrelas":2,"recorde":212,"desbloqueado":true},)"
+                  R"({"nome":"Porto","estrelas":-2147483648,"recorde":120,"desbloqueado":true}])"),
+         Lido([](Esperado& e) {
+             e.niveis = {{"Shopping", 2, 212, true}, {"Porto", 0, 120, true}};
+         })},
+        {"a best below zero",
+         Registro("350", "3",
+                  R"([{"nome":"Shopping","estrelas":2,"recorde":-5,"desbloqueado":true},)"
+                  R"({"nome":"Porto","estrelas":1,"recorde":120,"desbloqueado":true}])"),
+         Lido([](Esperado& e) {
+             e.niveis = {{"Shopping", 2, 0, true}, {"Porto", 1, 120, true}};
+         })},
+        {"negative coins and stars above five",
+         Registro("-40", "3", R"([{"nome":"Shopping","estrelas":6,"recorde":212,"desbloqueado":true}])"),
+         Lido([](Esperado& e) {
+             e.moedas = -40;
+             e.niveis = {{"Shopping", 5, 212, true}};
+         })},
         {"members missing",
          R"({"m":75,"nj":[{"nome":"Natal","estrelas":3,"recorde":310,"desbloqueado":true}]})",
          Lido([](Esperado& e) {
@@ -207,6 +235,22 @@ TEST(DamagedRecord, TheNextSaveWritesAWholeRecordAndKeepsTheDamagedTextOnDisk) {
     const auto disk = run.prefs->Reopened();
     EXPECT_EQ(disk->GetString("Save.damaged"), damaged);
     EXPECT_EQ(disk->GetString("Save"), Registro("20"));
+}
+
+// Stars and a best out of their bounds: the next save writes them within the bounds, in the
+// record's own form, and the text as it was stays aside.
+TEST(DamagedRecord, StarsAndBestsOutOfBoundsAreSavedWithinThemAndTheTextStaysAside) {
+    const std::string stored =
+        Registro("350", "3",
+                 R"([{"nome":"Shopping","estrelas":9,"recorde":-30,"desbloqueado":true},)"
+                 R"({"nome":"Porto","estrelas":-1,"recorde":120,"desbloqueado":true}])");
+    RecordRun run(SystemLanguage::Portuguese, stored.c_str());
+    PlayerInfo::GetInstance().Salvar();
+    EXPECT_EQ(run.prefs->GetString("Save.damaged"), stored);
+    EXPECT_EQ(run.prefs->GetString("Save"),
+              Registro("350", "3",
+                       R"([{"nome":"Shopping","estrelas":5,"recorde":0,"desbloqueado":true},)"
+                       R"({"nome":"Porto","estrelas":0,"recorde":120,"desbloqueado":true}])"));
 }
 
 TEST(DamagedRecord, ARecordStoredAsANumberIsKeptAsText) {

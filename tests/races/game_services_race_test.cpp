@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -131,11 +132,16 @@ TEST(RacesGameServices, CompletionsRunInFramesWhileAnotherThreadReadsTheStore) {
         game.ReportProgress(kAchievements[i % 2], Percent(i, reports), done);
         step();
     }
-    step();
+    // A write that met the reader's transaction is tried again at the next frames.
+    const int expected = 1 + 2 * reports;
+    for (int frame = 0; frame < 600 && answered < expected; ++frame) {
+        step();
+        if (answered < expected) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     reader.stop = true;
     reading.join();
 
-    EXPECT_EQ(answered, 1 + 2 * reports);
+    EXPECT_EQ(answered, expected);
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(offMainThread, 0);
     EXPECT_EQ(outsideFrames, 0);

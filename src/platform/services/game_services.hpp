@@ -100,6 +100,9 @@ class GameServices {
     virtual void RedeemTransferCode(std::string code, std::function<void(bool signedIn)> done);
 
     virtual void Pump() = 0;
+    // As the game ends: work still waiting (for a busy store, say) gets the rest of its wait.
+    // False when a report of what the player earned was lost that way in this run.
+    virtual bool Settle() { return true; }
 
   protected:
     // The base's own answers wait here; an implementation's Pump calls RunLater.

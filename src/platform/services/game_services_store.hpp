@@ -31,7 +31,8 @@ class GameServicesStore {
     virtual ~GameServicesStore() = default;
 
     // Opens (creating when missing) and writes the catalog's names in, keeping progress and
-    // scores. False, after one log line, when it cannot; the next use tries again.
+    // scores. False when it cannot (logged, unless the store was only held); the next use tries
+    // again.
     virtual bool Open(const GameServicesCatalog& catalog) = 0;
     // The account, renamed to `name`; made with `newUserId` and `now` when there is none yet.
     virtual std::optional<Account> SignIn(const std::string& name, const std::string& newUserId,
@@ -49,6 +50,9 @@ class GameServicesStore {
                                                                     std::size_t count) = 0;
     // Why the last operation failed, for log lines.
     virtual std::string LastError() const = 0;
+    // The last operation failed only because another program held the store: worth trying again
+    // shortly, and not worth a log line each time.
+    virtual bool Held() const { return false; }
 };
 
 }  // namespace platform

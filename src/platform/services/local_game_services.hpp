@@ -49,7 +49,8 @@ struct ServicesView {
 // every reported score with its date (UTC, ISO 8601), kept in a GameServicesStore (an SQLite file
 // on the desktop). Sign-in creates the account on first use. Reports while signed out, unknown
 // achievement or leaderboard ids and store errors answer false (logged). Every completion runs
-// from Pump, later than its call.
+// from Pump, later than its call. A store another program holds is waited for across frames, as
+// long as the preference store waits, and the work on it is done in the order it came.
 class LocalGameServices final : public GameServices {
   public:
     // `clock` gives seconds on a steady clock (tests pass their own). Opens nothing until first use.
@@ -82,6 +83,7 @@ class LocalGameServices final : public GameServices {
     void ShowAchievementsView() override;
     void ShowLeaderboardView(std::string id) override;
     void Pump() override;
+    bool Settle() override;
 
     // The SQLite file; empty for another store.
     const std::filesystem::path& DatabaseFile() const;

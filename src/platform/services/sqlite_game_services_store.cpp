@@ -7,6 +7,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/services/local_game_services.hpp"
+#include "platform/services/store_file.hpp"
 
 namespace platform {
 namespace {
@@ -16,8 +17,16 @@ namespace fs = std::filesystem;
 // Version 1: player (one row), achievements (one row per catalog entry), leaderboards (one row per
 // catalog board) and scores (every report, never overwritten).
 constexpr int kSchemaVersion = 1;
-// `tolvane services list` may read the file while the game writes it; wait briefly, not fail.
-constexpr int kBusyMilliseconds = 200;
+
+bool MeansHeld(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool MeansDamaged(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
 
 struct CloseDatabase {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -59,13 +68,15 @@ bool QueryInt(sqlite3* db, const char* sql, int& value) {
     return true;
 }
 
-// Runs `work` in one transaction; false (rolled back) when any step fails.
+// Runs `work` in one transaction: SQLITE_OK, or (rolled back) the code of the step that failed,
+// with its message in `error`.
 template <typename Work>
-bool InTransaction(sqlite3* db, Work&& work) {
-    if (!Exec(db, "BEGIN IMMEDIATE")) return false;
-    if (work() && Exec(db, "COMMIT")) return true;
+int InTransaction(sqlite3* db, std::string& error, Work&& work) {
+    if (Exec(db, "BEGIN IMMEDIATE") && work() && Exec(db, "COMMIT")) return SQLITE_OK;
+    const int rc = sqlite3_extended_errcode(db);
+    error = sqlite3_errmsg(db);
     if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
-    return false;
+    return rc == SQLITE_OK ? SQLITE_ERROR : rc;
 }
 
 const char* const kCreateSchema[] = {
@@ -79,50 +90,84 @@ const char* const kCreateSchema[] = {
     "PRAGMA user_version = 1",
 };
 
-// Opens an existing store or, with `create`, makes a new one; checks the schema either way.
-Database OpenStore(const fs::path& file, bool create, std::string& error) {
+const char* const kTables[] = {"player", "achievements", "leaderboards", "scores"};
+
+struct Opened {
+    enum class Kind { Ready, Held, Damaged, Failed };
+    Database db;
+    Kind kind = Kind::Ready;
+    std::string error;
+};
+
+Opened Failure(sqlite3* db, int rc) {
+    const Opened::Kind kind = MeansHeld(rc)      ? Opened::Kind::Held
+                              : MeansDamaged(rc) ? Opened::Kind::Damaged
+                                                 : Opened::Kind::Failed;
+    return {nullptr, kind, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+// Opens an existing store or, with `create`, makes a new one; checks the file and its schema
+// either way. `wait`: how long to wait for another program holding the file.
+Opened OpenStore(const fs::path& file, bool create, std::chrono::milliseconds wait) {
     sqlite3* raw = nullptr;
     const int flags = create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
     Database db(raw);  // SQLite hands out a handle even when opening fails; it still needs closing.
-    if (rc != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-        return nullptr;
+    if (rc != SQLITE_OK) return Failure(db.get(), rc);
+    sqlite3_busy_timeout(db.get(), static_cast<int>(wait.count()));
+
+    // Reads every page, so a garbage or truncated file shows up now and not at a later report.
+    Statement check = Prepare(db.get(), "PRAGMA quick_check");
+    rc = check ? sqlite3_step(check.get()) : sqlite3_extended_errcode(db.get());
+    if (rc != SQLITE_ROW) return Failure(db.get(), check ? sqlite3_extended_errcode(db.get()) : rc);
+    if (const std::string verdict = Column(check.get(), 0); verdict != "ok") {
+        return {nullptr, Opened::Kind::Damaged, "integrity check: " + verdict};
     }
-    sqlite3_busy_timeout(db.get(), kBusyMilliseconds);
+    check.reset();
     // A write is complete when its journal is gone; EXTRA also syncs the folder then, so a power
     // cut just after it cannot bring the journal back and undo it.
     if (create &&
         (!Exec(db.get(), "PRAGMA journal_mode=DELETE") || !Exec(db.get(), "PRAGMA synchronous=EXTRA"))) {
-        error = sqlite3_errmsg(db.get());
-        return nullptr;
+        return Failure(db.get(), sqlite3_extended_errcode(db.get()));
     }
     int version = 0;
     int objects = 0;
     if (!QueryInt(db.get(), "PRAGMA user_version", version) ||
         !QueryInt(db.get(), "SELECT count(*) FROM sqlite_master", objects)) {
-        error = sqlite3_errmsg(db.get());
-        return nullptr;
+        return Failure(db.get(), sqlite3_extended_errcode(db.get()));
     }
     if (version == 0 && objects == 0 && create) {
-        const bool made = InTransaction(db.get(), [&] {
+        std::string error;
+        rc = InTransaction(db.get(), error, [&] {
             for (const char* sql : kCreateSchema) {
                 if (!Exec(db.get(), sql)) return false;
             }
             return true;
         });
-        if (!made) {
-            error = sqlite3_errmsg(db.get());
-            return nullptr;
+        if (rc != SQLITE_OK) {
+            Opened failed = Failure(nullptr, rc);
+            failed.error = error;
+            return failed;
         }
-        return db;
+        return {std::move(db), Opened::Kind::Ready, {}};
     }
-    // Anything else is somebody else's file or a newer game's: never write into it.
+    // Anything else is somebody else's file, a newer game's or a broken one: never written into.
     if (version != kSchemaVersion) {
-        error = "not a game services store (schema version " + std::to_string(version) + ")";
-        return nullptr;
+        return {nullptr, Opened::Kind::Damaged,
+                "not a game services store (schema version " + std::to_string(version) + ")"};
     }
-    return db;
+    for (const char* table : kTables) {
+        Statement found =
+            Prepare(db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+        if (!found) return Failure(db.get(), sqlite3_extended_errcode(db.get()));
+        BindText(found.get(), 1, table);
+        rc = sqlite3_step(found.get());
+        if (rc != SQLITE_ROW) return Failure(db.get(), sqlite3_extended_errcode(db.get()));
+        if (sqlite3_column_int(found.get(), 0) != 1) {
+            return {nullptr, Opened::Kind::Damaged, std::string("no table ") + table};
+        }
+    }
+    return {std::move(db), Opened::Kind::Ready, {}};
 }
 
 // Best scores of one board dated at or after `since` (ISO text sorts by time; "" is all time).
@@ -155,26 +200,64 @@ SqliteGameServicesStore::SqliteGameServicesStore(std::filesystem::path file) : f
 SqliteGameServicesStore::~SqliteGameServicesStore() = default;
 
 std::string SqliteGameServicesStore::LastError() const {
+    if (!lastError_.empty()) return lastError_;
     return db_ ? sqlite3_errmsg(db_.get()) : "no store";
+}
+
+bool SqliteGameServicesStore::Ended(int rc, const std::string& error) {
+    held_ = MeansHeld(rc);
+    if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        lastError_.clear();
+        return true;
+    }
+    lastError_ = !error.empty() ? error : db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
+    return false;
 }
 
 bool SqliteGameServicesStore::Open(const GameServicesCatalog& catalog) {
     if (db_) return true;
     std::error_code ec;
+    if (const auto target = DanglingLinkTarget(file_)) {
+        // A link to nothing holds no store; made through it, the store would land wherever it points.
+        fs::remove(file_, ec);
+        Log::Write("game services: " + file_.string() + " was a link to " + target->string() +
+                   ", where nothing is; making the store in the link's place");
+    }
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
-    std::string error;
-    Database opened = ec ? nullptr : OpenStore(file_, true, error);
-    if (ec) error = "cannot create the folder: " + ec.message();
-    if (!opened) {
-        Log::Write("game services: cannot open " + file_.string() + ": " + error);
+    if (ec) {
+        held_ = false;
+        lastError_ = "cannot create the folder: " + ec.message();
+        Log::Write("game services: cannot open " + file_.string() + ": " + lastError_);
+        return false;
+    }
+    // The game never waits inside a call: a store another program holds is tried again later.
+    Opened opened = OpenStore(file_, true, std::chrono::milliseconds{0});
+    if (opened.kind == Opened::Kind::Damaged) {
+        const MovedAside moved = MoveDamagedStoreAside(file_);
+        if (!moved.error.empty()) {
+            held_ = false;
+            lastError_ = "damaged (" + opened.error + ") and could not be moved aside: " + moved.error;
+            Log::Write("game services: " + file_.string() + " is " + lastError_);
+            return false;
+        }
+        Log::Write("game services: " + file_.string() + " was damaged or not the game's (" + opened.error +
+                   "); moved it aside to " + moved.target.string() + moved.dropped + " and made a new store");
+        opened = OpenStore(file_, true, std::chrono::milliseconds{0});
+    }
+    held_ = opened.kind == Opened::Kind::Held;
+    if (opened.kind != Opened::Kind::Ready) {
+        lastError_ = opened.error;
+        if (!held_) Log::Write("game services: cannot open " + file_.string() + ": " + opened.error);
         return false;
     }
     // Names follow the catalog; progress and scores stay as they were.
-    const bool written = InTransaction(opened.get(), [&] {
-        Statement achievement = Prepare(opened.get(),
+    sqlite3* db = opened.db.get();
+    std::string error;
+    const int rc = InTransaction(db, error, [&] {
+        Statement achievement = Prepare(db,
                                         "INSERT INTO achievements (id, name) VALUES (?1, ?2) "
                                         "ON CONFLICT (id) DO UPDATE SET name = excluded.name");
-        Statement board = Prepare(opened.get(),
+        Statement board = Prepare(db,
                                   "INSERT INTO leaderboards (id, name) VALUES (?1, ?2) "
                                   "ON CONFLICT (id) DO UPDATE SET name = excluded.name");
         if (!achievement || !board) return false;
@@ -192,12 +275,12 @@ bool SqliteGameServicesStore::Open(const GameServicesCatalog& catalog) {
         }
         return true;
     });
-    if (!written) {
-        Log::Write("game services: cannot write the catalog into " + file_.string() + ": " +
-                   sqlite3_errmsg(opened.get()));
+    if (!Ended(rc, error)) {
+        if (!held_)
+            Log::Write("game services: cannot write the catalog into " + file_.string() + ": " + lastError_);
         return false;
     }
-    db_.reset(opened.release());
+    db_.reset(opened.db.release());
     return true;
 }
 
@@ -207,18 +290,19 @@ std::optional<GameServicesStore::Account> SqliteGameServicesStore::SignIn(const 
     sqlite3* store = db_.get();
     if (store == nullptr) return std::nullopt;
     Account account;
-    const bool done = InTransaction(store, [&] {
+    std::string error;
+    const int rc = InTransaction(store, error, [&] {
         Statement select = Prepare(store, "SELECT user_id FROM player WHERE id = 1");
         if (!select) return false;
-        const int rc = sqlite3_step(select.get());
-        if (rc == SQLITE_ROW) {
+        const int step = sqlite3_step(select.get());
+        if (step == SQLITE_ROW) {
             account.userId = Column(select.get(), 0);
             Statement rename = Prepare(store, "UPDATE player SET name = ?1 WHERE id = 1");
             if (!rename) return false;
             BindText(rename.get(), 1, name);
             return sqlite3_step(rename.get()) == SQLITE_DONE;
         }
-        if (rc != SQLITE_DONE) return false;
+        if (step != SQLITE_DONE) return false;
         account.userId = newUserId;
         account.created = true;
         Statement insert =
@@ -229,7 +313,7 @@ std::optional<GameServicesStore::Account> SqliteGameServicesStore::SignIn(const 
         BindText(insert.get(), 3, now);
         return sqlite3_step(insert.get()) == SQLITE_DONE;
     });
-    if (!done) return std::nullopt;
+    if (!Ended(rc, error)) return std::nullopt;
     return account;
 }
 
@@ -243,11 +327,13 @@ bool SqliteGameServicesStore::RaiseProgress(const std::string& id, double percen
                                "ELSE completed_at END, "
                                "completed = CASE WHEN completed = 1 OR ?2 >= 100 THEN 1 ELSE 0 END "
                                "WHERE id = ?1");
-    if (!update) return false;
+    if (!update) return Ended(sqlite3_extended_errcode(store));
     BindText(update.get(), 1, id);
     sqlite3_bind_double(update.get(), 2, percent);
     BindText(update.get(), 3, now);
-    return sqlite3_step(update.get()) == SQLITE_DONE && sqlite3_changes(store) == 1;
+    if (!Ended(sqlite3_step(update.get()) == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(store)))
+        return false;
+    return Ended(sqlite3_changes(store) == 1 ? SQLITE_OK : SQLITE_NOTFOUND, "no achievement " + id);
 }
 
 bool SqliteGameServicesStore::AddScore(const std::string& board, std::int64_t value, const std::string& now) {
@@ -255,11 +341,11 @@ bool SqliteGameServicesStore::AddScore(const std::string& board, std::int64_t va
     if (store == nullptr) return false;
     Statement insert =
         Prepare(store, "INSERT INTO scores (leaderboard_id, value, reported_at) VALUES (?1, ?2, ?3)");
-    if (!insert) return false;
+    if (!insert) return Ended(sqlite3_extended_errcode(store));
     BindText(insert.get(), 1, board);
     sqlite3_bind_int64(insert.get(), 2, value);
     BindText(insert.get(), 3, now);
-    return sqlite3_step(insert.get()) == SQLITE_DONE;
+    return Ended(sqlite3_step(insert.get()) == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(store));
 }
 
 std::optional<GameServicesStore::AchievementState> SqliteGameServicesStore::Achievement(
@@ -268,9 +354,17 @@ std::optional<GameServicesStore::AchievementState> SqliteGameServicesStore::Achi
     if (store == nullptr) return std::nullopt;
     Statement select =
         Prepare(store, "SELECT percent, completed, completed_at FROM achievements WHERE id = ?1");
-    if (!select) return std::nullopt;
+    if (!select) {
+        Ended(sqlite3_extended_errcode(store));
+        return std::nullopt;
+    }
     BindText(select.get(), 1, id);
-    if (sqlite3_step(select.get()) != SQLITE_ROW) return std::nullopt;
+    const int rc = sqlite3_step(select.get());
+    if (rc != SQLITE_ROW) {
+        Ended(rc == SQLITE_DONE ? SQLITE_NOTFOUND : sqlite3_extended_errcode(store), "no achievement " + id);
+        return std::nullopt;
+    }
+    Ended(SQLITE_OK);
     return AchievementState{sqlite3_column_double(select.get(), 0), sqlite3_column_int(select.get(), 1) != 0,
                             Column(select.get(), 2)};
 }
@@ -280,7 +374,9 @@ std::optional<std::vector<LeaderboardScore>> SqliteGameServicesStore::BestScores
                                                                                  std::size_t count) {
     sqlite3* store = db_.get();
     if (store == nullptr) return std::nullopt;
-    return SelectBest(store, board, since, count);
+    auto best = SelectBest(store, board, since, count);
+    Ended(best ? SQLITE_OK : sqlite3_extended_errcode(store));
+    return best;
 }
 
 LocalGameServices::LocalGameServices(std::filesystem::path databaseFile, GameServicesCatalog catalog,
@@ -298,11 +394,13 @@ std::optional<LocalGameServicesRecord> ReadLocalGameServicesStore(const std::fil
         error = "no game services store at " + databaseFile.string();
         return std::nullopt;
     }
-    Database db = OpenStore(databaseFile, false, error);
-    if (!db) {
-        error = databaseFile.string() + ": " + error;
+    // A tool, not a frame: it waits for the game as long as the game would wait for it.
+    Opened opened = OpenStore(databaseFile, false, kStoreBusyWait);
+    if (opened.kind != Opened::Kind::Ready) {
+        error = databaseFile.string() + ": " + opened.error;
         return std::nullopt;
     }
+    Database db = std::move(opened.db);
     auto failed = [&]() -> std::optional<LocalGameServicesRecord> {
         error = databaseFile.string() + ": " + sqlite3_errmsg(db.get());
         return std::nullopt;

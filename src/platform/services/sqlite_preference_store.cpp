@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "platform/core/log.hpp"
-#include "platform/core/utc_stamp.hpp"
+#include "platform/services/store_file.hpp"
 
 namespace platform {
 namespace {
@@ -169,7 +169,8 @@ bool SqlitePreferenceStore::ConnectForReading() {
         TurnSavingOff(std::move(unseen));
         return false;
     }
-    if (!Present(file_)) {
+    // A link to nothing reads like no file at all.
+    if (!Present(file_) || DanglingLinkTarget(file_)) {
         loaded_ = true;
         return true;
     }
@@ -187,6 +188,8 @@ bool SqlitePreferenceStore::ConnectForReading() {
     int objects = 0;
     if (!QueryInt(db, "PRAGMA user_version", version, rc) ||
         !QueryInt(db, "SELECT count(*) FROM sqlite_master", objects, rc)) {
+        saveLeftUnfinished_ = sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK;
+        if (saveLeftUnfinished_) return fail("its last save was cut off, and only a writer can roll it back");
         return fail(FromError(db, rc, file_).reason);
     }
     if (version == 0 && objects == 0) {
@@ -200,6 +203,23 @@ bool SqlitePreferenceStore::ConnectForReading() {
     values_ = std::move(loaded);
     loaded_ = true;
     return true;
+}
+
+std::string SqlitePreferenceStore::RollBackUnfinishedSave(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    // No CREATE: the file is there, and nothing is made where it is not.
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const std::unique_ptr<sqlite3, CloseDatabase> db(raw);
+    if (rc != SQLITE_OK) return FromError(db.get(), rc, file).reason;
+    sqlite3_busy_timeout(db.get(), static_cast<int>(kDefaultBusyTimeout.count()));
+    // The first read on a connection that may write plays the journal back.
+    int objects = 0;
+    int queried = SQLITE_OK;
+    if (!QueryInt(db.get(), "SELECT count(*) FROM sqlite_master", objects, queried)) {
+        return FromError(db.get(), queried, file).reason;
+    }
+    Log::Write("prefs: rolled back the save cut off in " + file.string());
+    return {};
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(OpenKey, std::filesystem::path file) : file_(std::move(file)) {}
@@ -221,6 +241,14 @@ bool SqlitePreferenceStore::Connect(bool load) {
         return false;
     }
     std::error_code ec;
+    if (const auto target = DanglingLinkTarget(file_)) {
+        // A link to nothing holds no record. Made through the link, the store would land wherever
+        // it points (or nowhere, its folder missing): it is made at the store's own name instead.
+        fs::remove(file_, ec);
+        Log::Write("prefs: " + file_.string() + " was a link to " + target->string() +
+                   ", where nothing is; took the store for missing and made it in the link's place" +
+                   (ec ? " (but the link could not be removed: " + ec.message() + ")" : std::string()));
+    }
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
     if (ec) {
         openProblem_ = "cannot create the folder " + file_.parent_path().string() + ": " + ec.message();
@@ -371,33 +399,15 @@ std::optional<PreferenceStore::Changes> SqlitePreferenceStore::LoadLate() {
 }
 
 bool SqlitePreferenceStore::MoveAside(const std::string& reason) {
-    const std::string base = file_.string() + ".damaged-" + UtcStamp();
-    fs::path target = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
-
-    fs::rename(file_, target, ec);
-    if (ec) {
+    const MovedAside moved = MoveDamagedStoreAside(file_);
+    if (!moved.error.empty()) {
         Log::Write("prefs: " + file_.string() + " is damaged (" + reason +
-                   ") and could not be moved aside to " + target.string() + ": " + ec.message() +
+                   ") and could not be moved aside to " + moved.target.string() + ": " + moved.error +
                    "; preferences stay in memory only");
         return false;
     }
-    // SQLite plays a hot journal back whenever it can read the file, but one beside a file it could
-    // not open is still there. It belongs to the damaged file: moved along, it cannot be played back
-    // into the fresh one, and it stays with the copy kept for recovery.
-    std::string sidecarNote;
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        fs::path sidecar = file_.string() + suffix;
-        if (!fs::exists(fs::symlink_status(sidecar, ec))) continue;
-        fs::rename(sidecar, target.string() + suffix, ec);
-        if (ec) {
-            fs::remove(sidecar, ec);
-            sidecarNote += std::string(" (dropped its ") + suffix + " file)";
-        }
-    }
     Log::Write("prefs: " + file_.string() + " was damaged (" + reason + "); moved it aside to " +
-               target.string() + sidecarNote + " and started with empty preferences");
+               moved.target.string() + moved.dropped + " and started with empty preferences");
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/services/preference_store.hpp"
+#include "platform/services/store_file.hpp"
 
 struct sqlite3;
 
@@ -23,7 +24,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   public:
     // How long to wait for another connection (a `prefs get`, a backup) to let go of the file.
-    static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
+    static constexpr std::chrono::milliseconds kDefaultBusyTimeout = kStoreBusyWait;
 
     // Never fails: a missing folder is created. Only a file that is not a database or is malformed
     // is damaged: it is moved aside (kept for recovery) and the store starts empty. A file that is
@@ -37,6 +38,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
     // For looking only: creates no folder or file, moves nothing aside and never writes. An
     // absent file reads as an empty store; Loaded() is false when the file could not be read.
     static std::unique_ptr<SqlitePreferenceStore> OpenForReading(const std::filesystem::path& file);
+    // A save cut off mid-way (a crash, a kill) leaves a journal that only a writer can roll back;
+    // this does, and nothing else. Empty when the file is whole again; otherwise why not. Only for
+    // a holder of the data folder: a game running on it may be writing.
+    static std::string RollBackUnfinishedSave(const std::filesystem::path& file);
 
     SqlitePreferenceStore(OpenKey, std::filesystem::path file);
     ~SqlitePreferenceStore() override;
@@ -63,6 +68,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
     const std::filesystem::path& File() const { return file_; }
     // The file's values were read (or there was no file to read).
     bool Loaded() const { return loaded_; }
+    // Opened for reading, the file could not be read only because a save was cut off mid-way:
+    // RollBackUnfinishedSave makes it readable.
+    bool SaveLeftUnfinished() const { return saveLeftUnfinished_; }
 
   protected:
     void Store(std::string_view key, PreferenceValue value) override;
@@ -90,6 +98,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     std::chrono::milliseconds busyTimeout_ = kDefaultBusyTimeout;
     bool readOnly_ = false;
     bool loaded_ = false;
+    bool saveLeftUnfinished_ = false;
     // Why the last Connect failed, for the status of the save that needed it.
     std::string openProblem_;
     std::unique_ptr<sqlite3, CloseDatabase> db_;

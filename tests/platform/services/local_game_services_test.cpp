@@ -11,8 +11,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/raw_database.hpp"
 #include "support/test_support.hpp"
 
 namespace platform {
@@ -86,6 +88,12 @@ struct LocalServicesTest : ::testing::Test {
         auto record = ReadLocalGameServicesStore(file, 10, error);
         EXPECT_TRUE(record.has_value()) << error;
         return record.value_or(LocalGameServicesRecord{});
+    }
+
+    std::string Logged() const {
+        std::string text;
+        for (const std::string& line : log.Lines()) text += line + "\n";
+        return text;
     }
 
     test_support::TempFolder folder;
@@ -473,8 +481,8 @@ TEST_F(LocalServicesTest, WithoutAPresenterTheViewGoesToTheLog) {
     ASSERT_TRUE(Score(*services, 77, "board-natal"));
     services->ShowLeaderboardView("board-natal");
     services->Pump();
-    EXPECT_TRUE(log.Contains("game services: view \"Natal\""));
-    EXPECT_TRUE(log.Contains("game services:   1. 77 - 2026-12-23 10:00 UTC"));
+    EXPECT_THAT(Logged(), ::testing::HasSubstr("game services: view \"Natal\""));
+    EXPECT_THAT(Logged(), ::testing::HasSubstr("game services:   1. 77 - 2026-12-23 10:00 UTC"));
 }
 
 // --- Files that are not ours, and a store that breaks
@@ -486,6 +494,7 @@ std::string Bytes(const std::filesystem::path& file) {
 struct ForeignCase {
     const char* name;
     const char* sql;  // run on a fresh SQLite file; null: the file is not a database at all
+    bool truncate;    // then cut to about half
 };
 
 void PrintTo(const ForeignCase& c, std::ostream* os) {
@@ -495,7 +504,9 @@ void PrintTo(const ForeignCase& c, std::ostream* os) {
 class LocalServicesForeignFile : public LocalServicesTest,
                                  public ::testing::WithParamInterface<ForeignCase> {};
 
-TEST_P(LocalServicesForeignFile, SignInFailsAndTheFileIsLeftAsItWas) {
+// A file at the store's name that is not a game services store: moved aside byte for byte and a
+// new store made, instead of failing every sign-in; `services list` reads the new one.
+TEST_P(LocalServicesForeignFile, IsMovedAsideWholeAndANewStoreMade) {
     std::filesystem::create_directories(file.parent_path());
     if (GetParam().sql == nullptr) {
         test_support::WriteFile(file, "these are not the pages of a database, just some words.");
@@ -505,25 +516,169 @@ TEST_P(LocalServicesForeignFile, SignInFailsAndTheFileIsLeftAsItWas) {
         EXPECT_EQ(sqlite3_exec(db, GetParam().sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
-    const std::string before = Bytes(file);
+    std::string before = Bytes(file);
+    if (GetParam().truncate) {
+        before.resize(before.size() / 2 + 100);
+        test_support::WriteFile(file, before);
+    }
 
     auto services = Make();
-    EXPECT_FALSE(SignInTo(*services));
-    EXPECT_FALSE(services->IsAuthenticated());
-    // Tried again at the next use, and refused again.
-    EXPECT_FALSE(SignInTo(*services));
-    EXPECT_EQ(Bytes(file), before);
-    std::string error;
-    EXPECT_FALSE(ReadLocalGameServicesStore(file, 10, error).has_value());
-    EXPECT_FALSE(error.empty());
+    ASSERT_TRUE(SignInTo(*services));
+    EXPECT_TRUE(Score(*services, 40, "board-porto"));
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().starts_with(std::string(kGameServicesFileName) + ".damaged-")) {
+            aside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(Bytes(aside[0]), before);
+    EXPECT_THAT(Logged(), ::testing::HasSubstr("moved it aside to " + aside[0].string()));
+    EXPECT_THAT(Stored().leaderboards.at(0).best, ::testing::SizeIs(1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LocalServicesForeignFile,
-                         ::testing::Values(ForeignCase{"NotADatabase", nullptr},
-                                           ForeignCase{"SomeoneElsesTables",
-                                                       "CREATE TABLE notes (text TEXT)"},
-                                           ForeignCase{"ANewerStore", "PRAGMA user_version = 9"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Files, LocalServicesForeignFile,
+    ::testing::Values(ForeignCase{"NotADatabase", nullptr, false},
+                      ForeignCase{"SomeoneElsesTables", "CREATE TABLE notes (text TEXT)", false},
+                      ForeignCase{"ANewerStore", "PRAGMA user_version = 9", false},
+                      ForeignCase{"OursWithoutItsTables",
+                                  "PRAGMA user_version = 1; "
+                                  "CREATE TABLE player (id INTEGER)",
+                                  false},
+                      ForeignCase{"Truncated",
+                                  "CREATE TABLE filler (t TEXT); "
+                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                  "FROM n WHERE i < 400) "
+                                  "INSERT INTO filler SELECT hex(randomblob(300)) FROM n",
+                                  true}),
+    [](const auto& info) { return info.param.name; });
+
+// --- A store another program holds
+
+// Answers of calls made while another program holds the store, in the order they were given.
+struct Answers {
+    std::vector<std::string> given;
+    auto Of(std::string name) {
+        return [this, name](bool ok) { given.push_back(name + (ok ? " yes" : " no")); };
+    }
+};
+
+TEST_F(LocalServicesTest, WorkOnAHeldStoreWaitsAcrossPumpsAndGoesThroughInOrderOnceFree) {
+    auto services = Make();
+    ASSERT_TRUE(SignInTo(*services));
+    Answers answers;
+    {
+        test_support::RawDatabase other(file);
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+        services->ReportScore(120, "board-porto", answers.Of("score"));
+        services->ReportProgress("ach-one", 100.0, answers.Of("progress"));
+        auto query = services->CreateLeaderboard();
+        query->id = "board-porto";
+        query->LoadScores(answers.Of("query"));
+        services->ShowAchievementsView();
+        // Nearly the whole wait, one Pump a frame: nothing answered, nothing given up.
+        for (int frame = 0; frame < 290; ++frame) {
+            seconds += 1.0 / 60.0;
+            services->Pump();
+        }
+        EXPECT_THAT(answers.given, IsEmpty());
+        EXPECT_THAT(Logged(), ::testing::HasSubstr("another program holds " + file.string() +
+                                                   "; trying the score for board-porto"));
+        ASSERT_TRUE(other.Exec("COMMIT"));
+        services->Pump();
+        EXPECT_THAT(answers.given, ElementsAre("score yes", "progress yes", "query yes"));
+        EXPECT_EQ(query->LocalUserScore().value_or(LeaderboardScore{}).value, 120);
+    }
+    // One try in the call, one in each of the 290 Pumps while held, and the one that went through.
+    EXPECT_THAT(Logged(),
+                ::testing::HasSubstr("the score for board-porto went through after 292 tries, one a frame"));
+    EXPECT_THAT(Logged(), ::testing::HasSubstr("game services: view \"Achievements\""))
+        << "the view came too";
+    EXPECT_EQ(Stored().leaderboards.at(0).best.at(0).value, 120);
+    EXPECT_TRUE(Stored().achievements.at(0).completed);
+    EXPECT_EQ(Stored().achievements.at(0).completedAt, "2026-12-23T10:00:00Z") << "dated when reported";
+}
+
+TEST_F(LocalServicesTest, ASignInOnAStoreHeldFromTheStartWaitsForIt) {
+    {
+        auto first = Make();
+        ASSERT_TRUE(SignInTo(*first));
+    }
+    auto services = Make();
+    test_support::RawDatabase other(file);
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    Answers answers;
+    services->Authenticate(answers.Of("sign-in"));
+    for (int frame = 0; frame < 60; ++frame) {
+        seconds += 1.0 / 60.0;
+        services->Pump();
+    }
+    EXPECT_THAT(answers.given, IsEmpty());
+    EXPECT_FALSE(services->IsAuthenticated());
+    ASSERT_TRUE(other.Exec("COMMIT"));
+    services->Pump();
+    EXPECT_THAT(answers.given, ElementsAre("sign-in yes"));
+}
+
+TEST_F(LocalServicesTest, WorkOnAStoreHeldPastTheWaitFailsAndLaterWorkWaitsAfresh) {
+    auto services = Make();
+    ASSERT_TRUE(SignInTo(*services));
+    Answers answers;
+    test_support::RawDatabase other(file);
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    services->ReportScore(50, "board-porto", answers.Of("first"));
+    services->ReportScore(60, "board-natal", answers.Of("second"));
+    services->Pump();
+    seconds += 4.9;
+    services->Pump();
+    EXPECT_THAT(answers.given, IsEmpty());
+    seconds += 0.1;
+    services->Pump();
+    // The wait is spent: the work behind the first gets one try and fails too.
+    EXPECT_THAT(answers.given, ElementsAre("first no", "second no"));
+    EXPECT_THAT(Logged(), ::testing::HasSubstr("held " + file.string() +
+                                               " past the wait; the score for board-porto failed"));
+
+    // Later work gets a whole wait of its own.
+    services->ReportScore(70, "board-porto", answers.Of("third"));
+    seconds += 4.0;
+    services->Pump();
+    ASSERT_TRUE(other.Exec("COMMIT"));
+    services->Pump();
+    EXPECT_THAT(answers.given, ElementsAre("first no", "second no", "third yes"));
+    EXPECT_EQ(Stored().leaderboards.at(0).best.at(0).value, 70);
+    EXPECT_THAT(Stored().leaderboards.at(1).best, IsEmpty());
+    EXPECT_FALSE(services->Settle()) << "the run lost two scores to the held store";
+}
+
+// As the game ends, work still waiting gets the rest of its wait, in real time.
+TEST_F(LocalServicesTest, SettlingAtTheEndWaitsTheRestOfTheWaitThenSaysWhatWasLost) {
+    auto services = Make();
+    ASSERT_TRUE(SignInTo(*services));
+    EXPECT_TRUE(services->Settle()) << "nothing waits";
+    Answers answers;
+    {
+        test_support::RawDatabase other(file);
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+        services->ReportScore(80, "board-porto", answers.Of("freed"));
+        std::thread release([&] {
+            std::this_thread::sleep_for(300ms);
+            other.Exec("COMMIT");
+        });
+        EXPECT_TRUE(services->Settle());
+        release.join();
+    }
+    EXPECT_THAT(answers.given, ElementsAre("freed yes"));
+    EXPECT_EQ(Stored().leaderboards.at(0).best.at(0).value, 80);
+
+    test_support::RawDatabase other(file);
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    services->ReportScore(90, "board-porto", answers.Of("still held"));
+    seconds += 5.0;  // the whole wait already spent in frames: no more waiting
+    EXPECT_FALSE(services->Settle());
+    EXPECT_THAT(answers.given, ElementsAre("freed yes", "still held no"));
+}
 
 TEST_F(LocalServicesTest, AStoreThatBreaksAfterSignInAnswersFalseAndTheRestGoesOn) {
     auto services = Make();
