@@ -42,7 +42,6 @@ WebProgram::WebProgram(const Options& options, Settings settings)
 WebProgram::~WebProgram() {
     if (CurrentSlot() == this) CurrentSlot() = nullptr;
     player_.reset();
-    controls_.reset();
     bot_.reset();
     if (engine_) engine_->SetBackend(nullptr);
     engine_.reset();
@@ -92,12 +91,10 @@ std::unique_ptr<WebProgram> WebProgram::Start(const Options& options, std::strin
         if (self->engine_ && self->engine_->GetServices().prefs) self->engine_->GetServices().prefs->Flush();
     });
     engine.LoadSceneImmediately(scene);
-    program->controls_ = std::make_unique<ControlsOf<platform::WebBackend>>(backend);
     program->loop_.emplace(RunLoop{engine, program->options_, Script{}, program->bot_});
-    program->player_ = std::make_unique<ScriptPlayer>(Script{}, engine, *program->controls_);
-    program->duties_ =
-        std::make_unique<FrameDuties>(FrameDuties{*program->player_, program->bot_, *program->controls_});
-    StartBot(*program->loop_, *program->controls_);
+    program->player_ = std::make_unique<ScriptPlayer>(Script{}, engine);
+    program->duties_ = std::make_unique<FrameDuties>(FrameDuties{*program->player_, program->bot_});
+    StartBot(*program->loop_);
     return program;
 }
 

@@ -69,7 +69,7 @@ void MainMenuManager::OnCreate() {
 void MainMenuManager::Start() {
     if (LojaManager* loja = LojaManager::GetInstance()) {
         lojaManager.Reset(loja);
-        fecharLoja_ = loja->AoFechar.Subscribe([this] { FecharLoja(); });
+        fecharLoja_ = Listen(loja->AoFechar, [this] { FecharLoja(); });
     }
     AtualizarCustoDeNovoNivel();
     TrocarSelecao(0);
@@ -105,8 +105,7 @@ void MainMenuManager::Start() {
 }
 
 void MainMenuManager::OnDestroy() {
-    if (LojaManager* loja = lojaManager.Get()) loja->AoFechar.Unsubscribe(fecharLoja_);
-    fecharLoja_ = {};
+    StopListening(fecharLoja_);
     // Nothing the HUD keeps may call back into this controller once it has gone.
     if (hudVivo_) {
         DesligarCheckboxes();

@@ -35,7 +35,8 @@ struct Played {
 // on-screen buttons between frames, and a pause in the middle. Frame times jitter like a real
 // display's, so nearly every step differs from the last.
 // `missOneIn`: one answer in that many is wrong on purpose.
-inline Played PlayRecorded(const std::string& level, std::uint64_t seed, std::uint64_t playerSeed, int missOneIn = 40) {
+inline Played PlayRecorded(const std::string& level, std::uint64_t seed, std::uint64_t playerSeed,
+                           int missOneIn = 40) {
     platform::test_support::LogCapture quiet;
     platform::HeadlessBackend backend;
     platform::Engine engine(std::make_unique<platform::Services>(platform::MakeTestServices()));
@@ -65,7 +66,8 @@ inline Played PlayRecorded(const std::string& level, std::uint64_t seed, std::ui
             const bool rightButton =
                 controls->inverterControles ? lado == Direcao::DIREITA : lado == Direcao::ESQUERDA;
             if (chance.Range(0, 2) == 0) {
-                backend.PressKey(rightButton ? platform::Key::RightArrow : platform::Key::LeftArrow);
+                engine.GetScriptedInput().PressKey(rightButton ? platform::Key::RightArrow
+                                                               : platform::Key::LeftArrow);
             } else if (rightButton) {
                 controls->BtGUIDireita();
             } else {
