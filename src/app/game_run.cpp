@@ -106,7 +106,7 @@ int RunGame(const Options& options, const WindowDriver& window, StartReport* rep
     }
 
     platform::Engine engine(MakeDesktopServices(dataDir, config, folderLock.get()));
-    AttachLocalGameServices(engine, dataDir, config);
+    AttachGameServices(engine, dataDir, config);
     PrepareEngine(engine, options);
     content::StartMakingSounds();
     ShowDesktopServicesInGame(engine);

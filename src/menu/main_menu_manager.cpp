@@ -8,6 +8,7 @@
 #include "base/game_info.hpp"
 #include "base/texts/textos.hpp"
 #include "base/ui_audio_helper.hpp"
+#include "match/bilhete_de_partida.hpp"
 #include "menu/menu_widgets.hpp"
 #include "menu/tema.hpp"
 #include "monetization/ads_manager_info.hpp"
@@ -357,6 +358,7 @@ void MainMenuManager::ConfirmarSelecao() {
     if (nivel == nullptr || !nivel->desbloqueado) return;
     carregandoNivel = true;
     if (hud != nullptr) hud->FecharFade();
+    BilheteDePartida::Pedir(engine(), nivel->nome);
     StartSequence(DelayCarregarCena(nivel->nome));
 }
 

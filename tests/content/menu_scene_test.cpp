@@ -10,7 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/texts/textos.hpp"
 #include "base/ui_audio_helper.hpp"
+#include "content/account_transfer.hpp"
 #include "content/banner_clearance.hpp"
 #include "content/content.hpp"
 #include "content/menu_pictures.hpp"
@@ -35,6 +37,7 @@
 #include "platform/ui/click_by_name.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/ui/toggle.hpp"
 #include "presentation/hud_helper_menu.hpp"
 #include "presentation/textos_ui_avaliar.hpp"
@@ -208,6 +211,14 @@ TEST_P(MenuButtonTest, ClickingItReachesItsHandler) {
     EXPECT_TRUE(c.reached(menu, engine));
 }
 
+TrocaDeConta& Troca(platform::Engine& engine) {
+    return *engine.FindObjectOfType<TrocaDeConta>(true);
+}
+
+std::string TextoDe(platform::Engine& engine, const char* name) {
+    return engine.FindObjectIncludingInactive(name)->GetComponent<platform::Text>()->text;
+}
+
 void ToRatingCard(MainMenuManager& menu) {
     for (int i = 0; i < 5; ++i) menu.TrocarSelecao(1);
 }
@@ -314,6 +325,25 @@ const ClickCase kClickCases[] = {
      [](MainMenuManager& m, platform::Engine& e) {
          return !e.GetServices().prefs->HasKey("AvaliouJogo") && !m.temAvaliar && m.indiceSelecao == 4;
      }},
+    {"btOutroAparelho", nullptr,
+     [](MainMenuManager&, platform::Engine& e) { return Shown(e, "janelaOutroAparelho"); }},
+    {"casa12", nullptr,
+     [](MainMenuManager&, platform::Engine& e) {
+         Troca(e).Mudar(1);
+         return Troca(e).Entrada()[11] == 'A' && Troca(e).Entrada()[0] == '\0';
+     }},
+    {"btLetraAcima", nullptr,
+     [](MainMenuManager&, platform::Engine& e) { return Troca(e).Entrada()[0] == 'A'; }},
+    {"btLetraAbaixo", nullptr,
+     [](MainMenuManager&, platform::Engine& e) { return Troca(e).Entrada()[0] == '9'; }},
+    {"btUsarCodigo", nullptr,
+     [](MainMenuManager&, platform::Engine& e) {
+         return TextoDe(e, "estadoDoCodigo") == tolvane::Textos::GetInstance().digiteOCodigo;
+     }},
+    {"btFecharOutroAparelho", [](MainMenuManager& m) { Troca(m.engine()).Abrir(); },
+     [](MainMenuManager&, platform::Engine& e) {
+         return !e.FindObjectIncludingInactive("janelaOutroAparelho")->ActiveSelf();
+     }},
     {"btExportarProgresso", nullptr,
      [](MainMenuManager&, platform::Engine& e) { return Files(e).OfferedFiles().size() == 1; }},
     {"btImportarProgresso", nullptr, [](MainMenuManager&, platform::Engine& e) { return Files(e).Asking(); }},
@@ -351,6 +381,7 @@ TEST_F(MenuSceneTest, EveryButtonIsClickedByACase) {
         const std::string& name = button->gameObject().Name();
         if (std::find(std::begin(kUnwired), std::end(kUnwired), name) != std::end(kUnwired)) continue;
         if (name.rfind("btComprar", 0) == 0) continue;  // the coin packs are one case, btComprar5
+        if (name.rfind("casa", 0) == 0) continue;       // the code's cells are one case, casa12
         const bool covered = std::any_of(std::begin(kClickCases), std::end(kClickCases),
                                          [&](const ClickCase& c) { return name == c.button; });
         EXPECT_TRUE(covered) << name;

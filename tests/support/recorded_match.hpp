@@ -45,7 +45,7 @@ inline Played PlayRecorded(const std::string& level, std::uint64_t seed, std::ui
     Played played;
     auto recorder = std::make_shared<tolvane::MatchRecorder>(
         1u << 20, [&played](const tolvane::MatchRecorder&, int score) { played.score = score; });
-    GameManager::PrepararPartida({level, seed, recorder});
+    GameManager::PrepararPartida({level, seed, recorder, {}});
     EXPECT_TRUE(engine.LoadSceneImmediately(level));
 
     platform::Random chance(playerSeed);

@@ -85,6 +85,14 @@ Textos::Textos() {
         {&Textos::confirmarImportacao, "Replace the progress on this device with the imported one?"},
         {&Textos::armazenamentoCheio, "Storage is full: your progress could not be saved"},
         {&Textos::armazenamentoRecusado, "The browser refuses to store data: your progress will not be kept"},
+        {&Textos::transferirConta, "Other device"},
+        {&Textos::seuCodigoDeTransferencia, "Your code for the other device (10 minutes):"},
+        {&Textos::entrarParaTransferir, "Sign in to get a code"},
+        {&Textos::semCodigoAgora, "No code right now; try again later"},
+        {&Textos::digiteOCodigo, "A code from your other device:"},
+        {&Textos::usarCodigo, "Use code"},
+        {&Textos::contaTransferida, "Done: this device now plays on that account"},
+        {&Textos::codigoRecusado, "That code was not accepted"},
     };
     Apply(kCells);
 }

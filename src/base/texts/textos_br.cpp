@@ -70,6 +70,14 @@ Textos_BR::Textos_BR() {
         {&Textos::confirmarImportacao, "Substituir o progresso deste aparelho pelo importado?"},
         {&Textos::armazenamentoCheio, "Armazenamento cheio: não foi possível salvar seu progresso"},
         {&Textos::armazenamentoRecusado, "O navegador recusa guardar dados: seu progresso não será mantido"},
+        {&Textos::transferirConta, "Outro aparelho"},
+        {&Textos::seuCodigoDeTransferencia, "Seu código para o outro aparelho (10 minutos):"},
+        {&Textos::entrarParaTransferir, "Entre para receber um código"},
+        {&Textos::semCodigoAgora, "Sem código agora; tente mais tarde"},
+        {&Textos::digiteOCodigo, "Um código do seu outro aparelho:"},
+        {&Textos::usarCodigo, "Usar código"},
+        {&Textos::contaTransferida, "Pronto: este aparelho agora joga nessa conta"},
+        {&Textos::codigoRecusado, "Esse código não foi aceito"},
     };
     Apply(kCells);
 }

@@ -70,6 +70,14 @@ Textos_CN::Textos_CN() {
         {&Textos::confirmarImportacao, "要用导入的进度替换此设备上的进度吗?"},
         {&Textos::armazenamentoCheio, "存储空间已满，无法保存进度"},
         {&Textos::armazenamentoRecusado, "浏览器拒绝存储数据，进度将不会被保留"},
+        {&Textos::transferirConta, "其他设备"},
+        {&Textos::seuCodigoDeTransferencia, "你在另一台设备上使用的代码（10分钟内有效）："},
+        {&Textos::entrarParaTransferir, "登录后获取代码"},
+        {&Textos::semCodigoAgora, "暂时无法获取代码，请稍后再试"},
+        {&Textos::digiteOCodigo, "输入另一台设备上的代码："},
+        {&Textos::usarCodigo, "使用代码"},
+        {&Textos::contaTransferida, "完成：此设备现在使用该账户"},
+        {&Textos::codigoRecusado, "该代码未被接受"},
     };
     Apply(kCells);
 }

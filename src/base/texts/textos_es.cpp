@@ -71,6 +71,14 @@ Textos_ES::Textos_ES() {
         {&Textos::armazenamentoCheio, "Almacenamiento lleno: no se pudo guardar tu progreso"},
         {&Textos::armazenamentoRecusado,
          "El navegador no permite guardar datos: tu progreso no se conservará"},
+        {&Textos::transferirConta, "Otro dispositivo"},
+        {&Textos::seuCodigoDeTransferencia, "Tu código para el otro dispositivo (10 minutos):"},
+        {&Textos::entrarParaTransferir, "Inicia sesión para recibir un código"},
+        {&Textos::semCodigoAgora, "Ahora no hay código; inténtalo más tarde"},
+        {&Textos::digiteOCodigo, "Un código de tu otro dispositivo:"},
+        {&Textos::usarCodigo, "Usar código"},
+        {&Textos::contaTransferida, "Listo: este dispositivo ahora juega con esa cuenta"},
+        {&Textos::codigoRecusado, "Ese código no fue aceptado"},
     };
     Apply(kCells);
 }

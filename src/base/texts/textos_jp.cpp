@@ -35,6 +35,14 @@ Textos_JP::Textos_JP() {
         {&Textos::armazenamentoCheio, "保存容量がいっぱいで、進行データを保存できませんでした"},
         {&Textos::armazenamentoRecusado,
          "ブラウザがデータの保存を拒否しているため、進行データは保持されません"},
+        {&Textos::transferirConta, "他の端末"},
+        {&Textos::seuCodigoDeTransferencia, "他の端末で使うコード（10分間有効）："},
+        {&Textos::entrarParaTransferir, "サインインするとコードが表示されます"},
+        {&Textos::semCodigoAgora, "今はコードを取得できません。後でもう一度お試しください"},
+        {&Textos::digiteOCodigo, "他の端末のコード："},
+        {&Textos::usarCodigo, "コードを使う"},
+        {&Textos::contaTransferida, "完了：この端末はそのアカウントで遊びます"},
+        {&Textos::codigoRecusado, "そのコードは使えませんでした"},
     };
     Apply(kCells);
 }
