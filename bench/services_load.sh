@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # bench/services_load.sh [SECONDS]: calls per second and latency of tolvane-services at 1, 4 and 8
 # server threads, on 127.0.0.1, against a throwaway PostgreSQL under /tmp whose port board holds
-# 100000 players. Builds the release preset's server and load generator first.
+# 100000 players, and score reports with replay. Builds the release preset's server and load
+# generators first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-5}"
 # A player's build: warnings are not errors here (CI builds with them as errors elsewhere).
 TOLVANE_WERROR=OFF cmake --preset release > /dev/null
-cmake --build --preset release --target tolvane-services tolvane_services_load > /dev/null
+cmake --build --preset release --target tolvane-services tolvane_services_load tolvane_services_reports > /dev/null
 server=build/release/server/tolvane-services
 load=build/release/bench/tolvane_services_load
+reports=build/release/bench/tolvane_services_reports
 pg_bin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
 dir="$(mktemp -d /tmp/tolvane-load-XXXXXX)"
 as_pg=()
@@ -55,5 +57,10 @@ for threads in 1 4 8; do
     fi
     echo "threads=$threads $("$load" "$port" "$kind" "$clients" "$seconds")"
   done
+  # Score reports with replay: 20 matches a client, played before and their tickets aged, as
+  # their game time would have passed on the clock.
+  "$reports" "$port" prepare "$clients" 20 "$dir/reports.jsonl"
+  psql -c "UPDATE tickets SET issued_at = issued_at - interval '1 hour' WHERE used_at IS NULL"
+  echo "threads=$threads $("$reports" "$port" send "$dir/reports.jsonl")"
   kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=
 done

@@ -34,7 +34,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
 #include "base/level_manager.hpp"
 #include "content/content.hpp"
@@ -165,8 +164,7 @@ int main(int argc, char** argv) {
     const platform::FrameStats loadFrame = window.LastFrameStats();
     const bool night = tolvane::LevelManager::EstaNoite();
 
-    app::ControlsOf<platform::SdlBackend> controls(window);
-    app::BotPlayer bot(engine, {.delay = 0.2f, .miss = 0.002f, .replay = true, .seed = 7, .pad = &controls});
+    app::BotPlayer bot(engine, {.delay = 0.2f, .miss = 0.002f, .replay = true, .seed = 7, .pad = true});
     std::vector<double> frames;
     // Sums over the played frames of what each one drew.
     platform::FrameStats sum;

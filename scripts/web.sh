@@ -25,7 +25,7 @@ bash scripts/install-deps.sh
 # The desktop tools first: the site's icons are drawn by tolvane-app-icons, and the time service
 # serves the site.
 cmake --preset release >/dev/null
-cmake --build --preset release --target tolvane-time-service tolvane-app-icons
+cmake --build --preset release --target tolvane-time-service tolvane-app-icons tolvane-services
 cmake --preset web >/dev/null
 cmake --build --preset web
 if [ "$build_only" -eq 1 ]; then

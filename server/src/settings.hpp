@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "match/match_log.hpp"
+
 namespace services {
 
 // The server's settings, from its environment (TOLVANE_SERVICES_*). Every copy behind one load
@@ -17,12 +19,12 @@ struct Settings {
     std::string address = "127.0.0.1";
     int port = 8470;
     int threads = 8;
-    std::vector<std::string> allowedOrigins;    // CORS: the browser pages that may call
-    std::map<std::string, std::string> boards;  // board code -> the level it ranks
-    std::vector<std::string> achievements;      // the codes an account may make progress on
-    std::string assets;                         // the game's assets folder, for replays
-    std::size_t maxBody = 256 * 1024;           // bytes of one request
-    std::size_t maxLogFrames = 60 * 60 * 40;    // frames of one match's log (40 min at 60 Hz)
+    std::vector<std::string> allowedOrigins;                   // CORS: the browser pages that may call
+    std::map<std::string, std::string> boards;                 // board code -> the level it ranks
+    std::vector<std::string> achievements;                     // the codes an account may make progress on
+    std::string assets;                                        // the game's assets folder, for replays
+    std::size_t maxBody = 256 * 1024;                          // bytes of one request
+    std::size_t maxLogFrames = tolvane::MatchLog::kMaxFrames;  // frames of one match's log
     int sessionSeconds = 24 * 3600;
     int ticketSeconds = 2 * 3600;
     int transferSeconds = 10 * 60;

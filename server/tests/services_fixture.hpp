@@ -101,7 +101,9 @@ class TestDatabase {
 // The real server program on a free port of 127.0.0.1, with these settings besides the database's.
 class TestServer {
   public:
-    TestServer(const std::string& conninfo, std::map<std::string, std::string> settings) : port_(FreePort()) {
+    // `port` 0: a free one. A server started again on its predecessor's port is the same address.
+    TestServer(const std::string& conninfo, std::map<std::string, std::string> settings, int port = 0)
+        : port_(port != 0 ? port : FreePort()) {
         settings["TOLVANE_SERVICES_DATABASE"] = conninfo;
         settings["TOLVANE_SERVICES_PORT"] = std::to_string(port_);
         settings.try_emplace("TOLVANE_SERVICES_KEY", "a test signing key of more than thirty-two characters");

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/backend_controls.hpp"
 #include "base/game_info.hpp"
 #include "match/game_manager.hpp"
 #include "match/player_controls.hpp"
@@ -26,7 +25,7 @@ BotPlayer::BotPlayer(platform::Engine& engine, const Options& options)
     : engine_(engine),
       options_(options),
       random_(options.seed ^ 0xB07B07B07ull),
-      sceneLoaded_(engine.SceneLoaded, [this](const std::string&) { SceneChanged(); }) {
+      sceneLoads_(engine.SceneLoads()) {
     SceneChanged();
 }
 
@@ -58,14 +57,19 @@ bool BotPlayer::Tap(platform::WeakRef<platform::Button>& button) {
 // The stick to one side is what the button on that side does; a pad is read only while the gate
 // controls are, so during automatic play the push is simply not seen, as a player's would not be.
 bool BotPlayer::Answer(bool right) {
-    if (options_.pad != nullptr && tolvane::GameInfo::UsandoGamepad()) {
-        options_.pad->SetHorizontalAxis(right ? 1.0f : -1.0f);
+    if (options_.pad && tolvane::GameInfo::UsandoGamepad()) {
+        engine_.GetScriptedInput().PushHorizontalAxis(right ? 1.0f : -1.0f);
         return true;
     }
     return Tap(right ? right_ : left_);
 }
 
 void BotPlayer::BeforeFrame() {
+    // Seen before anything of the new scene's first frame, as the load's end was.
+    if (engine_.SceneLoads() != sceneLoads_) {
+        sceneLoads_ = engine_.SceneLoads();
+        SceneChanged();
+    }
     const double now = engine_.GetTime().UnscaledTime();
     tolvane::GameManager* gm = tolvane::GameManager::GetInstance();
     if (gm == nullptr) return;

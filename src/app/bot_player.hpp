@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/event.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/weak_ref.hpp"
 
@@ -19,12 +18,10 @@ class PlayerStatusGame;
 
 namespace app {
 
-class BackendControls;
-
 // A stand-in player for tests, benchmarks and balancing. It taps the on-screen gate button that
 // answers the front entry, the way a person would: only when the button is shown and pressable,
 // one tap per reaction delay, and now and then the wrong one. With a game controller connected it
-// pushes the pad's "Horizontal" stick instead, through the backend. With `replay` it taps
+// pushes the pad's "Horizontal" stick instead, as scripted input. With `replay` it taps
 // play-again whenever the final screen offers it, so a long run keeps playing matches.
 class BotPlayer {
   public:
@@ -32,8 +29,8 @@ class BotPlayer {
         float delay = 0.3f;  // seconds between seeing the front entry and tapping
         float miss = 0.0f;   // chance of a wrong tap, 0 to 1
         bool replay = false;
-        std::uint64_t seed = 1;          // its own generator, so the bot never shifts the game's draws
-        BackendControls* pad = nullptr;  // where it pushes the stick; null: on-screen buttons only
+        std::uint64_t seed = 1;  // its own generator, so the bot never shifts the game's draws
+        bool pad = false;  // pushes the stick while a controller is connected; off: on-screen buttons only
         std::optional<int> target = std::nullopt;  // from this score on, every tap is wrong: a match to order
     };
 
@@ -57,7 +54,7 @@ class BotPlayer {
     platform::Engine& engine_;
     Options options_;
     platform::Random random_;
-    platform::ScopedSubscription<const std::string&> sceneLoaded_;
+    std::uint64_t sceneLoads_ = 0;  // as last seen: a new scene, even the same level again, resets the bot
 
     platform::WeakRef<platform::Button> left_;
     platform::WeakRef<platform::Button> right_;

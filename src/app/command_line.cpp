@@ -267,7 +267,7 @@ std::string UsageText() {
         "Options:\n";
     for (const Flag& flag : kFlags) {
         std::string label(flag.name);
-        if (!flag.argument.empty()) label += " " + std::string(flag.argument);
+        if (!flag.argument.empty()) label.append(" ").append(flag.argument);
         text += "  " + label;
         if (label.size() + 2 <= kColumn) {
             text += std::string(kColumn - label.size(), ' ');

@@ -3,6 +3,7 @@
 #include "app/prefs_command.hpp"
 #include "app/services_settings.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/services/curl_api_transport.hpp"
 #include "platform/services/curl_http_client.hpp"
 #include "platform/services/desktop_device.hpp"
 #include "platform/services/file_data_folder_lock.hpp"
@@ -43,15 +44,21 @@ std::unique_ptr<platform::Services> MakeDesktopServices(const std::filesystem::p
     return services;
 }
 
-void AttachLocalGameServices(platform::Engine& engine, const std::filesystem::path& dataDir,
-                             const Settings& settings) {
+void AttachGameServices(platform::Engine& engine, const std::filesystem::path& dataDir,
+                        const Settings& settings) {
     platform::Services& services = engine.GetServices();
     const platform::GameConfig empty;
     const platform::GameConfig& config = services.config != nullptr ? *services.config : empty;
+    platform::GameServicesCatalog catalog =
+        GameServicesCatalogOf(tolvane::ConquistasManager::GetInstance(), config);
+    if (auto online = OnlineGameServicesSettingsOf(settings)) {
+        services.gameServices = std::make_shared<platform::OnlineGameServices>(
+            std::make_unique<platform::CurlApiTransport>(), services.prefs, std::move(catalog),
+            std::move(*online));
+        return;
+    }
     services.gameServices = std::make_shared<platform::LocalGameServices>(
-        dataDir / platform::kGameServicesFileName,
-        GameServicesCatalogOf(tolvane::ConquistasManager::GetInstance(), config),
-        GameServicesSettings(settings));
+        dataDir / platform::kGameServicesFileName, std::move(catalog), GameServicesSettings(settings));
 }
 
 void ShowDesktopServicesInGame(platform::Engine& engine) {

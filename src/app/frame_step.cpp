@@ -1,6 +1,5 @@
 #include "app/frame_step.hpp"
 
-#include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
 #include "app/run_loop.hpp"
 #include "app/screenshot_series.hpp"
@@ -17,7 +16,7 @@ bool RunFrame(platform::Engine& engine, FrameDuties& duties, float frameTime) {
     if (duties.bot) duties.bot->BeforeFrame();
     if (duties.screenshots != nullptr) {
         if (auto file = duties.screenshots->Due(engine.GetTime().UnscaledTime())) {
-            duties.controls.RequestScreenshot(*file);
+            engine.RequestScreenshot(*file);
         }
     }
     engine.Step(frameTime);

@@ -8,7 +8,6 @@ class Engine;
 
 namespace app {
 
-class BackendControls;
 class BotPlayer;
 class ScreenshotSeries;
 class ScriptPlayer;
@@ -19,7 +18,6 @@ class StartReport;
 struct FrameDuties {
     ScriptPlayer& script;
     std::optional<BotPlayer>& bot;
-    BackendControls& controls;
     ScreenshotSeries* screenshots = nullptr;  // a picture every so many seconds (the window only)
     StartReport* startReport = nullptr;       // told of every presented frame
     bool (*stopSignal)() = nullptr;           // Ctrl-C and the like, where the program hears of them

@@ -7,7 +7,6 @@
 #include <thread>
 #include <variant>
 
-#include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
 #include "app/desktop_services.hpp"
 #include "app/frame_step.hpp"
@@ -33,9 +32,8 @@ void RunHeadless(RunLoop& loop, const std::string& scene) {
     platform::HeadlessBackend backend;
     engine.SetBackend(&backend);
     engine.LoadSceneImmediately(scene);
-    ControlsOf<platform::HeadlessBackend> controls(backend);
-    ScriptPlayer player(std::move(loop.script), engine, controls);
-    StartBot(loop, controls);
+    ScriptPlayer player(std::move(loop.script), engine);
+    StartBot(loop);
     QuitSignal::Install();
 
     const float frameTime = loop.options.frameTime;
@@ -47,7 +45,7 @@ void RunHeadless(RunLoop& loop, const std::string& scene) {
         std::chrono::duration<double>(frameTime));
     auto nextFrame = std::chrono::steady_clock::now();
 
-    FrameDuties duties{player, loop.bot, controls, nullptr, loop.startReport, &QuitSignal::Received};
+    FrameDuties duties{player, loop.bot, nullptr, loop.startReport, &QuitSignal::Received};
     for (long long frame = 0; frames < 0 || frame < frames; ++frame) {
         if (!RunFrame(engine, duties, frameTime)) break;
         if (paced) {
@@ -108,7 +106,7 @@ int RunGame(const Options& options, const WindowDriver& window, StartReport* rep
     }
 
     platform::Engine engine(MakeDesktopServices(dataDir, config, folderLock.get()));
-    AttachLocalGameServices(engine, dataDir, config);
+    AttachGameServices(engine, dataDir, config);
     PrepareEngine(engine, options);
     content::StartMakingSounds();
     ShowDesktopServicesInGame(engine);

@@ -11,17 +11,10 @@
 #include "platform/core/log.hpp"
 
 namespace app {
-namespace {
-
-// Frames of one recorded match at most: 40 minutes at 60 Hz.
-constexpr std::size_t kMaxFrames = 60 * 60 * 40;
-
-}  // namespace
-
 void RecordFirstMatch(platform::Engine& engine, const std::string& level, const std::string& file) {
     const std::uint64_t seed = engine.GetRandom().NextBits();
     auto recorder = std::make_shared<tolvane::MatchRecorder>(
-        kMaxFrames, [level, seed, file](const tolvane::MatchRecorder& r, int score) {
+        tolvane::MatchLog::kMaxFrames, [level, seed, file](const tolvane::MatchRecorder& r, int score) {
             const nlohmann::json record{{"level", level},
                                         {"seed", std::to_string(seed)},
                                         {"score", score},
@@ -31,7 +24,7 @@ void RecordFirstMatch(platform::Engine& engine, const std::string& level, const 
             out << record.dump() << '\n';
             if (!out) platform::Log::Write("Could not write the match's record to " + file);
         });
-    tolvane::GameManager::PrepararPartida({level, seed, std::move(recorder)});
+    tolvane::GameManager::PrepararPartida({level, seed, std::move(recorder), {}});
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/desktop_services.hpp"
+#include "platform/services/online_game_services.hpp"
 #include "platform/services/sqlite_preference_store.hpp"
 
 namespace app {
@@ -17,6 +18,13 @@ bool ParseInt(const std::string& text, int& out) {
     return ec == std::errc{} && ptr == end;
 }
 
+// The device's secret signs it in to its account: it is never printed (like a password), only
+// said to be there.
+std::string Shown(const platform::PreferenceStore& store, const std::string& key) {
+    if (key == platform::OnlineGameServices::kDeviceSecretKey) return "(secret, not shown)";
+    return store.GetString(key);
+}
+
 // What list and get print.
 int Show(const platform::PreferenceStore& store, const std::vector<std::string>& args, std::ostream& out,
          std::ostream& err) {
@@ -25,7 +33,7 @@ int Show(const platform::PreferenceStore& store, const std::vector<std::string>&
             if (store.TypeOf(key) == platform::PreferenceType::Int) {
                 out << key << "\tint\t" << store.GetInt(key) << '\n';
             } else {
-                out << key << "\tstring\t" << store.GetString(key) << '\n';
+                out << key << "\tstring\t" << Shown(store, key) << '\n';
             }
         }
         return 0;
@@ -39,7 +47,7 @@ int Show(const platform::PreferenceStore& store, const std::vector<std::string>&
     if (*type == platform::PreferenceType::Int) {
         out << store.GetInt(key) << '\n';
     } else {
-        out << store.GetString(key) << '\n';
+        out << Shown(store, key) << '\n';
     }
     return 0;
 }

@@ -27,11 +27,9 @@ struct RunLoop {
     StartReport* startReport = nullptr;
 };
 
-class BackendControls;
-
-// Starts the bot the options ask for, if any, on the loaded scene; it pushes the pad through
-// `controls` while a game controller is connected.
-void StartBot(RunLoop& loop, BackendControls& controls);
+// Starts the bot the options ask for, if any, on the loaded scene; it pushes the pad while a game
+// controller is connected.
+void StartBot(RunLoop& loop);
 // The game asked to quit (the back key on the menu, the window's close button).
 bool DeviceQuit(platform::Engine& engine);
 // The end of a run: the bot's tally, the preference store flushed, where the game stopped. The

@@ -4,7 +4,6 @@
 #include <string>
 #include <variant>
 
-#include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
 #include "app/match_record_file.hpp"
 #include "app/run_loop.hpp"
@@ -37,13 +36,13 @@ std::variant<Settings, std::string> SettingsInForce(const Options& options) {
     return settings;
 }
 
-void StartBot(RunLoop& loop, BackendControls& controls) {
+void StartBot(RunLoop& loop) {
     if (!loop.options.botDelay) return;
     loop.bot.emplace(loop.engine, BotPlayer::Options{.delay = *loop.options.botDelay,
                                                      .miss = loop.options.botMiss,
                                                      .replay = loop.options.botReplay,
                                                      .seed = loop.engine.RandomSeed(),
-                                                     .pad = &controls,
+                                                     .pad = true,
                                                      .target = loop.options.botTarget});
 }
 

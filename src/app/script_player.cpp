@@ -6,8 +6,8 @@
 
 namespace app {
 
-ScriptPlayer::ScriptPlayer(Script script, platform::Engine& engine, BackendControls& backend)
-    : script_(std::move(script)), engine_(engine), backend_(backend) {}
+ScriptPlayer::ScriptPlayer(Script script, platform::Engine& engine)
+    : script_(std::move(script)), engine_(engine) {}
 
 void ScriptPlayer::ApplyDue(double now) {
     // A little slack: frame times summed in floating point can land a hair short of a due time.
@@ -46,16 +46,16 @@ void ScriptPlayer::Apply(const ScriptAction& action) {
             break;
         case Verb::Key:
             // The parser has checked the name.
-            backend_.PressKey(*platform::KeyFromName(action.argument));
+            engine_.GetScriptedInput().PressKey(*platform::KeyFromName(action.argument));
             break;
         case Verb::Axis:
-            backend_.SetHorizontalAxis(action.value);
+            engine_.GetScriptedInput().PushHorizontalAxis(action.value);
             break;
         case Verb::GamepadConnect:
-            backend_.ConnectGamepad("Gamepad");
+            engine_.GetScriptedInput().ConnectGamepad("Gamepad");
             break;
         case Verb::GamepadDisconnect:
-            backend_.DisconnectGamepad();
+            engine_.GetScriptedInput().DisconnectGamepad();
             break;
         case Verb::Background:
             engine_.SetApplicationPaused(true);
@@ -64,7 +64,7 @@ void ScriptPlayer::Apply(const ScriptAction& action) {
             engine_.SetApplicationPaused(false);
             break;
         case Verb::Screenshot:
-            backend_.RequestScreenshot(action.argument);
+            engine_.RequestScreenshot(action.argument);
             break;
         case Verb::WaitScene:
         case Verb::WaitButton:

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "app/backend_controls.hpp"
 #include "app/script.hpp"
 
 namespace platform {
@@ -11,10 +10,12 @@ class Engine;
 
 namespace app {
 
-// Plays a script's timed inputs into a running game, before the frames they are due in.
+// Plays a script's timed inputs into a running game, before the frames they are due in. Keys,
+// pushes and controllers go into the engine's scripted input, clicks to the UI, screenshots to
+// the engine's backend: the same way whichever backend drives the run.
 class ScriptPlayer {
   public:
-    ScriptPlayer(Script script, platform::Engine& engine, BackendControls& backend);
+    ScriptPlayer(Script script, platform::Engine& engine);
 
     // Applies every action due at `now` (unscaled seconds since the start).
     void ApplyDue(double now);
@@ -26,7 +27,6 @@ class ScriptPlayer {
 
     Script script_;
     platform::Engine& engine_;
-    BackendControls& backend_;
     std::size_t next_ = 0;
     double shift_ = 0.0;  // seconds the waits so far have held the script
     bool quit_ = false;

@@ -2,6 +2,7 @@
 
 #include "content/services_overlay.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "social/conquistas_manager.hpp"
 #include "social/placares_manager.hpp"
 
@@ -39,6 +40,21 @@ platform::LocalGameServicesSettings GameServicesSettings(const Settings& setting
     return local;
 }
 
+std::optional<platform::OnlineGameServicesSettings> OnlineGameServicesSettingsOf(const Settings& settings) {
+    const std::string& url = settings.Get("game_services.url");
+    if (url.empty()) return std::nullopt;
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        platform::Log::Write(
+            "game services: game_services.url must begin with http:// or https://; the local "
+            "game services are used");
+        return std::nullopt;
+    }
+    platform::OnlineGameServicesSettings online;
+    online.url = url;
+    online.playerName = settings.Get("game_services.player_name");
+    return online;
+}
+
 platform::SimulatedHostSettings HostSettings(const Settings& settings) {
     platform::SimulatedHostSettings host;
     const std::string& answer = settings.Get("host.answer");
@@ -74,9 +90,14 @@ platform::GameServicesCatalog GameServicesCatalogOf(const tolvane::ConquistasMan
 
 void ShowLocalServicesInGame(platform::Engine& engine) {
     platform::Services& services = engine.GetServices();
+    auto present = [&engine](platform::ServicesView view) {
+        content::ShowServicesView(engine, std::move(view));
+    };
     if (auto local = std::dynamic_pointer_cast<platform::LocalGameServices>(services.gameServices)) {
-        local->SetViewPresenter(
-            [&engine](platform::ServicesView view) { content::ShowServicesView(engine, std::move(view)); });
+        local->SetViewPresenter(present);
+    }
+    if (auto online = std::dynamic_pointer_cast<platform::OnlineGameServices>(services.gameServices)) {
+        online->SetViewPresenter(present);
     }
     if (auto host = std::dynamic_pointer_cast<platform::SimulatedHostActivity>(services.host)) {
         host->SetPresenter([&engine](platform::HostAdvertKind kind, bool shown, double seconds) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
+
 #include "app/settings.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/game_config.hpp"
 #include "platform/services/local_game_services.hpp"
+#include "platform/services/online_game_services.hpp"
 #include "platform/services/resources.hpp"
 #include "platform/services/simulated_host_activity.hpp"
 
@@ -23,6 +26,9 @@ namespace app {
 // "none", "carrier" or "lan" (the setting "network_reachability").
 platform::NetworkReachability ReachabilityFrom(const std::string& name);
 platform::LocalGameServicesSettings GameServicesSettings(const Settings& settings);
+// The online game services' settings when "game_services.url" names a server (http or https);
+// nullopt, the local services, when it is empty or names something else (logged).
+std::optional<platform::OnlineGameServicesSettings> OnlineGameServicesSettingsOf(const Settings& settings);
 platform::SimulatedHostSettings HostSettings(const Settings& settings);
 // Every setting of the table, as the game's logic reads them.
 std::shared_ptr<platform::GameConfig> ConfigFrom(const Settings& settings);

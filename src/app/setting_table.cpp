@@ -46,6 +46,8 @@ std::vector<SettingDefinition> ServiceSettings() {
     return {
         {std::string(MainMenuManager::kChaveUrlServicoHora), std::string(kTimeServiceDefault), K::Text,
          "the time service the daily gift asks for today's date (--time-service)"},
+        {"game_services.url", "", K::Text,
+         "the game network's server (tolvane-services), http or https; empty: the local game services"},
         {"game_services.sign_in",
          "succeed",
          K::Choice,

@@ -3,7 +3,7 @@
 //                   "timeScale":1}: paused is the application's (a hidden tab), matchStarted that a
 //                   level's match has had its first answer; "gameOver", and "answer" ("left" or
 //                   "right"): the gate that answers the front entry rightly
-//   "widget NAME"  {"found":true,"visible":true,"interactable":true,"x":..,"y":..,"w":..,"h":..}
+//   "widget NAME"  {"found":true,"visible":true,"interactable":true,"x":..,"y":..,"w":..,"h":..,"text":..}
 //                  the widget's rectangle in CSS pixels from the canvas's top left, and
 //                  "tapX","tapY","tapW","tapH": where a tap reaches it (at least 44 CSS px each way)
 //   "buttons"      {"buttons":[{"name",..., as a widget's place}]} every button a player can press now
@@ -35,6 +35,7 @@
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/ui/toggle.hpp"
 #include "platform/ui/ui_raycast.hpp"
 
@@ -100,6 +101,8 @@ nlohmann::json Widget(app::WebProgram& program, std::string_view name) {
                              {"visible", Shown(*object)},
                              {"interactable", widget != nullptr && widget->IsPressable()}};
     Place(program, *object, answer);
+    // What it says: its own text, or its caption's.
+    if (const auto* text = object->GetComponentInChildren<platform::Text>(true)) answer["text"] = text->text;
     return answer;
 }
 

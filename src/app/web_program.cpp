@@ -42,7 +42,6 @@ WebProgram::WebProgram(const Options& options, Settings settings)
 WebProgram::~WebProgram() {
     if (CurrentSlot() == this) CurrentSlot() = nullptr;
     player_.reset();
-    controls_.reset();
     bot_.reset();
     if (engine_) engine_->SetBackend(nullptr);
     engine_.reset();
@@ -106,11 +105,10 @@ bool WebProgram::TakeStartStep() {
                 if (engine_ && engine_->GetServices().prefs) engine_->GetServices().prefs->Flush();
             });
             engine.LoadSceneImmediately(scene_);
-            controls_ = std::make_unique<ControlsOf<platform::WebBackend>>(backend);
             loop_.emplace(RunLoop{engine, options_, Script{}, bot_});
-            player_ = std::make_unique<ScriptPlayer>(Script{}, engine, *controls_);
-            duties_ = std::make_unique<FrameDuties>(FrameDuties{*player_, bot_, *controls_});
-            StartBot(*loop_, *controls_);
+            player_ = std::make_unique<ScriptPlayer>(Script{}, engine);
+            duties_ = std::make_unique<FrameDuties>(FrameDuties{*player_, bot_});
+            StartBot(*loop_);
             startStep_ = StartStep::Done;
             CurrentSlot() = this;
             TellPageGameStarted();

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
 #include "app/command_line.hpp"
 #include "app/frame_step.hpp"
@@ -60,7 +59,6 @@ class WebProgram {
     std::unique_ptr<platform::WebBackend> backend_;
     std::optional<BotPlayer> bot_;
     std::optional<RunLoop> loop_;
-    std::unique_ptr<ControlsOf<platform::WebBackend>> controls_;
     std::unique_ptr<ScriptPlayer> player_;
     std::unique_ptr<FrameDuties> duties_;
     FrameTimes times_;

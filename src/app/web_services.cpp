@@ -11,6 +11,7 @@
 #include "platform/services/web/browser_file_exchange.hpp"
 #include "platform/services/web/browser_storage.hpp"
 #include "platform/services/web/browser_timer.hpp"
+#include "platform/services/web/fetch_api_transport.hpp"
 #include "platform/services/web/fetch_http_client.hpp"
 #include "platform/services/web/web_device.hpp"
 #include "platform/services/web/web_game_services_store.hpp"
@@ -49,10 +50,17 @@ void AttachWebGameServices(platform::Engine& engine, const Settings& settings) {
     platform::Services& services = engine.GetServices();
     const platform::GameConfig empty;
     const platform::GameConfig& config = services.config != nullptr ? *services.config : empty;
+    platform::GameServicesCatalog catalog =
+        GameServicesCatalogOf(tolvane::ConquistasManager::GetInstance(), config);
+    if (auto online = OnlineGameServicesSettingsOf(settings)) {
+        services.gameServices = std::make_shared<platform::OnlineGameServices>(
+            std::make_unique<platform::FetchApiTransport>(), services.prefs, std::move(catalog),
+            std::move(*online));
+        return;
+    }
     services.gameServices = std::make_shared<platform::LocalGameServices>(
         std::make_unique<platform::WebGameServicesStore>(std::make_shared<platform::BrowserLocalStorage>()),
-        GameServicesCatalogOf(tolvane::ConquistasManager::GetInstance(), config),
-        GameServicesSettings(settings));
+        std::move(catalog), GameServicesSettings(settings));
 }
 
 void ShowWebServicesInGame(platform::Engine& engine) {

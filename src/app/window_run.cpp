@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "app/backend_controls.hpp"
 #include "app/frame_step.hpp"
 #include "app/quit_signal.hpp"
 #include "app/screenshot_series.hpp"
@@ -58,17 +57,16 @@ int RunInWindow(RunLoop& loop, const std::string& scene, const Settings& config)
         }
     }
     engine.LoadSceneImmediately(scene);
-    ControlsOf<platform::SdlBackend> controls(window);
-    ScriptPlayer player(std::move(loop.script), engine, controls);
-    StartBot(loop, controls);
+    ScriptPlayer player(std::move(loop.script), engine);
+    StartBot(loop);
     QuitSignal::Install();
 
     // A chosen frame time steps the game exactly (recordings, tests); otherwise the game follows
     // the clock, one measured frame at a time.
     const bool fixedSteps = loop.options.frameTimeGiven;
     float frameTime = fixedSteps ? loop.options.frameTime : 1.0f / 60.0f;
-    FrameDuties duties{
-        player, loop.bot, controls, series ? &*series : nullptr, loop.startReport, &QuitSignal::Received};
+    FrameDuties duties{player, loop.bot, series ? &*series : nullptr, loop.startReport,
+                       &QuitSignal::Received};
     while (!window.QuitRequested()) {
         if (loop.options.seconds && engine.GetTime().UnscaledTime() >= *loop.options.seconds - 1e-9) break;
         if (!RunFrame(engine, duties, frameTime)) break;

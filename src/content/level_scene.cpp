@@ -182,7 +182,10 @@ void BuildLevel(platform::Engine& engine, const LevelTheme& theme, const LevelPa
     gm.pegarMoedaAc = sounds.coin;
     gm.ladoErradoAc = sounds.wrongSide;
     gm.acabouTempoAc = sounds.timeOver;
-    if (prepared) gm.observador = std::move(prepared->observer);
+    if (prepared) {
+        gm.observador = std::move(prepared->observer);
+        gm.bilhete = std::move(prepared->ticket);
+    }
 
     AddThemeMusic(engine, sounds);
     engine.CreateObject("TecladoDasCancelas").AddComponent<KeyboardGates>();

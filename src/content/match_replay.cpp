@@ -49,7 +49,7 @@ ReplayOutcome ReplayMatch(std::string_view level, std::uint64_t seed, const tolv
         BuildLevel(e, *theme, silent);
     });
     auto replayer = std::make_shared<tolvane::MatchReplayer>(log);
-    tolvane::GameManager::PrepararPartida({std::string(level), seed, replayer});
+    tolvane::GameManager::PrepararPartida({std::string(level), seed, replayer, {}});
     if (!engine.LoadSceneImmediately(std::string(level))) {
         outcome.refusal = "unknown level";
         return outcome;

@@ -4,6 +4,7 @@
 
 #include "base/texts/textos.hpp"
 #include "base/texts/textos_menu_opcoes.hpp"
+#include "content/account_transfer.hpp"
 #include "content/carousel_swipe.hpp"
 #include "content/menu_style.hpp"
 #include "content/progress_exchange.hpp"
@@ -264,6 +265,67 @@ void BuildProgressQuestion(GameObject& root, GameObject& sobre) {
     troca->janela->SetActive(false);
 }
 
+// "Other device": a button on the About screen (TrocaDeConta shows it only where the game network
+// keeps accounts) and its window over everything: this device's code, and the other's entered
+// letter by letter.
+void BuildAccountTransferButton(GameObject& sobre, Button& vizinho) {
+    auto& troca = sobre.AddComponent<TrocaDeConta>();
+    troca.vizinho = &vizinho;
+    Text* legenda = nullptr;
+    troca.btAbrir = &CaptionButton(sobre, "btOutroAparelho", "lbOutroAparelho", st::kClaro,
+                                   Vec2{210.0f, -130.0f}, Vec2{340.0f, 80.0f}, &legenda, 28.0f);
+    FromTable(*legenda, &Textos::transferirConta);
+    troca.btAbrir->AddListener([&troca] { troca.Abrir(); });
+}
+
+void BuildAccountTransferWindow(GameObject& root, GameObject& sobre) {
+    auto* troca = sobre.GetComponent<TrocaDeConta>();
+    if (troca == nullptr) return;
+    GameObject* painel = nullptr;
+    troca->janela = &Window(root, "janelaOutroAparelho", Vec2{860.0f, 560.0f}, painel);
+    Label(*painel, "tituloOutroAparelho", 40.0f, kMeio, Vec2{0.0f, 235.0f}, Vec2{700.0f, 56.0f}).text =
+        Textos::GetInstance().transferirConta;
+    troca->codigo = &Label(*painel, "codigoDesteAparelho", 30.0f, kMeio, Vec2{0.0f, 150.0f},
+                           Vec2{800.0f, 100.0f}, st::kOuro);
+    troca->estado = &Label(*painel, "estadoDoCodigo", 26.0f, kMeio, Vec2{0.0f, 60.0f}, Vec2{800.0f, 44.0f},
+                           st::kTextoSuave);
+    constexpr float kCasa = 56.0f;
+    for (std::size_t i = 0; i < TrocaDeConta::kLetras; ++i) {
+        // Three groups of four, as the code is shown.
+        const float x =
+            (static_cast<float>(i) - 5.5f) * (kCasa + 6.0f) + (static_cast<float>(i / 4) - 1.0f) * 18.0f;
+        Button& casa = ColouredButton(*painel, "casa" + std::to_string(i + 1), st::kClaro, kMeio,
+                                      Vec2{x, -10.0f}, Vec2{kCasa, 70.0f});
+        Text& letra = Caption(casa);
+        letra.fontSize = 36.0f;
+        letra.color = st::kEscuro;
+        troca->casas[i] = &casa;
+        troca->letras[i] = &letra;
+        casa.AddListener([troca, i] { troca->Selecionar(i); });
+    }
+    // The picked cell's letter, one forward or one back in the code's alphabet.
+    Text* sinal = nullptr;
+    CaptionButton(*painel, "btLetraAcima", "lbLetraAcima", st::kAzul, Vec2{-240.0f, -110.0f},
+                  Vec2{80.0f, 80.0f}, &sinal, 44.0f)
+        .AddListener([troca] { troca->Mudar(1); });
+    sinal->text = "+";
+    sinal->color = st::kTexto;
+    CaptionButton(*painel, "btLetraAbaixo", "lbLetraAbaixo", st::kAzul, Vec2{-330.0f, -110.0f},
+                  Vec2{80.0f, 80.0f}, &sinal, 44.0f)
+        .AddListener([troca] { troca->Mudar(-1); });
+    sinal->text = "-";
+    sinal->color = st::kTexto;
+    Text* legenda = nullptr;
+    CaptionButton(*painel, "btUsarCodigo", "lbUsarCodigo", st::kVerde, Vec2{60.0f, -110.0f},
+                  Vec2{280.0f, 80.0f}, &legenda)
+        .AddListener([troca] { troca->Usar(); });
+    FromTable(*legenda, &Textos::usarCodigo);
+    IconButton(*painel, "btFecharOutroAparelho", st::kVermelho, "menu/fechar", kMeio, Vec2{390.0f, 240.0f},
+               70.0f)
+        .AddListener([troca] { troca->Fechar(); });
+    troca->janela->SetActive(false);
+}
+
 void BuildOptions(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager& menu) {
     GameObject* painel = nullptr;
     GameObject& opcoes = Window(root, "menuOpcoes", Vec2{820.0f, 600.0f}, painel);
@@ -328,6 +390,7 @@ void BuildOptions(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager
         Label(sobre, credits[i].name, 34.0f, kMeio, Vec2{0.0f, credits[i].y - 22.0f}, Vec2{720.0f, 48.0f})
             .text = kEstudio;
     }
+    // Where the game network keeps accounts, "Other device" stands beside it; else it is centred.
     Button& twitter =
         CaptionButton(sobre, "btSeguirNoTwitter", "lbSeguirNoTwitter", st::kAzul, Vec2{0.0f, -130.0f},
                       Vec2{460.0f, 80.0f}, &textos.lbSeguirNoTwitter, 28.0f);
@@ -335,6 +398,7 @@ void BuildOptions(GameObject& root, tolvane::HUDHelperMenu& hud, MainMenuManager
     textos.btSeguirNoTwitter = &twitter;
     twitter.AddListener([&menu] { menu.SeguirNoTwitter(); });
     BuildProgressButtons(sobre);
+    BuildAccountTransferButton(sobre, twitter);
     sobre.SetActive(false);
 
     Button& fechar = IconButton(*painel, "btFecharOpcoes", st::kVermelho, "menu/fechar", kMeio,
@@ -426,6 +490,7 @@ tolvane::HUDHelperMenu& BuildMenuHud(platform::Engine& engine, MainMenuManager& 
     BuildGift(root, hud, menu);
     BuildSocial(root, hud, menu);
     if (hud.telaSobre != nullptr) BuildProgressQuestion(root, *hud.telaSobre);
+    if (hud.telaSobre != nullptr) BuildAccountTransferWindow(root, *hud.telaSobre);
 
     // The wipe goes last so that it covers everything; it is shown when the scene starts.
     auto& fade = platform::UiFactory::CreateImage(root, "fade", {}, platform::colors::kBlack);

@@ -7,6 +7,7 @@
 #include "base/level_manager.hpp"
 #include "base/texts/textos.hpp"
 #include "base/ui_audio_helper.hpp"
+#include "match/bilhete_de_partida.hpp"
 #include "match/item.hpp"
 #include "match/player_controls.hpp"
 #include "match/slot.hpp"
@@ -51,6 +52,7 @@ platform::WeakRef<GameManager> GameManager::gmInstance;
 platform::WeakRef<Item> GameManager::itemInstanciado;
 bool GameManager::jogoEmPausa = false;
 std::optional<PreparedMatch> GameManager::partidaPreparada;
+std::uint64_t GameManager::niveisMontados = 0;
 platform::ClassEvent<GameManager&> GameManager::PartidaPreparada;
 platform::ClassEvent<float> GameManager::TempoDeReacaoAlterado;
 platform::ClassEvent<> GameManager::PartidaComecou;
@@ -66,6 +68,7 @@ const bool GameManager::resetRegistered = platform::ApplicationRun::OnNewRun([] 
     itemInstanciado.Reset();
     jogoEmPausa = false;
     partidaPreparada.reset();
+    niveisMontados = 0;
 });
 
 // --- Class-wide
@@ -91,6 +94,7 @@ void GameManager::PrepararPartida(PreparedMatch partida) {
 }
 
 std::optional<PreparedMatch> GameManager::TomarPartidaPreparada(std::string_view level) {
+    ++niveisMontados;
     std::optional<PreparedMatch> tomada = std::exchange(partidaPreparada, std::nullopt);
     if (tomada && tomada->level != level) tomada.reset();
     return tomada;
@@ -450,12 +454,19 @@ void GameManager::EfetivarGameOver() {
     if (conquistasManager != nullptr) {
         conquistasManager->VerificarDesempenho(nivel, LevelManager::EstaNoite(), pontos, estrelas);
     }
+    // The watcher hears the end first: a recorder's log is whole before the score goes with it.
+    if (observador) observador->Ended(*this);
     if (ps != nullptr && pontos > ps->GetPontuacaoMaxima()) {
-        if (placaresManager != nullptr) placaresManager->AtualizarPlacar(nivel, pontos);
+        if (placaresManager != nullptr) {
+            std::optional<ProvaDaPartida> prova;
+            const MatchLog* registro = observador ? observador->ProvenLog() : nullptr;
+            if (!bilhete.empty() && registro != nullptr)
+                prova = ProvaDaPartida{bilhete, EncodeBase64(registro->Encode())};
+            placaresManager->AtualizarPlacar(nivel, pontos, prova ? &*prova : nullptr);
+        }
         NovoRecorde.Raise();
     }
     if (ps != nullptr) ps->FinalizarPartida(nivel, estrelasIneditas, motivoGameOver);
-    if (observador) observador->Ended(*this);
 }
 
 // --- Pause
@@ -537,6 +548,9 @@ void GameManager::VoltarAoMenu() {
 platform::Sequence GameManager::IniciarSaidaDoGameOver(AcaoPosGameOver destino) {
     saindoDoGameOver = true;
     acaoPosGameOver = destino;
+    // The next match's ticket is asked for during the wipe, so it is here when the scene reloads.
+    if (destino == AcaoPosGameOver::JOGAR_DE_NOVO)
+        BilheteDePartida::Pedir(engine(), LevelManager::GetNomeDoNivel());
     SaidaIniciada.Raise();
     co_await platform::WaitForSeconds{kAtrasoSaida};
     CarregarCena();

@@ -94,6 +94,8 @@ class GameManager : public platform::Component {
     bool vibrarNaPausa = true;
     // Who watches or drives this match frame by frame (a recorder, a replay); may be empty.
     std::shared_ptr<MatchObserver> observador;
+    // The game network's ticket this match was played with (its seed); empty when it had none.
+    std::string bilhete;
 
     // What the match tells its HUD. Each is raised at once, inside the call that changed the
     // state, so the HUD is up to date when the call returns; the HUD listens while it is enabled.
@@ -129,6 +131,9 @@ class GameManager : public platform::Component {
     static void PrepararPartida(PreparedMatch partida);
     // The prepared match if it is for `level` (it is used up either way), else nothing.
     static std::optional<PreparedMatch> TomarPartidaPreparada(std::string_view level);
+    // How many level scenes have taken their match so far this run: a ticket asked for before a
+    // level was built is too late for it once this has moved on.
+    static std::uint64_t NiveisMontados() { return niveisMontados; }
 
     // --- The match
     // The gate controls took a press of `button` from the player (before ProcessarInput runs).
@@ -173,6 +178,7 @@ class GameManager : public platform::Component {
     static platform::WeakRef<Item> itemInstanciado;
     static bool jogoEmPausa;
     static std::optional<PreparedMatch> partidaPreparada;
+    static std::uint64_t niveisMontados;
     static const bool resetRegistered;
 
     void AtualizarBarra();

@@ -36,6 +36,8 @@ struct MatchLog {
     static constexpr float kShortestStep = 1.0f / 1000.0f;
     static constexpr float kLongestStep = platform::Time::kDefaultMaximumDeltaTime;
     static bool StepAllowed(float step);
+    // Frames of one match's log at most, when it is recorded to be reported: 40 minutes at 60 Hz.
+    static constexpr std::size_t kMaxFrames = 60 * 60 * 40;
 
     // Game time the match took, seconds.
     double GameTime() const;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/match_types.hpp"
+#include "match/match_log.hpp"
 
 namespace tolvane {
 
@@ -22,6 +23,8 @@ class MatchObserver {
     virtual void FrameEnded(GameManager& gm) = 0;
     virtual void Answered(GameManager& gm, Direcao button) = 0;
     virtual void Ended(GameManager& gm) = 0;
+    // After Ended: the whole match's log, when this observer wrote one that can prove it.
+    virtual const MatchLog* ProvenLog() const { return nullptr; }
 };
 
 // The next level match to be played from a given seed, and who watches it. The level scene takes
@@ -30,6 +33,8 @@ struct PreparedMatch {
     std::string level;
     std::uint64_t seed = 0;
     std::shared_ptr<MatchObserver> observer;
+    // The game network's ticket the seed came with; empty for a match nobody will report.
+    std::string ticket;
 };
 
 }  // namespace tolvane

@@ -24,6 +24,8 @@ class MatchRecorder final : public MatchObserver {
     void Answered(GameManager& gm, Direcao button) override;
     void Ended(GameManager& gm) override;
 
+    const MatchLog* ProvenLog() const override { return ended_ && valid_ ? &log_ : nullptr; }
+
     const MatchLog& Log() const { return log_; }
     bool Valid() const { return valid_; }
     bool HasEnded() const { return ended_; }

@@ -8,12 +8,8 @@ namespace tolvane {
 void RenaTreno::OnCreate() {
     if (animator != nullptr) animator->SetFloat("velocidade", velocidadeAnim);
     if (Slot* s = slot.Get()) {
-        alterouMovimentar_ = s->alterouMovimentar.Subscribe([this] { AlterouMovimentar(); });
+        Listen(s->alterouMovimentar, [this] { AlterouMovimentar(); });
     }
-}
-
-void RenaTreno::OnDestroy() {
-    if (Slot* s = slot.Get()) s->alterouMovimentar.Unsubscribe(alterouMovimentar_);
 }
 
 void RenaTreno::AlterouMovimentar() {

@@ -23,10 +23,6 @@ class RenaTreno : public platform::Component {
 
   protected:
     void OnCreate() override;
-    void OnDestroy() override;
-
-  private:
-    platform::Subscription alterouMovimentar_;
 };
 
 }  // namespace tolvane

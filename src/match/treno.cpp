@@ -9,16 +9,12 @@ namespace tolvane {
 
 void Treno::OnCreate() {
     if (VeiculoVariavel* v = veiculo.Get()) {
-        definiuDirecao_ = v->definiuDirecao.Subscribe([this] { AtualizarSaco(); });
+        Listen(v->definiuDirecao, [this] { AtualizarSaco(); });
     }
 }
 
 void Treno::OnEnable() {
     if (duendeAnimator != nullptr) duendeAnimator->SetBool("no_treno", true);
-}
-
-void Treno::OnDestroy() {
-    if (VeiculoVariavel* v = veiculo.Get()) v->definiuDirecao.Unsubscribe(definiuDirecao_);
 }
 
 void Treno::AtualizarSaco() {

@@ -37,10 +37,6 @@ class Treno : public platform::Component {
   protected:
     void OnCreate() override;
     void OnEnable() override;
-    void OnDestroy() override;
-
-  private:
-    platform::Subscription definiuDirecao_;
 };
 
 }  // namespace tolvane

@@ -8,6 +8,7 @@
 #include "base/game_info.hpp"
 #include "base/texts/textos.hpp"
 #include "base/ui_audio_helper.hpp"
+#include "match/bilhete_de_partida.hpp"
 #include "menu/menu_widgets.hpp"
 #include "menu/tema.hpp"
 #include "monetization/ads_manager_info.hpp"
@@ -68,7 +69,7 @@ void MainMenuManager::OnCreate() {
 void MainMenuManager::Start() {
     if (LojaManager* loja = LojaManager::GetInstance()) {
         lojaManager.Reset(loja);
-        fecharLoja_ = loja->AoFechar.Subscribe([this] { FecharLoja(); });
+        fecharLoja_ = Listen(loja->AoFechar, [this] { FecharLoja(); });
     }
     AtualizarCustoDeNovoNivel();
     TrocarSelecao(0);
@@ -104,8 +105,7 @@ void MainMenuManager::Start() {
 }
 
 void MainMenuManager::OnDestroy() {
-    if (LojaManager* loja = lojaManager.Get()) loja->AoFechar.Unsubscribe(fecharLoja_);
-    fecharLoja_ = {};
+    StopListening(fecharLoja_);
     // Nothing the HUD keeps may call back into this controller once it has gone.
     if (hudVivo_) {
         DesligarCheckboxes();
@@ -358,6 +358,7 @@ void MainMenuManager::ConfirmarSelecao() {
     if (nivel == nullptr || !nivel->desbloqueado) return;
     carregandoNivel = true;
     if (hud != nullptr) hud->FecharFade();
+    BilheteDePartida::Pedir(engine(), nivel->nome);
     StartSequence(DelayCarregarCena(nivel->nome));
 }
 

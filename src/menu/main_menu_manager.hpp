@@ -230,13 +230,13 @@ class MainMenuManager : public platform::Component {
 
     // The HUD as seen from OnDestroy, which must not touch it once it is gone.
     platform::WeakRef<HUDHelperMenu> hudVivo_;
-    platform::Subscription fecharLoja_;
+    Listening fecharLoja_;
     // Whether a game controller was connected at the last look: one that comes later (in a browser,
     // always: a pad is revealed by its first press) must find something selected.
     bool comGamepad_ = false;
     // The record's state at the last look; nullopt before the first.
     std::optional<bool> registroCarregado_;
-    platform::Subscription aguardouSocial_;
+    Listening aguardouSocial_;
     platform::Subscription somCheck_;
     platform::Subscription vibrarCheck_;
     platform::Subscription economicoCheck_;

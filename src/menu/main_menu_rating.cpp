@@ -101,12 +101,12 @@ void MainMenuManager::DispensarQuestionarioDeAvaliacao() {
 void MainMenuManager::InscreverAguardouSocial() {
     if (hud == nullptr) return;
     // One subscription at a time: a second sign-in while the first is watched refreshes once.
-    hud->AguardouSocial.Unsubscribe(aguardouSocial_);
-    aguardouSocial_ = hud->AguardouSocial.Subscribe([this] { AguardouSocial(); });
+    StopListening(aguardouSocial_);
+    aguardouSocial_ = Listen(hud->AguardouSocial, [this] { AguardouSocial(); });
 }
 
 void MainMenuManager::DesinscreverAguardouSocial() {
-    if (hud != nullptr) hud->AguardouSocial.Unsubscribe(aguardouSocial_);
+    StopListening(aguardouSocial_);
     aguardouSocial_ = {};
 }
 

@@ -109,8 +109,7 @@ void AnunciosHelper::OnCreate() {
         rewardedRequestId = services.config->Get(kChaveRewardedRequestId, "");
     }
     if (services.device) {
-        // Removed again in OnDestroy, so the device never calls a component that is gone.
-        lowMemory_ = services.device->OnLowMemory([this] { OnLowMemory(); });
+        Listen(services.device->LowMemory(), [this] { OnLowMemory(); });
     }
 }
 
@@ -126,8 +125,6 @@ void AnunciosHelper::Update() {
 }
 
 void AnunciosHelper::OnDestroy() {
-    if (const auto& device = engine().GetServices().device) device->RemoveLowMemoryHandler(lowMemory_);
-    lowMemory_ = {};
     if (instance.Get() == this) instance.Reset();
 }
 

@@ -86,7 +86,6 @@ class AnunciosHelper : public platform::Component {
 
     static platform::WeakRef<AnunciosHelper> instance;
     static const bool resetRegistered;
-    platform::Subscription lowMemory_;
 };
 
 }  // namespace tolvane

@@ -48,14 +48,6 @@ class HUDHelper : public platform::Component {
     // is judged again against the current shape, not only the one the scene started with.
     void Update() override;
 
-    // Listens to a lower layer's event until PararDeEscutar (a HUD listens while it is enabled),
-    // through the component's own Listen, so a destroyed HUD is never called.
-    template <typename... Args, typename Handler>
-    void Escutar(platform::Event<Args...>& evento, Handler&& handler) {
-        Listen(evento, std::forward<Handler>(handler));
-    }
-    void PararDeEscutar() { StopListening(); }
-
   private:
     // The weight for screens under twice as wide as tall, as the scene set it, and the screen size
     // the weight was last judged for.

@@ -79,49 +79,47 @@ void HUDHelperGame::OnCreate() {
 }
 
 void HUDHelperGame::OnEnable() {
-    Escutar(PlayerStatusGame::InventarioAlterado, [this](int moedasAgora, int pontuacao, int recordeAgora) {
-        AtualizarMoedas(std::to_string(moedasAgora));
-        AtualizarAcertos(std::to_string(pontuacao));
-        AtualizarRecorde(std::to_string(recordeAgora));
+    ListenWhileEnabled(PlayerStatusGame::InventarioAlterado,
+                       [this](int moedasAgora, int pontuacao, int recordeAgora) {
+                           AtualizarMoedas(std::to_string(moedasAgora));
+                           AtualizarAcertos(std::to_string(pontuacao));
+                           AtualizarRecorde(std::to_string(recordeAgora));
+                       });
+    ListenWhileEnabled(PlayerStatusGame::MoedasRecebidas, [this](int moedasAntes, int recebidas) {
+        AnimarAdicaoDeMoedas(moedasAntes, recebidas);
     });
-    Escutar(PlayerStatusGame::MoedasRecebidas,
-            [this](int moedasAntes, int recebidas) { AnimarAdicaoDeMoedas(moedasAntes, recebidas); });
-    Escutar(PlayerStatusGame::PartidaFinalizada,
-            [this](int pts, int mc, int estrelas, MotivoGameOver motivo) {
-                PreencheTelaFinal(pts, mc, estrelas, motivo);
-            });
-    Escutar(GameManager::PartidaPreparada, [this](GameManager& gm) { AoPrepararPartida(gm); });
-    Escutar(GameManager::TempoDeReacaoAlterado, [this](float vl) { AtualizarTempoDeReacao(vl); });
-    Escutar(GameManager::PartidaComecou, [this] { PartidaIniciada(); });
-    Escutar(GameManager::BarraCongelada, [this](bool congelada) {
+    ListenWhileEnabled(PlayerStatusGame::PartidaFinalizada,
+                       [this](int pts, int mc, int estrelas, MotivoGameOver motivo) {
+                           PreencheTelaFinal(pts, mc, estrelas, motivo);
+                       });
+    ListenWhileEnabled(GameManager::PartidaPreparada, [this](GameManager& gm) { AoPrepararPartida(gm); });
+    ListenWhileEnabled(GameManager::TempoDeReacaoAlterado, [this](float vl) { AtualizarTempoDeReacao(vl); });
+    ListenWhileEnabled(GameManager::PartidaComecou, [this] { PartidaIniciada(); });
+    ListenWhileEnabled(GameManager::BarraCongelada, [this](bool congelada) {
         if (congelada) {
             CongelarBarraDeTempo();
         } else {
             DescongelarBarraDeTempo();
         }
     });
-    Escutar(GameManager::InstrucaoMostrada,
-            [this](bool maoDaDireita, float escala) { MostrarInstrucao(maoDaDireita, escala); });
-    Escutar(GameManager::InstrucoesEncerradas, [this] { RemoverInstrucoes(); });
-    Escutar(GameManager::NovoRecorde, [this] { TemNovoRecorde(); });
-    Escutar(GameManager::PausaAlternada,
-            [this](GameManager& gm, bool emPausa) { AoAlternarPausa(gm, emPausa); });
-    Escutar(GameManager::OpcoesDaPausaAlteradas, [this](bool som, bool vibrar) {
+    ListenWhileEnabled(GameManager::InstrucaoMostrada,
+                       [this](bool maoDaDireita, float escala) { MostrarInstrucao(maoDaDireita, escala); });
+    ListenWhileEnabled(GameManager::InstrucoesEncerradas, [this] { RemoverInstrucoes(); });
+    ListenWhileEnabled(GameManager::NovoRecorde, [this] { TemNovoRecorde(); });
+    ListenWhileEnabled(GameManager::PausaAlternada,
+                       [this](GameManager& gm, bool emPausa) { AoAlternarPausa(gm, emPausa); });
+    ListenWhileEnabled(GameManager::OpcoesDaPausaAlteradas, [this](bool som, bool vibrar) {
         somOn = som;
         vibrateOn = vibrar;
         AtualizaOpcoesUI();
     });
-    Escutar(GameManager::SaidaIniciada, [this] { StartSequence(FechamentoFade()); });
-    Escutar(PlayerControls::ControlesAtivados, [this](bool ativos) {
+    ListenWhileEnabled(GameManager::SaidaIniciada, [this] { StartSequence(FechamentoFade()); });
+    ListenWhileEnabled(PlayerControls::ControlesAtivados, [this](bool ativos) {
         if (platform::GameObject* grupo = grupoControles.Get()) grupo->SetActive(ativos);
     });
-    Escutar(PlayerControls::ControlesIniciados,
-            [this](PlayerControls& controles) { AoIniciarControles(controles); });
-    Escutar(PlayerControls::ControlesRemovidos, [this](PlayerControls&) { AoRemoverControles(); });
-}
-
-void HUDHelperGame::OnDisable() {
-    PararDeEscutar();
+    ListenWhileEnabled(PlayerControls::ControlesIniciados,
+                       [this](PlayerControls& controles) { AoIniciarControles(controles); });
+    ListenWhileEnabled(PlayerControls::ControlesRemovidos, [this](PlayerControls&) { AoRemoverControles(); });
 }
 
 void HUDHelperGame::AoPrepararPartida(GameManager& gm) {
@@ -160,7 +158,7 @@ void HUDHelperGame::AoIniciarControles(PlayerControls& controles) {
     }
     GameManager* gm = controles.gm;
     if (gm == nullptr) return;
-    gm->EventoPauseToggle.Subscribe([this](bool emPausa) { AtualizarHUDemPausa(emPausa); });
+    Listen(gm->EventoPauseToggle, [this](bool emPausa) { AtualizarHUDemPausa(emPausa); });
     if (menuDoEmPausa != nullptr) menuDoEmPausa->AddListener([gm] { gm->VoltarAoMenu(); });
 }
 
@@ -316,7 +314,14 @@ void HUDHelperGame::AtivarTelaFinal() {
                 conquistasClick_ = btConquistas->AddListener([this] { VerConquistasSocial(); });
         }
     }
-    if (GameInfo::UsandoGamepad()) Selecionar(engine(), jogarDeNovo);
+    // The push that ended the match is still this frame's input, and the UI reads it after the
+    // controls: selected now, play again would be moved by the very answer that ended the match.
+    if (GameInfo::UsandoGamepad()) StartSequence(SelecionarNoFimDoQuadro(jogarDeNovo));
+}
+
+platform::Sequence HUDHelperGame::SelecionarNoFimDoQuadro(platform::Button* botao) {
+    co_await platform::WaitForEndOfFrame{};
+    if (GameInfo::UsandoGamepad()) Selecionar(engine(), botao);
 }
 
 platform::Sequence HUDHelperGame::MostrarEstrelas(int qtd) {

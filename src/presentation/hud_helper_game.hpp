@@ -102,6 +102,8 @@ class HUDHelperGame : public HUDHelper {
     void PreencheTelaFinal(int pts, int mc, int estrelas, MotivoGameOver causaGameOver);
     void AtivarTelaFinal();
     platform::Sequence MostrarEstrelas(int qtd);
+    // Selects `botao` once this frame's input has been read, so that it does not move it.
+    platform::Sequence SelecionarNoFimDoQuadro(platform::Button* botao);
 
     platform::Button* GetBotaoJogarDeNovo() const { return jogarDeNovo; }
     platform::Button* GetBotaoMenu() const { return menu; }
@@ -133,7 +135,6 @@ class HUDHelperGame : public HUDHelper {
     void OnCreate() override;
     // Listens to the match, its gate controls and the player state while enabled.
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
 
   private:

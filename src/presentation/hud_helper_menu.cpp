@@ -59,18 +59,15 @@ void HUDHelperMenu::OnCreate() {
 }
 
 void HUDHelperMenu::OnEnable() {
-    Escutar(PlayerStatusMenu::MoedasAlteradas,
-            [this](int moedasAgora) { AtualizarMoedas(std::to_string(moedasAgora)); });
-    Escutar(PlayerStatusMenu::MoedasRecebidas,
-            [this](int moedasAntes, int recebidas) { AnimarAdicaoDeMoedas(moedasAntes, recebidas); });
+    ListenWhileEnabled(PlayerStatusMenu::MoedasAlteradas,
+                       [this](int moedasAgora) { AtualizarMoedas(std::to_string(moedasAgora)); });
+    ListenWhileEnabled(PlayerStatusMenu::MoedasRecebidas, [this](int moedasAntes, int recebidas) {
+        AnimarAdicaoDeMoedas(moedasAntes, recebidas);
+    });
     // A HUD shown again (or created late under a screen that was hidden) missed the changes made
     // meanwhile.
     if (const auto* status = dynamic_cast<const PlayerStatusMenu*>(PlayerStatus::GetInstance()))
         AtualizarMoedas(std::to_string(status->GetMoedas()));
-}
-
-void HUDHelperMenu::OnDisable() {
-    PararDeEscutar();
 }
 
 void HUDHelperMenu::Start() {

@@ -113,7 +113,6 @@ class HUDHelperMenu : public HUDHelper {
     void OnCreate() override;
     // Follows the player state's coins while enabled; shows the current amount when enabled.
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
 
   private:

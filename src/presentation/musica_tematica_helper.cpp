@@ -41,11 +41,7 @@ void MusicaTematicaHelper::Start() {
     // The theme waits for the default music to fall silent, even if its source plays on awake.
     if (trilhaTematica) trilhaTematica->Stop();
     trocarTrilha_ = StartSequence(TrocarTrilha());
-    sceneLoaded_ = engine().SceneLoaded.Subscribe([this](const std::string& scene) { SaiuDoTema(scene); });
-}
-
-void MusicaTematicaHelper::OnDestroy() {
-    engine().SceneLoaded.Unsubscribe(sceneLoaded_);
+    sceneLoaded_ = Listen(engine().SceneLoaded, [this](const std::string& scene) { SaiuDoTema(scene); });
 }
 
 platform::Sequence MusicaTematicaHelper::TrocarTrilha() {
@@ -75,7 +71,7 @@ platform::Sequence MusicaTematicaHelper::TrocarTrilha() {
 
 void MusicaTematicaHelper::SaiuDoTema(const std::string& scene) {
     if (scene == nomeCena) return;
-    engine().SceneLoaded.Unsubscribe(sceneLoaded_);
+    StopListening(sceneLoaded_);
     // Leaving before the theme has taken over: the switch must not go on fading the default music
     // out (or the theme in) under the return, or the run would be left without music.
     StopSequence(trocarTrilha_);

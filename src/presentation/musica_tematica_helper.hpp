@@ -34,10 +34,9 @@ class MusicaTematicaHelper : public platform::Component {
 
   protected:
     void Start() override;
-    void OnDestroy() override;
 
   private:
-    platform::Subscription sceneLoaded_;
+    Listening sceneLoaded_;
     platform::SequenceId trocarTrilha_ = 0;
 
     static platform::WeakRef<MusicaTematicaHelper> instance;

@@ -21,6 +21,9 @@ void PersonagemCenario::Start() {
     posDestino = startPos;
     // Declared now, so the first walk in the middle of a match adds no parameter.
     if (animator != nullptr) animator->SetBool("andar", false);
+    // So is the list of props the walk's check searches: made now, with the scene, it does not
+    // grow in the middle of a match.
+    engine().FindObjectsOfType<Obstaculo>(obstaculos_);
     AoIniciar();
     IniciarParada();
 }

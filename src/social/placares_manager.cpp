@@ -60,7 +60,7 @@ PlacaresManager::PlacaresManager(const platform::GameConfig* config) {
     }
 }
 
-void PlacaresManager::AtualizarPlacar(const std::string& nomeNivel, int pontos) {
+void PlacaresManager::AtualizarPlacar(const std::string& nomeNivel, int pontos, const ProvaDaPartida* prova) {
     platform::GameServices* servicos = ServicosDeJogo();
     if (servicos == nullptr || !servicos->IsAuthenticated()) return;
     for (const Placar& placar : listaPlacares) {
@@ -70,7 +70,18 @@ void PlacaresManager::AtualizarPlacar(const std::string& nomeNivel, int pontos) 
                 platform::Log::Write(reportado ? "Reported score successfully" : "Failed to report score");
             };
         }
-        servicos->ReportScore(static_cast<std::int64_t>(pontos), placar.codigoGoogleGames, aoReportar_);
+        if (!servicos->ProvesScores()) {
+            servicos->ReportScore(static_cast<std::int64_t>(pontos), placar.codigoGoogleGames, aoReportar_);
+            return;
+        }
+        if (prova == nullptr) {
+            // It still counts here (the level's best); the network never sees it.
+            platform::Log::Write("Score not posted: the match was played without a match ticket");
+            return;
+        }
+        servicos->ReportMatch(
+            {placar.codigoGoogleGames, static_cast<std::int64_t>(pontos), prova->bilhete, prova->registro},
+            aoReportar_);
         return;
     }
 }

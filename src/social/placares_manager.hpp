@@ -15,6 +15,13 @@ class GameConfig;
 
 namespace tolvane {
 
+// What proves a match's score to a game network that replays matches: the ticket the match was
+// played with and its log (the compact form, in base64).
+struct ProvaDaPartida {
+    std::string bilhete;
+    std::string registro;
+};
+
 // The five level leaderboards: posts new bests, gives the HUD a level's board code, and brings the
 // account's scores back into the player record after sign-in.
 class PlacaresManager {
@@ -32,8 +39,9 @@ class PlacaresManager {
     std::vector<Placar> listaPlacares;  // exactly 5, in level order
 
     const std::vector<Placar>& GetPlacares() const { return listaPlacares; }
-    // Posts a score to the level's board while signed in.
-    void AtualizarPlacar(const std::string& nomeNivel, int pontos);
+    // Posts a score to the level's board while signed in. A network that proves scores takes it
+    // only with the match's proof; a match played without one is not posted there.
+    void AtualizarPlacar(const std::string& nomeNivel, int pontos, const ProvaDaPartida* prova = nullptr);
     // The level's board code, or "" when no board has that level name.
     static std::string GetCodDaPlataforma(const std::string& nomeNivel);
     // After sign-in, for each board where the account has a positive score.

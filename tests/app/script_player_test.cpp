@@ -65,8 +65,7 @@ class ScriptPlayerTest : public ::testing::Test {
     void Play(const std::string& text, int frames) {
         auto parsed = ParseScript(text, "test.txt");
         ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<ScriptError>(parsed).message;
-        ControlsOf<platform::HeadlessBackend> controls(backend);
-        ScriptPlayer player(std::get<Script>(std::move(parsed)), engine, controls);
+        ScriptPlayer player(std::get<Script>(std::move(parsed)), engine);
         for (int i = 0; i < frames && !player.QuitRequested(); ++i) {
             player.ApplyDue(engine.GetTime().UnscaledTime());
             if (player.QuitRequested()) break;

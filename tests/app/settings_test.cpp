@@ -262,7 +262,7 @@ TEST(DesktopServices, TakeEverySettingAndTheLocalServices) {
     ASSERT_FALSE(settings.Set("play_games.achievement.C01", "CgkIcodeOne", "test"));
     const platform::test_support::TempFolder folder;
     platform::Engine engine(MakeDesktopServices(folder.Path(), settings));
-    AttachLocalGameServices(engine, folder.Path(), settings);
+    AttachGameServices(engine, folder.Path(), settings);
     const platform::Services& services = engine.GetServices();
     for (const SettingDefinition& definition : settings.Table()) {
         EXPECT_EQ(services.config->Get(definition.key, "unset"), settings.Get(definition.key))
@@ -287,7 +287,7 @@ TEST(DesktopServices, ReadTheAchievementDefinitionsOnceARun) {
     auto services = MakeDesktopServices(folder / "data", settings);
     services->resources = std::make_shared<platform::Resources>(folder.Path());
     platform::Engine engine(std::move(services));
-    AttachLocalGameServices(engine, folder / "data", settings);
+    AttachGameServices(engine, folder / "data", settings);
     tolvane::ConquistasManager& run = tolvane::ConquistasManager::GetInstance();
     EXPECT_EQ(&tolvane::ConquistasManager::GetInstance(), &run);
     ASSERT_TRUE(run.listaConquistas) << ::testing::PrintToString(log.Lines());
@@ -349,7 +349,7 @@ TEST(DesktopServices, SignInAndHostAnswerFollowTheirSettings) {
         ASSERT_FALSE(settings.Set("host.advert_seconds", "0", "test"));
         const platform::test_support::TempFolder folder;
         platform::Engine engine(MakeDesktopServices(folder.Path(), settings));
-        AttachLocalGameServices(engine, folder.Path(), settings);
+        AttachGameServices(engine, folder.Path(), settings);
         platform::Services& services = engine.GetServices();
 
         std::optional<bool> signedIn;

@@ -128,7 +128,7 @@ TEST_P(LevelSceneTest, ArrowKeysPressTheGateButtons) {
     ASSERT_NE(gm, nullptr);
     const bool faceLeft = gm->slots.front()->GetDirecao() == tolvane::Direcao::ESQUERDA;
     const bool rightAnswers = tolvane::PlayerControls::controlesInvertidos ? faceLeft : !faceLeft;
-    backend.PressKey(rightAnswers ? platform::Key::RightArrow : platform::Key::A);
+    engine.GetScriptedInput().PressKey(rightAnswers ? platform::Key::RightArrow : platform::Key::A);
     engine.Step(kFrame);
     auto* player = dynamic_cast<tolvane::PlayerStatusGame*>(tolvane::PlayerStatus::GetInstance());
     ASSERT_NE(player, nullptr);
@@ -138,12 +138,12 @@ TEST_P(LevelSceneTest, ArrowKeysPressTheGateButtons) {
 }
 
 // Ends the match with a wrong answer; the final screen is then up.
-void EndTheMatch(platform::Engine& engine, platform::HeadlessBackend& backend) {
+void EndTheMatch(platform::Engine& engine) {
     tolvane::GameManager* gm = tolvane::GameManager::GetInstance();
     ASSERT_NE(gm, nullptr);
     const bool faceLeft = gm->slots.front()->GetDirecao() == tolvane::Direcao::ESQUERDA;
     const bool rightAnswers = tolvane::PlayerControls::controlesInvertidos ? faceLeft : !faceLeft;
-    backend.PressKey(rightAnswers ? platform::Key::A : platform::Key::RightArrow);
+    engine.GetScriptedInput().PressKey(rightAnswers ? platform::Key::A : platform::Key::RightArrow);
     for (int i = 0; i < 30; ++i) engine.Step(kFrame);
     ASSERT_TRUE(gm->gameOver);
 }
@@ -153,7 +153,7 @@ void EndTheMatch(platform::Engine& engine, platform::HeadlessBackend& backend) {
 TEST_P(LevelSceneTest, TheFinalScreensShareButtonTweetsTheScore) {
     ASSERT_TRUE(engine.LoadSceneImmediately(GetParam()));
     engine.Step(kFrame);
-    EndTheMatch(engine, backend);
+    EndTheMatch(engine);
     auto& device = static_cast<platform::FakeDevice&>(*engine.GetServices().device);
     const std::size_t before = device.OpenedUrls().size();
     tolvane::UIAudioHelper* audio = tolvane::UIAudioHelper::GetInstance();
@@ -180,7 +180,7 @@ TEST_P(LevelSceneTest, TheFinalScreensButtonsStayClearOfTheBanner) {
     ASSERT_TRUE(games.IsAuthenticated());
     ASSERT_TRUE(engine.LoadSceneImmediately(GetParam()));
     engine.Step(kFrame);
-    EndTheMatch(engine, backend);
+    EndTheMatch(engine);
     ShowHostAdvert(engine, platform::HostAdvertKind::Banner, 0.0);
     const platform::GameObject* faixa = engine.FindObject("faixaBanner");
     ASSERT_NE(faixa, nullptr);

@@ -10,7 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/texts/textos.hpp"
 #include "base/ui_audio_helper.hpp"
+#include "content/account_transfer.hpp"
 #include "content/banner_clearance.hpp"
 #include "content/content.hpp"
 #include "content/menu_pictures.hpp"
@@ -35,6 +37,7 @@
 #include "platform/ui/click_by_name.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/ui/toggle.hpp"
 #include "presentation/hud_helper_menu.hpp"
 #include "presentation/textos_ui_avaliar.hpp"
@@ -208,6 +211,14 @@ TEST_P(MenuButtonTest, ClickingItReachesItsHandler) {
     EXPECT_TRUE(c.reached(menu, engine));
 }
 
+TrocaDeConta& Troca(platform::Engine& engine) {
+    return *engine.FindObjectOfType<TrocaDeConta>(true);
+}
+
+std::string TextoDe(platform::Engine& engine, const char* name) {
+    return engine.FindObjectIncludingInactive(name)->GetComponent<platform::Text>()->text;
+}
+
 void ToRatingCard(MainMenuManager& menu) {
     for (int i = 0; i < 5; ++i) menu.TrocarSelecao(1);
 }
@@ -314,6 +325,25 @@ const ClickCase kClickCases[] = {
      [](MainMenuManager& m, platform::Engine& e) {
          return !e.GetServices().prefs->HasKey("AvaliouJogo") && !m.temAvaliar && m.indiceSelecao == 4;
      }},
+    {"btOutroAparelho", nullptr,
+     [](MainMenuManager&, platform::Engine& e) { return Shown(e, "janelaOutroAparelho"); }},
+    {"casa12", nullptr,
+     [](MainMenuManager&, platform::Engine& e) {
+         Troca(e).Mudar(1);
+         return Troca(e).Entrada()[11] == 'A' && Troca(e).Entrada()[0] == '\0';
+     }},
+    {"btLetraAcima", nullptr,
+     [](MainMenuManager&, platform::Engine& e) { return Troca(e).Entrada()[0] == 'A'; }},
+    {"btLetraAbaixo", nullptr,
+     [](MainMenuManager&, platform::Engine& e) { return Troca(e).Entrada()[0] == '9'; }},
+    {"btUsarCodigo", nullptr,
+     [](MainMenuManager&, platform::Engine& e) {
+         return TextoDe(e, "estadoDoCodigo") == tolvane::Textos::GetInstance().digiteOCodigo;
+     }},
+    {"btFecharOutroAparelho", [](MainMenuManager& m) { Troca(m.engine()).Abrir(); },
+     [](MainMenuManager&, platform::Engine& e) {
+         return !e.FindObjectIncludingInactive("janelaOutroAparelho")->ActiveSelf();
+     }},
     {"btExportarProgresso", nullptr,
      [](MainMenuManager&, platform::Engine& e) { return Files(e).OfferedFiles().size() == 1; }},
     {"btImportarProgresso", nullptr, [](MainMenuManager&, platform::Engine& e) { return Files(e).Asking(); }},
@@ -351,6 +381,7 @@ TEST_F(MenuSceneTest, EveryButtonIsClickedByACase) {
         const std::string& name = button->gameObject().Name();
         if (std::find(std::begin(kUnwired), std::end(kUnwired), name) != std::end(kUnwired)) continue;
         if (name.rfind("btComprar", 0) == 0) continue;  // the coin packs are one case, btComprar5
+        if (name.rfind("casa", 0) == 0) continue;       // the code's cells are one case, casa12
         const bool covered = std::any_of(std::begin(kClickCases), std::end(kClickCases),
                                          [&](const ClickCase& c) { return name == c.button; });
         EXPECT_TRUE(covered) << name;
@@ -362,7 +393,7 @@ TEST_F(MenuSceneTest, EveryButtonIsClickedByACase) {
 // The stick moves the carousel both ways, and the selection stays on the carousel's button: keys
 // and pads must not carry it sideways off to the top bar while the stick is the carousel's.
 TEST_F(MenuSceneTest, AGamepadsStickMovesTheCarouselBothWaysWithTheSelectionOnIt) {
-    backend.ConnectGamepad("Gamepad");
+    engine.GetScriptedInput().ConnectGamepad("Gamepad");
     Steps(1);
     MainMenuManager& menu = OpenMenu();
     const auto selected = [this] {
@@ -373,11 +404,11 @@ TEST_F(MenuSceneTest, AGamepadsStickMovesTheCarouselBothWaysWithTheSelectionOnIt
     };
     ASSERT_EQ(selected(), "btConfirmar");
     for (int round = 0; round < 2; ++round) {
-        backend.SetHorizontalAxis(1.0f);
+        engine.GetScriptedInput().PushHorizontalAxis(1.0f);
         Steps(3);
         EXPECT_EQ(menu.indiceSelecao, 1);
         EXPECT_TRUE(selected() == "btDesbloquear" || selected() == "btSelecaoProxy") << selected();
-        backend.SetHorizontalAxis(-1.0f);
+        engine.GetScriptedInput().PushHorizontalAxis(-1.0f);
         Steps(3);
         EXPECT_EQ(menu.indiceSelecao, 0);
         EXPECT_EQ(selected(), "btConfirmar");
@@ -387,7 +418,7 @@ TEST_F(MenuSceneTest, AGamepadsStickMovesTheCarouselBothWaysWithTheSelectionOnIt
 // The gift window covers the menu: no push of the stick or the arrow keys takes the selection from
 // its close button onto the menu's buttons under it.
 TEST_F(MenuSceneTest, NoPushLeavesTheGiftWindowForTheMenuUnderIt) {
-    backend.ConnectGamepad("Gamepad");
+    engine.GetScriptedInput().ConnectGamepad("Gamepad");
     Steps(1);
     MainMenuManager& menu = OpenMenu();
     MainMenuManager::temPresente = true;
@@ -401,9 +432,9 @@ TEST_F(MenuSceneTest, NoPushLeavesTheGiftWindowForTheMenuUnderIt) {
     };
     ASSERT_EQ(selected(), "btFecharPresente");
     for (const float push : {1.0f, -1.0f, 1.0f}) {
-        backend.SetHorizontalAxis(push);
+        engine.GetScriptedInput().PushHorizontalAxis(push);
         Steps(3);
-        backend.SetHorizontalAxis(0.0f);
+        engine.GetScriptedInput().PushHorizontalAxis(0.0f);
         Steps(2);
         EXPECT_EQ(selected(), "btFecharPresente") << "after a push of " << push;
     }
@@ -429,10 +460,10 @@ TEST_F(MenuSceneTest, AGamepadConnectedLaterSelectsTheLevelShownAndItsStickMoves
     };
     Steps(2);
     ASSERT_EQ(selected(), "(nothing)");
-    backend.ConnectGamepad("Gamepad");
+    engine.GetScriptedInput().ConnectGamepad("Gamepad");
     Steps(2);
     EXPECT_EQ(selected(), "btConfirmar");
-    backend.SetHorizontalAxis(1.0f);
+    engine.GetScriptedInput().PushHorizontalAxis(1.0f);
     Steps(3);
     EXPECT_EQ(menu.indiceSelecao, 1);
     EXPECT_TRUE(selected() == "btDesbloquear" || selected() == "btSelecaoProxy") << selected();
@@ -467,7 +498,7 @@ TEST_F(MenuSceneTest, AGamepadWalksTheCarouselOneLevelPerPushAndAPlaysOrUnlocksI
         R"({"nome":"Porto","estrelas":0,"recorde":0,"desbloqueado":true},)"
         R"({"nome":"Militar","estrelas":0,"recorde":0,"desbloqueado":true}],)"
         R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":"2026-12-22"})");
-    backend.ConnectGamepad("Gamepad");
+    engine.GetScriptedInput().ConnectGamepad("Gamepad");
     MainMenuManager& menu = OpenMenu();
     auto selected = [&]() -> std::string {
         const platform::EventSystem* events = platform::EventSystem::Current(engine);
@@ -476,7 +507,7 @@ TEST_F(MenuSceneTest, AGamepadWalksTheCarouselOneLevelPerPushAndAPlaysOrUnlocksI
         return object != nullptr ? object->Name() : "(nothing)";
     };
     auto push = [&](float value) {
-        backend.SetHorizontalAxis(value);
+        engine.GetScriptedInput().PushHorizontalAxis(value);
         Steps(2);
     };
     ASSERT_EQ(selected(), "btConfirmar");
@@ -497,7 +528,7 @@ TEST_F(MenuSceneTest, AGamepadWalksTheCarouselOneLevelPerPushAndAPlaysOrUnlocksI
     }
 
     // A on "Halloween", which is not owned: it is bought, and the select button takes over.
-    backend.PressKey(platform::Key::JoystickButton0);
+    engine.GetScriptedInput().PressKey(platform::Key::JoystickButton0);
     Steps(2);
     auto* status = tolvane::PlayerStatus::GetInstance();
     ASSERT_NE(status->GetNivel("Halloween"), nullptr);
@@ -508,7 +539,7 @@ TEST_F(MenuSceneTest, AGamepadWalksTheCarouselOneLevelPerPushAndAPlaysOrUnlocksI
     // Back one level, and A plays it.
     push(-1.0f);
     EXPECT_EQ(menu.indiceSelecao, 2);
-    backend.PressKey(platform::Key::JoystickButton0);
+    engine.GetScriptedInput().PressKey(platform::Key::JoystickButton0);
     Steps(2);
     EXPECT_TRUE(menu.carregandoNivel);
     Steps(70);
@@ -552,7 +583,8 @@ TEST_F(MenuSceneTest, TheCarouselsButtonsStayClearOfTheBanner) {
     const auto rect = platform::ComputeScreenRect(*jogar, engine.GetScreen());
     ASSERT_TRUE(rect);
     // Window pixels run downwards: a few pixels above the button's lower edge.
-    backend.PointerPress(platform::Vec2{rect->windowPixels.Center().x, rect->windowPixels.max.y - 4.0f});
+    engine.GetScriptedInput().PointerPress(
+        platform::Vec2{rect->windowPixels.Center().x, rect->windowPixels.max.y - 4.0f});
     Steps(2);
     EXPECT_TRUE(menu.carregandoNivel);
 }

@@ -55,7 +55,7 @@ class OrientationTest : public ::testing::Test {
         ASSERT_NE(gm, nullptr);
         const bool faceLeft = gm->slots.front()->GetDirecao() == tolvane::Direcao::ESQUERDA;
         const bool right = tolvane::PlayerControls::controlesInvertidos ? faceLeft : !faceLeft;
-        backend.PressKey(right ? platform::Key::RightArrow : platform::Key::A);
+        engine.GetScriptedInput().PressKey(right ? platform::Key::RightArrow : platform::Key::A);
         engine.Step(kFrame);
     }
 
@@ -109,7 +109,7 @@ TEST_F(OrientationTest, TurnedSidewaysTheGateButtonsAnswerTheirOwnSide) {
         const bool faceLeft = gm->slots.front()->GetDirecao() == tolvane::Direcao::ESQUERDA;
         const bool right = tolvane::PlayerControls::controlesInvertidos ? faceLeft : !faceLeft;
         const platform::ScreenRect gate = right ? direita : esquerda;
-        backend.PointerPress((gate.windowPixels.min + gate.windowPixels.max) * 0.5f);
+        engine.GetScriptedInput().PointerPress((gate.windowPixels.min + gate.windowPixels.max) * 0.5f);
         for (int i = 0; i < 20; ++i) engine.Step(kFrame);
         ASSERT_FALSE(gm->gameOver) << "answer " << answer;
     }
@@ -131,11 +131,11 @@ TEST_F(OrientationTest, UprightARunningMatchPausesUnderTheNoticeAndWaitsWhenTurn
     EXPECT_TRUE(Shown("grupoJogoEmPausa"));
 
     // A key that resumes the match under the notice does not let it run upright.
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Turn(390, 844, 3);
     EXPECT_TRUE(tolvane::GameManager::JogoEmPausa());
     // A tap anywhere reaches the notice, not the match under it.
-    backend.PointerPress(platform::Vec2{30.0f, 800.0f});
+    engine.GetScriptedInput().PointerPress(platform::Vec2{30.0f, 800.0f});
     Turn(390, 844, 3);
     EXPECT_TRUE(tolvane::GameManager::JogoEmPausa());
     EXPECT_FALSE(tolvane::GameManager::GetInstance()->gameOver);
@@ -175,7 +175,7 @@ TEST_F(OrientationTest, AnOptionsCheckboxAnswersOnItsLabel) {
         // Near the row's right end: the label's side, far from the box at its left.
         const platform::ScreenRect row = Rect(name);
         const platform::Vec2 onLabel{row.windowPixels.max.x - 10.0f, row.windowPixels.Center().y};
-        backend.PointerPress(onLabel);
+        engine.GetScriptedInput().PointerPress(onLabel);
         for (int i = 0; i < 3; ++i) engine.Step(kFrame);
         EXPECT_NE(toggle->IsOn(), before);
     }
@@ -189,7 +189,7 @@ TEST_F(OrientationTest, ASwipeMovesTheCarouselOneLevelAsItsArrowsDo) {
     auto* menu = tolvane::MainMenuManager::GetInstance();
     ASSERT_NE(menu, nullptr);
     const auto swipe = [&](platform::Vec2 from, platform::Vec2 to) {
-        backend.PointerSwipe(from, to);
+        engine.GetScriptedInput().PointerSwipe(from, to);
         for (int i = 0; i < 90; ++i) engine.Step(kFrame);  // the carousel glides before the next
         return menu->indiceSelecao;
     };

@@ -69,7 +69,7 @@ class ServicesOverlayTest : public ::testing::Test {
         EXPECT_NE(gm, nullptr);
         const bool faceLeft = gm->slots.front()->GetDirecao() == tolvane::Direcao::ESQUERDA;
         const bool rightAnswers = tolvane::PlayerControls::controlesInvertidos ? faceLeft : !faceLeft;
-        backend.PressKey(rightAnswers ? platform::Key::RightArrow : platform::Key::A);
+        engine.GetScriptedInput().PressKey(rightAnswers ? platform::Key::RightArrow : platform::Key::A);
         Steps(2);
         EXPECT_TRUE(gm->partidaIniciada);
         return *gm;
@@ -95,7 +95,7 @@ class ServicesOverlayTest : public ::testing::Test {
     }
 
     void Tap(platform::Vec2 at) {
-        backend.PointerPress(at);
+        engine.GetScriptedInput().PointerPress(at);
         Steps(2);
     }
 
@@ -213,16 +213,16 @@ TEST_P(ServicesOverlayCloseTest, EachWayClosesTheViewAndTheGameHasItsKeysAgain) 
             ASSERT_EQ(platform::ClickByName(engine, kClose), platform::ClickResult::Clicked);
             break;
         case Closer::Tap:
-            backend.PointerPress(Middle(kClose));
+            engine.GetScriptedInput().PointerPress(Middle(kClose));
             break;
         case Closer::Escape:
-            backend.PressKey(platform::Key::Escape);
+            engine.GetScriptedInput().PressKey(platform::Key::Escape);
             break;
         case Closer::Pad0:
-            backend.PressKey(platform::Key::JoystickButton0);
+            engine.GetScriptedInput().PressKey(platform::Key::JoystickButton0);
             break;
         case Closer::Pad1:
-            backend.PressKey(platform::Key::JoystickButton1);
+            engine.GetScriptedInput().PressKey(platform::Key::JoystickButton1);
             break;
     }
     Steps(3);
@@ -231,7 +231,7 @@ TEST_P(ServicesOverlayCloseTest, EachWayClosesTheViewAndTheGameHasItsKeysAgain) 
     EXPECT_FALSE(engine.HasModalInput());
     EXPECT_FALSE(QuitAsked());
 
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Steps(2);
     EXPECT_TRUE(QuitAsked());
 }
@@ -262,7 +262,7 @@ TEST_F(ServicesOverlayTest, WhileOpenTheMatchBelowGetsNoKeysAndNoTaps) {
     // Held back: a pressed Return would otherwise submit whatever the HUD has selected.
     for (platform::Key key : {platform::Key::Escape, platform::Key::Pause, platform::Key::RightArrow,
                               platform::Key::A, platform::Key::Return}) {
-        backend.PressKey(key);
+        engine.GetScriptedInput().PressKey(key);
         Steps(2);
         if (key == platform::Key::Escape) {
             // Escape closes the view; open it again for the next key.
@@ -271,7 +271,7 @@ TEST_F(ServicesOverlayTest, WhileOpenTheMatchBelowGetsNoKeysAndNoTaps) {
             Steps(1);
         }
     }
-    backend.SetHorizontalAxis(-1.0f);
+    engine.GetScriptedInput().PushHorizontalAxis(-1.0f);
     Steps(2);
     Tap(gateMiddle);
     EXPECT_FALSE(tolvane::GameManager::JogoEmPausa());
@@ -281,10 +281,10 @@ TEST_F(ServicesOverlayTest, WhileOpenTheMatchBelowGetsNoKeysAndNoTaps) {
 
     ASSERT_EQ(platform::ClickByName(engine, kClose), platform::ClickResult::Clicked);
     Steps(1);
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Steps(2);
     EXPECT_TRUE(tolvane::GameManager::JogoEmPausa());
-    backend.PressKey(platform::Key::Escape);  // the pause panel covers the gates
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);  // the pause panel covers the gates
     Steps(2);
     ASSERT_FALSE(tolvane::GameManager::JogoEmPausa());
     Tap(gateMiddle);
@@ -306,7 +306,7 @@ TEST_F(ServicesOverlayTest, ASceneLoadKeepsAnOpenViewUntilItIsClosed) {
     EXPECT_EQ(platform::Canvas::RootsInDrawOrder(engine).back(),
               Views().front()->GetComponent<platform::Canvas>());
 
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Steps(2);
     EXPECT_TRUE(Views().empty());
     ASSERT_TRUE(engine.LoadScene("Menu"));
@@ -332,7 +332,7 @@ TEST_F(ServicesOverlayTest, OpeningAnotherViewReplacesTheShownOne) {
     }
     EXPECT_EQ(closeButtons, 1u);
 
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Steps(2);
     EXPECT_TRUE(Views().empty());
     EXPECT_FALSE(engine.HasModalInput());
@@ -354,7 +354,7 @@ TEST_P(HostAdvertTest, AFullScreenAdvertGoesAfterItsSeconds) {
     ASSERT_NE(advert, nullptr);
     EXPECT_EQ(platform::Canvas::RootsInDrawOrder(engine).back(), advert->GetComponent<platform::Canvas>());
     EXPECT_EQ(platform::SelectableAt(engine, engine.GetScreen(), platform::Vec2{640.0f, 360.0f}), nullptr);
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Steps(27, kStep);  // 2.8 s in
     EXPECT_NE(engine.FindObject("anuncioSimulado"), nullptr);
     EXPECT_FALSE(QuitAsked());
@@ -379,13 +379,13 @@ TEST_F(ServicesOverlayTest, AnAdvertOverAViewGivesTheKeysBackToTheView) {
     ShowServicesView(engine, Achievements());
     Steps(1);
     ShowHostAdvert(engine, platform::HostAdvertKind::Interstitial, 0.5);
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Steps(2);
     EXPECT_EQ(Views().size(), 1u);
     Steps(60);
     ASSERT_EQ(engine.FindObject("anuncioSimulado"), nullptr);
     ASSERT_EQ(Views().size(), 1u);
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Steps(2);
     EXPECT_TRUE(Views().empty());
     EXPECT_FALSE(QuitAsked());
@@ -429,13 +429,13 @@ TEST_F(ServicesOverlayTest, TheBannerStaysUntilHiddenAndTakesNoInput) {
     const auto roots = platform::Canvas::RootsInDrawOrder(engine);
     ASSERT_FALSE(roots.empty());
     EXPECT_EQ(roots.back()->gameObject().Name(), "servicosOverlay");
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Steps(1);
 
     HideHostBanner(engine);
     Steps(1);
     EXPECT_EQ(engine.FindObjectIncludingInactive("bannerSimulado"), nullptr);
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Steps(2);
     EXPECT_TRUE(QuitAsked());
 }

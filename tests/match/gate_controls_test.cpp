@@ -58,19 +58,19 @@ TEST_F(GateControlsTest, GamepadStickAnswersOnlyWithAControllerConnected) {
     Montar();
     const int antes = status->GetPontuacao();
     gm->slots.front()->SetDirecao(Direcao::DIREITA);
-    backend.SetHorizontalAxis(-1.0f);  // left answers DIREITA without inverted controls
+    engine.GetScriptedInput().PushHorizontalAxis(-1.0f);  // left answers DIREITA without inverted controls
     Passos(2);
     EXPECT_EQ(status->GetPontuacao(), antes) << "no controller: the axis is never read";
     EXPECT_FALSE(gm->partidaIniciada);
 
-    backend.ConnectGamepad("pad");
+    engine.GetScriptedInput().ConnectGamepad("pad");
     Passos(1);
     EXPECT_TRUE(GameInfo::UsandoGamepad());
-    backend.SetHorizontalAxis(-1.0f);
+    engine.GetScriptedInput().PushHorizontalAxis(-1.0f);
     Passos(1);
     EXPECT_EQ(status->GetPontuacao(), antes + 1);
     gm->slots.front()->SetDirecao(Direcao::ESQUERDA);
-    backend.SetHorizontalAxis(1.0f);
+    engine.GetScriptedInput().PushHorizontalAxis(1.0f);
     Passos(1);
     EXPECT_EQ(status->GetPontuacao(), antes + 2);
     EXPECT_FALSE(gm->gameOver);
@@ -78,10 +78,10 @@ TEST_F(GateControlsTest, GamepadStickAnswersOnlyWithAControllerConnected) {
 
 TEST_F(GateControlsTest, ADisconnectedControllerNoLongerCounts) {
     Montar();
-    backend.ConnectGamepad("pad");
+    engine.GetScriptedInput().ConnectGamepad("pad");
     Passos(1);
     EXPECT_TRUE(GameInfo::UsandoGamepad());
-    backend.DisconnectGamepad();
+    engine.GetScriptedInput().DisconnectGamepad();
     Passos(1);
     EXPECT_FALSE(engine.GetInput().GetJoystickNames().empty()) << "the slot stays, emptied";
     EXPECT_FALSE(GameInfo::UsandoGamepad());
@@ -94,7 +94,7 @@ TEST_F(GateControlsTest, DuringAutomaticPlayKeysAreNotReadAndTheButtonsHide) {
     Acertar();
     ASSERT_TRUE(gm->automatico);
     EXPECT_FALSE(Hud().grupoControles->ActiveSelf());
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Passos(2);
     EXPECT_FALSE(GameManager::JogoEmPausa());
 }

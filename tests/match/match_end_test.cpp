@@ -2,6 +2,8 @@
 
 #include "match_fixture.hpp"
 #include "platform/services/doubles/fake_game_services.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/event_system.hpp"
 #include "platform/ui/text.hpp"
 
 namespace tolvane::match_test {
@@ -121,7 +123,7 @@ TEST_F(MatchEndTest, EndWritesTheMatchIntoTheRecordOnceAndTakesTheControlsAway) 
     EXPECT_FALSE(Hud().grupoControles) << "the on-screen controls go with them";
     EXPECT_TRUE(Hud().grupoGameOver->ActiveSelf());
     // Keys are no longer read: Escape does not pause the final screen.
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Passos(2);
     EXPECT_FALSE(GameManager::JogoEmPausa());
     EXPECT_EQ(engine.GetTime().TimeScale(), 1.0f);
@@ -129,16 +131,49 @@ TEST_F(MatchEndTest, EndWritesTheMatchIntoTheRecordOnceAndTakesTheControlsAway) 
 
 TEST_F(MatchEndTest, AnEndingAnswerAndEscapeInOneFrameDoNotPauseTheFinalScreen) {
     Montar();
-    backend.ConnectGamepad("pad");
+    engine.GetScriptedInput().ConnectGamepad("pad");
     Acertar();
     // Without inverted controls a press answers the other side: pushing towards the front's own
     // side is the wrong answer.
-    backend.SetHorizontalAxis(Frente() == Direcao::ESQUERDA ? -1.0f : 1.0f);
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PushHorizontalAxis(Frente() == Direcao::ESQUERDA ? -1.0f : 1.0f);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Passos(1);
     ASSERT_TRUE(gm->gameOver);
     EXPECT_FALSE(GameManager::JogoEmPausa());
     EXPECT_EQ(engine.GetTime().TimeScale(), 1.0f);
+}
+
+// The push that ends a match is an answer, not a move on the final screen it brings: with a pad,
+// the final screen opens on play again whichever way that push went (towards the menu button on
+// its right, or away from it).
+TEST_F(MatchEndTest, TheEndingPushLeavesTheFinalScreensFirstSelectionOnPlayAgain) {
+    for (const float push : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(push < 0.0f ? "ended by a push left" : "ended by a push right");
+        Montar();
+        engine.GetScriptedInput().ConnectGamepad("pad");
+        Passos(1);
+        // Without inverted controls a push answers the other side, so pushing towards the front's
+        // own side is wrong: answer right until the front faces the way of the wanted push.
+        const Direcao errada = push < 0.0f ? Direcao::ESQUERDA : Direcao::DIREITA;
+        for (int i = 0; i < 40 && Frente() != errada; ++i) Acertar();
+        ASSERT_EQ(Frente(), errada);
+        ASSERT_FALSE(gm->gameOver);
+        engine.GetScriptedInput().PushHorizontalAxis(push);
+        Passos(1);
+        ASSERT_TRUE(gm->gameOver);
+        Passos(2);
+        const platform::EventSystem* events = platform::EventSystem::Current(engine);
+        ASSERT_NE(events, nullptr);
+        ASSERT_NE(Hud().jogarDeNovo, nullptr);
+        EXPECT_EQ(events->CurrentSelectedGameObject(), &Hud().jogarDeNovo->gameObject());
+        // A push after the screen opened moves the selection as a player means it to.
+        engine.GetScriptedInput().PushHorizontalAxis(1.0f);
+        Passos(1);
+        ASSERT_NE(Hud().menu, nullptr);
+        EXPECT_EQ(events->CurrentSelectedGameObject(), &Hud().menu->gameObject());
+        engine.GetScriptedInput().DisconnectGamepad();
+        engine.LoadSceneImmediately("Menu");
+    }
 }
 
 }  // namespace

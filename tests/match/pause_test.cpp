@@ -43,11 +43,11 @@ TEST_F(MatchPauseTest, PauseStopsGameTimeAndResumeStartsItAgain) {
 
 TEST_F(MatchPauseTest, PauseAndEscapeInOneFrameToggleOnce) {
     Acertar();
-    backend.PressKey(platform::Key::Pause);
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Pause);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Passos(1);
     EXPECT_TRUE(GameManager::JogoEmPausa());
-    backend.PressKey(platform::Key::Escape);
+    engine.GetScriptedInput().PressKey(platform::Key::Escape);
     Passos(1);
     EXPECT_FALSE(GameManager::JogoEmPausa());
 }

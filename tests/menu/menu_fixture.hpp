@@ -156,13 +156,13 @@ class MenuFixture : public ::testing::Test {
     }
     void Segundos(float s) { Passos(static_cast<int>(s / kFrame + 0.5f)); }
 
-    void UsarGamepad() { backend.ConnectGamepad("Gamepad"); }
+    void UsarGamepad() { engine->GetScriptedInput().ConnectGamepad("Gamepad"); }
     void Tecla(platform::Key key) {
-        backend.PressKey(key);
+        engine->GetScriptedInput().PressKey(key);
         Passos(1);
     }
     void Empurrar(float valor) {
-        backend.SetHorizontalAxis(valor);
+        engine->GetScriptedInput().PushHorizontalAxis(valor);
         Passos(1);
     }
 

@@ -112,12 +112,12 @@ void MonkeyPlayer::BeforeFrame(platform::Engine& engine, platform::HeadlessBacke
     const GameManager* gm = GameManager::GetInstance();
     const bool running = RunningMatch(gm);
     const Mischief& odds = running ? kInMatch : engine.ActiveSceneName() == "Menu" ? kInMenu : kElsewhere;
-    if (running && now >= nextAnswer_) Answer(engine, backend);
-    if (!running && random_.Value() < odds.clickWidget) ClickSomething(engine, backend);
+    if (running && now >= nextAnswer_) Answer(engine);
+    if (!running && random_.Value() < odds.clickWidget) ClickSomething(engine);
     Chaos(engine, backend, odds);
 }
 
-void MonkeyPlayer::Answer(platform::Engine& engine, platform::HeadlessBackend& backend) {
+void MonkeyPlayer::Answer(platform::Engine& engine) {
     const GameManager* gm = GameManager::GetInstance();
     nextAnswer_ = engine.GetTime().UnscaledTime() + random_.Range(pace_.first, pace_.second);
     if (gm->slots.empty()) return;
@@ -130,23 +130,24 @@ void MonkeyPlayer::Answer(platform::Engine& engine, platform::HeadlessBackend& b
 
     const float how = random_.Value();
     if (how < 0.3f && GameInfo::UsandoGamepad()) {
-        backend.SetHorizontalAxis(right ? 1.0f : -1.0f);
+        engine.GetScriptedInput().PushHorizontalAxis(right ? 1.0f : -1.0f);
     } else if (how < 0.65f) {
         const bool arrows = random_.Value() < 0.5f;
-        backend.PressKey(right ? (arrows ? platform::Key::RightArrow : platform::Key::D)
-                               : (arrows ? platform::Key::LeftArrow : platform::Key::A));
+        engine.GetScriptedInput().PressKey(right ? (arrows ? platform::Key::RightArrow : platform::Key::D)
+                                                 : (arrows ? platform::Key::LeftArrow : platform::Key::A));
     } else {
         const platform::Button* button = platform::FindButton(engine, right ? "btDireita" : "btEsquerda");
         if (button == nullptr) return;
-        if (const auto at = CentreOf(engine, button->gameObject())) backend.PointerPress(*at);
+        if (const auto at = CentreOf(engine, button->gameObject()))
+            engine.GetScriptedInput().PointerPress(*at);
     }
 }
 
-void MonkeyPlayer::ClickSomething(platform::Engine& engine, platform::HeadlessBackend& backend) {
+void MonkeyPlayer::ClickSomething(platform::Engine& engine) {
     const GameManager* gm = GameManager::GetInstance();
     // A paused player mostly comes back; one at the final screen mostly plays again.
     if (gm != nullptr && GameManager::JogoEmPausa() && random_.Value() < 0.8f) {
-        backend.PressKey(platform::Key::Escape);
+        engine.GetScriptedInput().PressKey(platform::Key::Escape);
         ++actions_;
         return;
     }
@@ -167,7 +168,7 @@ void MonkeyPlayer::ClickSomething(platform::Engine& engine, platform::HeadlessBa
     // straight on the widget, as a controller's submit would.
     if (random_.Value() < 0.7f) {
         if (const auto at = CentreOf(engine, widget)) {
-            backend.PointerPress(*at);
+            engine.GetScriptedInput().PointerPress(*at);
             return;
         }
     }
@@ -177,13 +178,14 @@ void MonkeyPlayer::ClickSomething(platform::Engine& engine, platform::HeadlessBa
 void MonkeyPlayer::Chaos(platform::Engine& engine, platform::HeadlessBackend& backend, const Mischief& odds) {
     if (random_.Value() < odds.key) {
         const auto key = static_cast<platform::Key>(random_.Range(0, static_cast<int>(platform::Key::Count)));
-        backend.PressKey(key);
+        engine.GetScriptedInput().PressKey(key);
         ++actions_;
     }
     if (random_.Value() < odds.tap) {
-        backend.PointerPress(platform::Vec2{random_.Range(0.0f, static_cast<float>(backend.ScreenWidth())),
-                                            random_.Range(0.0f, static_cast<float>(backend.ScreenHeight()))},
-                             random_.Range(0, 3));
+        engine.GetScriptedInput().PointerPress(
+            platform::Vec2{random_.Range(0.0f, static_cast<float>(backend.ScreenWidth())),
+                           random_.Range(0.0f, static_cast<float>(backend.ScreenHeight()))},
+            random_.Range(0, 3));
         ++actions_;
     }
     if (random_.Value() < odds.escape) {
@@ -192,9 +194,9 @@ void MonkeyPlayer::Chaos(platform::Engine& engine, platform::HeadlessBackend& ba
         const platform::Button* pause = platform::FindButton(engine, "btPause");
         const auto at = how < 0.3f && pause != nullptr ? CentreOf(engine, pause->gameObject()) : std::nullopt;
         if (at) {
-            backend.PointerPress(*at);
+            engine.GetScriptedInput().PointerPress(*at);
         } else {
-            backend.PressKey(how < 0.65f ? platform::Key::Escape : platform::Key::Pause);
+            engine.GetScriptedInput().PressKey(how < 0.65f ? platform::Key::Escape : platform::Key::Pause);
         }
         ++actions_;
     }
@@ -206,10 +208,11 @@ void MonkeyPlayer::Chaos(platform::Engine& engine, platform::HeadlessBackend& ba
     if (random_.Value() < odds.gamepad) {
         const bool connect = gamepads_ == 0 || (gamepads_ < kMaxGamepads && random_.Value() < 0.5f);
         if (connect) {
-            backend.ConnectGamepad(random_.Value() < 0.5f ? "Xbox Controller" : "Generic USB Joystick");
+            engine.GetScriptedInput().ConnectGamepad(random_.Value() < 0.5f ? "Xbox Controller"
+                                                                            : "Generic USB Joystick");
             ++gamepads_;
         } else {
-            backend.DisconnectGamepad();
+            engine.GetScriptedInput().DisconnectGamepad();
             --gamepads_;
         }
         ++actions_;

@@ -37,9 +37,9 @@ class MonkeyPlayer {
     int ScenesRequested() const { return scenesRequested_; }
 
   private:
-    void Answer(platform::Engine& engine, platform::HeadlessBackend& backend);
+    void Answer(platform::Engine& engine);
     void Chaos(platform::Engine& engine, platform::HeadlessBackend& backend, const Mischief& odds);
-    void ClickSomething(platform::Engine& engine, platform::HeadlessBackend& backend);
+    void ClickSomething(platform::Engine& engine);
     void AnswerHost(platform::FakeHostActivity& host, double now);
     void VaryTimeService(platform::Engine& engine, platform::FakeHttpClient& http);
 

@@ -428,6 +428,7 @@ TEST_F(MatchHud, WithAGamepadTheHandsAreArrowsAndTheSelectionFollowsTheScreens) 
     EXPECT_EQ(Selected(), nullptr);
 
     hud->PreencheTelaFinal(10, 0, 0, MotivoGameOver::FIM_DO_TEMPO);
+    engine.Step(kFrame);  // taken at the end of the frame, once that frame's input is read
     EXPECT_EQ(Selected(), &hud->jogarDeNovo->gameObject());
 }
 

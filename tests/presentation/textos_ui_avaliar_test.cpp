@@ -157,12 +157,12 @@ TEST_F(RatingCard, LeavingToTheLeftIsAllowedExactlyOnTheYesAndRateButtons) {
     Step();
     EXPECT_TRUE(card->GetPodeIrParaEsquerda()) << "on the first yes";
 
-    backend.PressKey(platform::Key::RightArrow);
+    engine.GetScriptedInput().PressKey(platform::Key::RightArrow);
     Step();
     ASSERT_TRUE(IsSelected(card->btPreAvaliarNao));
     EXPECT_FALSE(card->GetPodeIrParaEsquerda()) << "false in the frame the selection moved";
 
-    backend.PressKey(platform::Key::LeftArrow);
+    engine.GetScriptedInput().PressKey(platform::Key::LeftArrow);
     Step();
     ASSERT_TRUE(IsSelected(card->btPreAvaliarSim));
     EXPECT_TRUE(card->GetPodeIrParaEsquerda());

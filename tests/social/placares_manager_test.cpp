@@ -66,6 +66,37 @@ TEST(LeaderboardsReport, PostsTheScoreToTheLevelsBoardOnlyWhileSignedIn) {
     EXPECT_EQ(run.games->ReportedScores()[0].leaderboardId, kPorto);
 }
 
+// A network that replays matches takes a score only with its match's ticket and log: a new best
+// of a match played without a ticket counts here and is never posted there.
+TEST(LeaderboardsReport, ANetworkThatProvesScoresTakesThemOnlyWithTheMatchsProof) {
+    platform::test_support::LogCapture log;
+    social_test::SocialRun run;
+    run.games->SetProvesScores(true);
+    run.SignIn();
+    PlacaresManager& placares = PlacaresManager::GetInstance();
+    placares.AtualizarPlacar("Porto", 250);
+    EXPECT_TRUE(log.Contains("Score not posted: the match was played without a match ticket"));
+    const ProvaDaPartida prova{"t1.7.mac", "AQID"};
+    placares.AtualizarPlacar("Natal", 340, &prova);
+    placares.AtualizarPlacar("natal", 350, &prova);
+    EXPECT_THAT(run.games->ReportedScores(), IsEmpty());
+    ASSERT_EQ(run.games->ReportedMatches().size(), 1u);
+    const platform::MatchReport& report = run.games->ReportedMatches()[0];
+    EXPECT_EQ(report.leaderboardId, kNatal);
+    EXPECT_EQ(report.score, 340);
+    EXPECT_EQ(report.ticket, "t1.7.mac");
+    EXPECT_EQ(report.log, "AQID");
+    run.games->CompleteAll();
+    EXPECT_TRUE(log.Contains("Reported score successfully"));
+
+    // A network that proves nothing takes the score as it always did, proof or not.
+    social_test::SocialRun local;
+    local.SignIn();
+    PlacaresManager::GetInstance().AtualizarPlacar("Porto", 120, &prova);
+    ASSERT_EQ(local.games->ReportedScores().size(), 1u);
+    EXPECT_THAT(local.games->ReportedMatches(), IsEmpty());
+}
+
 TEST(LeaderboardsReport, LogsEachAnswerWhenItArrivesWhateverTheOrder) {
     platform::test_support::LogCapture log;
     social_test::SocialRun run;

@@ -35,7 +35,8 @@ struct Played {
 // on-screen buttons between frames, and a pause in the middle. Frame times jitter like a real
 // display's, so nearly every step differs from the last.
 // `missOneIn`: one answer in that many is wrong on purpose.
-inline Played PlayRecorded(const std::string& level, std::uint64_t seed, std::uint64_t playerSeed, int missOneIn = 40) {
+inline Played PlayRecorded(const std::string& level, std::uint64_t seed, std::uint64_t playerSeed,
+                           int missOneIn = 40) {
     platform::test_support::LogCapture quiet;
     platform::HeadlessBackend backend;
     platform::Engine engine(std::make_unique<platform::Services>(platform::MakeTestServices()));
@@ -44,7 +45,7 @@ inline Played PlayRecorded(const std::string& level, std::uint64_t seed, std::ui
     Played played;
     auto recorder = std::make_shared<tolvane::MatchRecorder>(
         1u << 20, [&played](const tolvane::MatchRecorder&, int score) { played.score = score; });
-    GameManager::PrepararPartida({level, seed, recorder});
+    GameManager::PrepararPartida({level, seed, recorder, {}});
     EXPECT_TRUE(engine.LoadSceneImmediately(level));
 
     platform::Random chance(playerSeed);
@@ -65,7 +66,8 @@ inline Played PlayRecorded(const std::string& level, std::uint64_t seed, std::ui
             const bool rightButton =
                 controls->inverterControles ? lado == Direcao::DIREITA : lado == Direcao::ESQUERDA;
             if (chance.Range(0, 2) == 0) {
-                backend.PressKey(rightButton ? platform::Key::RightArrow : platform::Key::LeftArrow);
+                engine.GetScriptedInput().PressKey(rightButton ? platform::Key::RightArrow
+                                                               : platform::Key::LeftArrow);
             } else if (rightButton) {
                 controls->BtGUIDireita();
             } else {

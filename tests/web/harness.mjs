@@ -229,6 +229,21 @@ export async function centreOf(page, widget) {
   return { x: box.x + widget.x + widget.w / 2, y: box.y + widget.y + widget.h / 2 };
 }
 
+// The simulated host's interstitial (after opening the options, after a match) covers the screen
+// for a few seconds; a player waits for it to close before tapping what is under it.
+export async function noAdvert(page) {
+  await until("the advert closed", async () => !(await probe(page, "widget telaAnuncio")).visible, 30000);
+}
+
+// A finger's tap on the widget, once it can be pressed and no advert covers it.
+export async function tapWidget(page, name) {
+  await noAdvert(page);
+  const widget = await waitWidget(page, name, 30000);
+  const box = await page.locator("#canvas").boundingBox();
+  await page.touchscreen.tap(box.x + widget.x + widget.w / 2, box.y + widget.y + widget.h / 2);
+  return widget;
+}
+
 // The lines the game logged that match `pattern`.
 export function logged(watched, pattern) {
   return watched.log.filter(line => pattern.test(line));

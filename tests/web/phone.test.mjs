@@ -5,7 +5,8 @@ import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { after, before, describe, test } from "node:test";
 import {
-  launchBrowser, openGame, probe, shot, startSite, storedRecord, until, waitRunning, waitScene, waitWidget,
+  launchBrowser, noAdvert, openGame, probe, shot, startSite, storedRecord, tapWidget, until, waitRunning, waitScene,
+  waitWidget,
 } from "./harness.mjs";
 
 let site;
@@ -32,19 +33,6 @@ async function openPhone(viewport, query) {
   return { context, watched, page: watched.page };
 }
 
-// The simulated host's interstitial (after opening the options, after a match) covers the screen
-// for a few seconds; a player waits for it to close before tapping what is under it.
-async function noAdvert(page) {
-  await until("the advert closed", async () => !(await probe(page, "widget telaAnuncio")).visible, 30000);
-}
-
-async function tapWidget(page, name) {
-  await noAdvert(page);
-  const widget = await waitWidget(page, name, 30000);
-  const box = await page.locator("#canvas").boundingBox();
-  await page.touchscreen.tap(box.x + widget.x + widget.w / 2, box.y + widget.y + widget.h / 2);
-  return widget;
-}
 
 // Answers the front entry by a tap on the gate that answers it rightly (or wrongly).
 async function answer(page, rightly = true) {

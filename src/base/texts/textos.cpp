@@ -94,6 +94,14 @@ Textos::Textos() {
         {&Textos::jaAbertoExplicacao,
          "Tolvane is running in another tab or window of this browser. Play there, or close it and reload "
          "this page."},
+        {&Textos::transferirConta, "Other device"},
+        {&Textos::seuCodigoDeTransferencia, "Your code for the other device (10 minutes):"},
+        {&Textos::entrarParaTransferir, "Sign in to get a code"},
+        {&Textos::semCodigoAgora, "No code right now; try again later"},
+        {&Textos::digiteOCodigo, "A code from your other device:"},
+        {&Textos::usarCodigo, "Use code"},
+        {&Textos::contaTransferida, "Done: this device now plays on that account"},
+        {&Textos::codigoRecusado, "That code was not accepted"},
     };
     Apply(kCells);
 }

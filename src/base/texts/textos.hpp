@@ -89,26 +89,34 @@ class Textos {
     std::string gratis;
 
     // Texts of the browser edition: the page around the game and the phone's screens.
-    std::string girarAparelho;          // the view is upright: turn the device sideways
-    std::string atualizacaoPronta;      // a new version is ready
-    std::string aplicarAtualizacao;     // the button that applies it
-    std::string jogoEncerrado;          // the page after the game has quit
-    std::string iniciarDeNovo;          // the button that starts it again
-    std::string instalar;               // install to the home screen
-    std::string dicaIos;                // how to install where the browser offers no button
-    std::string tentarDeNovo;           // retry after a failed load
-    std::string falhouCarregar;         // the game could not be loaded
-    std::string exportarProgresso;      // About screen: save the record to a file
-    std::string importarProgresso;      // About screen: read it back
-    std::string importacaoRecusada;     // the chosen file is not a saved record
-    std::string confirmarImportacao;    // asks before the record is replaced
-    std::string armazenamentoCheio;     // the browser's storage is full
-    std::string armazenamentoRecusado;  // the browser refuses to store anything
-    std::string naoPodeIniciar;         // the title of a start that cannot go on
-    std::string semWebGl2;              // the browser gives no WebGL 2 to draw with
-    std::string enderecoInvalido;       // the address has a parameter the game does not take
-    std::string jaAberto;               // the game runs in another tab already
-    std::string jaAbertoExplicacao;     // where it runs, and what to do
+    std::string girarAparelho;             // the view is upright: turn the device sideways
+    std::string atualizacaoPronta;         // a new version is ready
+    std::string aplicarAtualizacao;        // the button that applies it
+    std::string jogoEncerrado;             // the page after the game has quit
+    std::string iniciarDeNovo;             // the button that starts it again
+    std::string instalar;                  // install to the home screen
+    std::string dicaIos;                   // how to install where the browser offers no button
+    std::string tentarDeNovo;              // retry after a failed load
+    std::string falhouCarregar;            // the game could not be loaded
+    std::string exportarProgresso;         // About screen: save the record to a file
+    std::string importarProgresso;         // About screen: read it back
+    std::string importacaoRecusada;        // the chosen file is not a saved record
+    std::string confirmarImportacao;       // asks before the record is replaced
+    std::string armazenamentoCheio;        // the browser's storage is full
+    std::string armazenamentoRecusado;     // the browser refuses to store anything
+    std::string naoPodeIniciar;            // the title of a start that cannot go on
+    std::string semWebGl2;                 // the browser gives no WebGL 2 to draw with
+    std::string enderecoInvalido;          // the address has a parameter the game does not take
+    std::string jaAberto;                  // the game runs in another tab already
+    std::string jaAbertoExplicacao;        // where it runs, and what to do
+    std::string transferirConta;           // another device: move the account there or bring one here
+    std::string seuCodigoDeTransferencia;  // the code shown for the other device, valid ten minutes
+    std::string entrarParaTransferir;      // no code without sign-in
+    std::string semCodigoAgora;            // no code could be had
+    std::string digiteOCodigo;             // the field for the other device's code
+    std::string usarCodigo;                // takes the entered code
+    std::string contaTransferida;          // the code was taken: this device plays on that account
+    std::string codigoRecusado;            // the code was refused or could not be sent
 
   protected:
     // One cell of a language's column: which field, and its text.

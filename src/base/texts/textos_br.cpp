@@ -79,6 +79,14 @@ Textos_BR::Textos_BR() {
         {&Textos::jaAbertoExplicacao,
          "O Tolvane está rodando em outra aba ou janela deste navegador. Jogue lá, ou feche-a e recarregue "
          "esta página."},
+        {&Textos::transferirConta, "Outro aparelho"},
+        {&Textos::seuCodigoDeTransferencia, "Seu código para o outro aparelho (10 minutos):"},
+        {&Textos::entrarParaTransferir, "Entre para receber um código"},
+        {&Textos::semCodigoAgora, "Sem código agora; tente mais tarde"},
+        {&Textos::digiteOCodigo, "Um código do seu outro aparelho:"},
+        {&Textos::usarCodigo, "Usar código"},
+        {&Textos::contaTransferida, "Pronto: este aparelho agora joga nessa conta"},
+        {&Textos::codigoRecusado, "Esse código não foi aceito"},
     };
     Apply(kCells);
 }

@@ -78,6 +78,14 @@ Textos_CN::Textos_CN() {
         {&Textos::jaAberto, "Tolvane 已经打开"},
         {&Textos::jaAbertoExplicacao,
          "Tolvane 正在此浏览器的另一个标签页或窗口中运行。请在那里游戏，或将其关闭后重新加载此页面。"},
+        {&Textos::transferirConta, "其他设备"},
+        {&Textos::seuCodigoDeTransferencia, "你在另一台设备上使用的代码（10分钟内有效）："},
+        {&Textos::entrarParaTransferir, "登录后获取代码"},
+        {&Textos::semCodigoAgora, "暂时无法获取代码，请稍后再试"},
+        {&Textos::digiteOCodigo, "输入另一台设备上的代码："},
+        {&Textos::usarCodigo, "使用代码"},
+        {&Textos::contaTransferida, "完成：此设备现在使用该账户"},
+        {&Textos::codigoRecusado, "该代码未被接受"},
     };
     Apply(kCells);
 }

@@ -80,6 +80,14 @@ Textos_ES::Textos_ES() {
         {&Textos::jaAbertoExplicacao,
          "Tolvane se está ejecutando en otra pestaña o ventana de este navegador. Juega allí, o ciérrala y "
          "recarga esta página."},
+        {&Textos::transferirConta, "Otro dispositivo"},
+        {&Textos::seuCodigoDeTransferencia, "Tu código para el otro dispositivo (10 minutos):"},
+        {&Textos::entrarParaTransferir, "Inicia sesión para recibir un código"},
+        {&Textos::semCodigoAgora, "Ahora no hay código; inténtalo más tarde"},
+        {&Textos::digiteOCodigo, "Un código de tu otro dispositivo:"},
+        {&Textos::usarCodigo, "Usar código"},
+        {&Textos::contaTransferida, "Listo: este dispositivo ahora juega con esa cuenta"},
+        {&Textos::codigoRecusado, "Ese código no fue aceptado"},
     };
     Apply(kCells);
 }

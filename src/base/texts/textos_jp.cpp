@@ -45,6 +45,14 @@ Textos_JP::Textos_JP() {
         {&Textos::jaAbertoExplicacao,
          "Tolvaneはこのブラウザの別のタブかウィンドウで動いています。そちらで遊ぶか、閉じてからこのページを再"
          "読み込みしてください。"},
+        {&Textos::transferirConta, "他の端末"},
+        {&Textos::seuCodigoDeTransferencia, "他の端末で使うコード（10分間有効）："},
+        {&Textos::entrarParaTransferir, "サインインするとコードが表示されます"},
+        {&Textos::semCodigoAgora, "今はコードを取得できません。後でもう一度お試しください"},
+        {&Textos::digiteOCodigo, "他の端末のコード："},
+        {&Textos::usarCodigo, "コードを使う"},
+        {&Textos::contaTransferida, "完了：この端末はそのアカウントで遊びます"},
+        {&Textos::codigoRecusado, "そのコードは使えませんでした"},
     };
     Apply(kCells);
 }

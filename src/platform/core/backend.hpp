@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 class Camera;
@@ -19,6 +21,9 @@ class Backend {
     // Drops what the backend keeps for meshes, textures and sounds that nothing uses any more
     // (uploads, mixes); the next use rebuilds them. For low-memory warnings.
     virtual void ReleaseUnusedResources() {}
+    // The next presented frame is written as a PNG at `path`, by a backend that draws pixels; the
+    // others say in the log that they skipped it.
+    virtual void RequestScreenshot(const std::string& path) = 0;
 };
 
 }  // namespace platform

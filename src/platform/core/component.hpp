@@ -72,18 +72,27 @@ class Component : public Object {
     void StopSequence(SequenceId id);
     void StopAllSequences();
 
-    // The one way a component listens to an event: the handler is called until StopListening, and
-    // never after the component is destroyed (the engine stops it right after OnDestroy at the
-    // latest). An event that goes first is simply not reached when the listening stops.
+    // Names one of a component's listenings, so that exactly that one can be stopped early.
+    struct Listening {
+        std::uint64_t id = 0;
+        explicit operator bool() const { return id != 0; }
+    };
+
+    // The one way a component listens to an event: the handler is called until it is stopped, and
+    // never after the component is destroyed (the engine stops it right after the component's
+    // OnDestroy at the latest). `ListenWhileEnabled` also ends right after the next OnDisable: a
+    // component that listens in OnEnable hears only while enabled. An event that goes first is
+    // simply not reached when the listening stops. An empty handler listens to nothing.
     template <typename... Args, typename Handler>
-    void Listen(Event<Args...>& event, Handler&& handler) {
-        const Subscription subscription = event.Subscribe(std::forward<Handler>(handler));
-        if (!subscription) return;
-        if (!listening_) listening_ = std::make_unique<std::vector<std::function<void()>>>();
-        listening_->push_back([&event, alive = event.Alive(), subscription] {
-            if (!alive.expired()) event.Unsubscribe(subscription);
-        });
+    Listening Listen(Event<Args...>& event, Handler&& handler) {
+        return Keep(event, event.Subscribe(std::forward<Handler>(handler)), /*whileEnabled=*/false);
     }
+    template <typename... Args, typename Handler>
+    Listening ListenWhileEnabled(Event<Args...>& event, Handler&& handler) {
+        return Keep(event, event.Subscribe(std::forward<Handler>(handler)), /*whileEnabled=*/true);
+    }
+    // Stops that one listening; one already stopped, or none, is ignored.
+    void StopListening(Listening listening);
     // Stops every handler this component listens with.
     void StopListening();
 
@@ -112,6 +121,30 @@ class Component : public Object {
     virtual void FixedUpdate() { skipsFixedUpdate_ = true; }
     virtual void LateUpdate() { skipsLateUpdate_ = true; }
 
+    struct Listened {
+        std::uint64_t id;
+        bool whileEnabled;
+        std::function<void()> stop;
+    };
+    struct Listenings {
+        std::vector<Listened> live;
+        std::uint64_t lastId = 0;  // never reused, so a kept name cannot stop a later listening
+    };
+
+    template <typename... Args>
+    Listening Keep(Event<Args...>& event, Subscription subscription, bool whileEnabled) {
+        if (!subscription) return {};
+        if (!listening_) listening_ = std::make_unique<Listenings>();
+        const Listening listening{++listening_->lastId};
+        listening_->live.push_back(
+            {listening.id, whileEnabled, [&event, alive = event.Alive(), subscription] {
+                 if (!alive.expired()) event.Unsubscribe(subscription);
+             }});
+        return listening;
+    }
+    // Right after OnDisable: what was heard only while enabled stops.
+    void StopListeningWhileEnabled();
+
     bool Ticks() const { return life_ == Life::Started; }
     // Between OnEnable and OnDisable.
     bool IsLive() const {
@@ -124,7 +157,7 @@ class Component : public Object {
     }
 
     GameObject* owner_ = nullptr;
-    std::unique_ptr<std::vector<std::function<void()>>> listening_;  // how to stop each, once any
+    std::unique_ptr<Listenings> listening_;  // how to stop each, once any
     Life life_ = Life::Attached;
     bool enabled_ = true;
     bool hasSequences_ = false;

@@ -135,6 +135,7 @@ void Engine::Disable(Component& component) {
             return;
     }
     component.OnDisable();
+    component.StopListeningWhileEnabled();
 }
 
 void Engine::ActiveChanged(GameObject& object) {
@@ -168,6 +169,14 @@ void Engine::ComponentEnabledChanged(Component& component) {
 
 // --- The frame
 
+void Engine::RequestScreenshot(const std::string& path) {
+    if (backend_ != nullptr) {
+        backend_->RequestScreenshot(path);
+    } else {
+        Log::Write("Screenshot skipped without a backend: " + path);
+    }
+}
+
 void Engine::Step(float unscaledFrameTime) {
     // Cleared however the step ends: a handler that throws leaves the engine usable.
     struct StepMark {
@@ -181,6 +190,7 @@ void Engine::Step(float unscaledFrameTime) {
 
     input_.BeginFrame();  // 1
     if (backend_ != nullptr) backend_->PollInput(*this);
+    scriptedInput_.ApplyTo(input_);
     if (modalInput_) {
         // A copy: the handler may close its screen, which clears or replaces the handler.
         const std::function<void(const Input&)> modal = modalInput_;
@@ -386,6 +396,8 @@ void Engine::ProcessDestroys() {
             if (!component->WasCreated() || component->life_ == Life::Destroyed) continue;
             component->life_ = Life::Destroyed;
             component->OnDestroy();
+            // At once, before the next one's OnDestroy could raise what this one heard.
+            component->StopListening();
         }
         // Nothing a destroyed component listened to reaches it any more, whatever its OnDestroy did.
         for (Component* component : dying) component->StopListening();
@@ -485,6 +497,7 @@ void Engine::BuildScene(const std::string& name) {
         BuildBatch batch(*this);
         builder(*this);
     }
+    ++sceneLoads_;
     SceneLoaded.Raise(name);
 }
 

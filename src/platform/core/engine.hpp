@@ -21,6 +21,7 @@
 #include "platform/core/time.hpp"
 #include "platform/core/weak_ref.hpp"
 #include "platform/input/input.hpp"
+#include "platform/input/scripted_input.hpp"
 #include "platform/render/picture_table.hpp"
 #include "platform/render/render_settings.hpp"
 #include "platform/services/services.hpp"
@@ -55,7 +56,8 @@ class Template {
 // The engine: owns the objects of the loaded scene and of the run, and runs the frame.
 //
 // One frame, always in this order:
-//  1. the backend fills this frame's input; a modal screen, when one is set, sees the keys and the
+//  1. the backend fills this frame's input, then what a script, the bot or a test queued joins it;
+//     a modal screen, when one is set, sees the keys and the
 //     gamepad and takes them from the game;
 //  2. work posted from other threads runs, web requests and game-service answers are delivered;
 //  3. components that have not started get Start;
@@ -80,6 +82,9 @@ class Engine {
 
     // --- The frame
     void SetBackend(Backend* backend) { backend_ = backend; }
+    // The next presented frame is written as a PNG by a backend that draws; the others (and an
+    // engine without a backend) say in the log that it was skipped.
+    void RequestScreenshot(const std::string& path);
     void Step(float unscaledFrameTime);
     // A modal screen over the game (a services view, an advert) sees the frame's keys and gamepad first; the
     // game then sees none of them this frame. Pointer presses still go to the UI, where the modal's
@@ -106,6 +111,9 @@ class Engine {
     bool InStep() const { return inStep_; }
     const std::string& ActiveSceneName() const { return activeScene_; }
     Event<const std::string&> SceneLoaded;
+    // Scenes loaded so far, the same one again included: what lives outside the scenes (the bot)
+    // sees a new one by this count changing.
+    std::uint64_t SceneLoads() const { return sceneLoads_; }
 
     // Creates and configures objects inside `build`, then wakes them all together.
     void Build(const std::function<void()>& build);
@@ -161,6 +169,9 @@ class Engine {
     Random& GetSceneryRandom() { return sceneryRandom_; }
     Input& GetInput() { return input_; }
     const Input& GetInput() const { return input_; }
+    // The one way scripts, the bot and tests press keys, push the pad, tap and plug in controllers:
+    // queued here, it joins the backend's input at step 1 of the coming frames.
+    ScriptedInput& GetScriptedInput() { return scriptedInput_; }
     RenderSettings& GetRenderSettings() { return renderSettings_; }
     // The game's named pictures, which UI images show; they last for the engine's life.
     PictureTable& GetPictures() { return pictures_; }
@@ -222,8 +233,10 @@ class Engine {
     PictureTable pictures_;
     Random random_;
     std::uint64_t randomSeed_ = Random::kDefaultSeed;
+    std::uint64_t sceneLoads_ = 0;
     Random sceneryRandom_;
     Input input_;
+    ScriptedInput scriptedInput_;
     std::function<void(const Input&)> modalInput_;
     RenderSettings renderSettings_;
     Screen screen_;

@@ -96,33 +96,4 @@ class Event {
     LifeToken life_;
 };
 
-// Unsubscribes when it goes out of scope; for listeners whose lifetime is shorter than the event's.
-template <typename... Args>
-class ScopedSubscription {
-  public:
-    ScopedSubscription() = default;
-    ScopedSubscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
-        : event_(&event), subscription_(event.Subscribe(std::move(handler))) {}
-    ScopedSubscription(ScopedSubscription&& other) noexcept
-        : event_(std::exchange(other.event_, nullptr)), subscription_(other.subscription_) {}
-    ScopedSubscription& operator=(ScopedSubscription&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            event_ = std::exchange(other.event_, nullptr);
-            subscription_ = other.subscription_;
-        }
-        return *this;
-    }
-    ~ScopedSubscription() { Reset(); }
-
-    void Reset() {
-        if (event_ != nullptr) event_->Unsubscribe(subscription_);
-        event_ = nullptr;
-    }
-
-  private:
-    Event<Args...>* event_ = nullptr;
-    Subscription subscription_;
-};
-
 }  // namespace platform

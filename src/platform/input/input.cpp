@@ -82,7 +82,18 @@ void Input::AddPointerEvent(const PointerEvent& event) {
 }
 
 void Input::SetJoystickNames(std::vector<std::string> names) {
-    joysticks_ = std::move(names);
+    deviceJoysticks_ = std::move(names);
+    JoinJoystickNames();
+}
+
+void Input::SetScriptedJoystickNames(std::vector<std::string> names) {
+    scriptedJoysticks_ = std::move(names);
+    JoinJoystickNames();
+}
+
+void Input::JoinJoystickNames() {
+    joysticks_ = deviceJoysticks_;
+    joysticks_.insert(joysticks_.end(), scriptedJoysticks_.begin(), scriptedJoysticks_.end());
 }
 
 void Input::ClearKeysAndAxis() {

@@ -55,7 +55,10 @@ class Input {
     // The "Horizontal" virtual axis, from a stick or pad: -1 left .. 1 right.
     void SetHorizontalAxis(float value);
     void AddPointerEvent(const PointerEvent& event);
+    // The controllers the device has, and those a script or a test plugged in; the game sees the
+    // device's first, then the script's.
     void SetJoystickNames(std::vector<std::string> names);
+    void SetScriptedJoystickNames(std::vector<std::string> names);
     // Forgets every key (held, went down, went up) and the Horizontal axis, so the game sees none of
     // them; pointer events and the controllers' names stay.
     void ClearKeysAndAxis();
@@ -79,6 +82,7 @@ class Input {
     static constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
     static bool IsHorizontal(std::string_view name);
+    void JoinJoystickNames();
 
     std::array<bool, kKeyCount> down_{};
     std::array<bool, kKeyCount> pressed_{};
@@ -87,7 +91,9 @@ class Input {
     bool horizontalHeld_ = false;
     bool horizontalPressed_ = false;
     std::vector<PointerEvent> pointerEvents_;
-    std::vector<std::string> joysticks_;
+    std::vector<std::string> deviceJoysticks_;
+    std::vector<std::string> scriptedJoysticks_;
+    std::vector<std::string> joysticks_;  // both, as the game sees them
 };
 
 // For backends reading game controllers. A stick's position (-1..1) with its resting wobble taken

@@ -74,10 +74,7 @@ class Device {
 
     // The system is short of memory: handlers drop what they can rebuild. A backend that hears of
     // it on another thread posts RaiseLowMemory through the MainThreadQueue.
-    Subscription OnLowMemory(std::function<void()> handler) {
-        return lowMemory_.Subscribe(std::move(handler));
-    }
-    void RemoveLowMemoryHandler(Subscription subscription) { lowMemory_.Unsubscribe(subscription); }
+    Event<>& LowMemory() { return lowMemory_; }
     void RaiseLowMemory() { lowMemory_.Raise(); }
 
   private:

@@ -22,6 +22,29 @@ struct LeaderboardScore {
 
 enum class LeaderboardTimeScope { AllTime, Week, Today };
 
+// One row of a board as the network ranks it.
+struct LeaderboardEntry {
+    std::int64_t rank = 0;  // 1 for the best
+    std::string name;       // the player's display name
+    std::int64_t value = 0;
+    bool me = false;  // the signed-in player's own row
+};
+
+// A server's permission to report one match: the seed the match is played from, and the signed
+// ticket that goes back with the match's log.
+struct MatchTicket {
+    std::string ticket;
+    std::uint64_t seed = 0;
+};
+
+// A match's score with what proves it: its ticket and its log (the compact form, in base64).
+struct MatchReport {
+    std::string leaderboardId;
+    std::int64_t score = 0;
+    std::string ticket;
+    std::string log;
+};
+
 // One look at a leaderboard. Fill in the fields, then LoadScores. Dropping the query before its
 // callback ran is allowed: the callback still runs, and the query's results are kept alive for it.
 class LeaderboardQuery {
@@ -35,6 +58,9 @@ class LeaderboardQuery {
     virtual void LoadScores(std::function<void(bool loaded)> done) = 0;
     // After a successful load: the signed-in player's score on this board, if there is one.
     virtual std::optional<LeaderboardScore> LocalUserScore() const = 0;
+    // After a successful load, where the network names its players: the board's best rows in rank
+    // order (ten at most), then the signed-in player's own row when it is not among them.
+    virtual std::vector<LeaderboardEntry> Entries() const { return {}; }
 };
 
 // Sign-in, achievements and leaderboards of the platform's game network.
@@ -56,10 +82,35 @@ class GameServices {
     virtual void ShowAchievementsView() = 0;
     virtual void ShowLeaderboardView(std::string id) = 0;
 
+    // A network that proves scores by replaying the match takes them only as ReportMatch, each with
+    // a ticket asked for before its match; ReportScore then posts nothing. Networks that do not
+    // prove scores are never asked for tickets.
+    virtual bool ProvesScores() const { return false; }
+    // nullopt when no ticket could be had (signed out, the network unreachable).
+    virtual void RequestMatchTicket(std::string leaderboardId,
+                                    std::function<void(std::optional<MatchTicket>)> done);
+    virtual void ReportMatch(MatchReport report, std::function<void(bool reported)> done);
+
+    // Moving an account to another device: a one-time code shown on this one, entered on the other,
+    // which then signs in to that account. Networks without accounts of their own have no codes.
+    virtual bool HasTransferCodes() const { return false; }
+    // The code, or nullopt when none could be had.
+    virtual void RequestTransferCode(std::function<void(std::optional<std::string> code)> done);
+    // Signs this device in to the code's account; false when the code was refused or unreachable.
+    virtual void RedeemTransferCode(std::string code, std::function<void(bool signedIn)> done);
+
     virtual void Pump() = 0;
     // As the game ends: work still waiting (for a busy store, say) gets the rest of its wait.
     // False when a report of what the player earned was lost that way in this run.
     virtual bool Settle() { return true; }
+
+  protected:
+    // The base's own answers wait here; an implementation's Pump calls RunLater.
+    void Later(std::function<void()> work) { later_.push_back(std::move(work)); }
+    void RunLater();
+
+  private:
+    std::vector<std::function<void()>> later_;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/core/log.hpp"
+#include "platform/services/services_view.hpp"
 #include "platform/services/store_file.hpp"
 
 namespace platform {
@@ -326,14 +327,7 @@ struct LocalGameServices::State {
                 view.emptyText = "The achievements cannot be shown right now";
                 return view;
             }
-            ServicesViewRow row{entry.name.empty() ? entry.id : entry.name, "Locked", false};
-            if (state->completed) {
-                row.achieved = true;
-                // The day is enough in a list of 21; the store keeps the time too.
-                row.detail = "Unlocked " + state->completedAt.substr(0, 10);
-            } else if (state->percent > 0.0) {
-                row.detail = "Locked (" + std::to_string(static_cast<int>(state->percent)) + "%)";
-            }
+            ServicesViewRow row = AchievementRow(entry, state->completed, state->percent, state->completedAt);
             view.rows.push_back(std::move(row));
         }
         if (view.rows.empty()) view.emptyText = "No achievements";
@@ -367,17 +361,7 @@ struct LocalGameServices::State {
         return view;
     }
 
-    void Present(ServicesView view) {
-        if (presenter) {
-            presenter(std::move(view));
-            return;
-        }
-        Log::Write("game services: view \"" + view.title + "\"" +
-                   (view.rows.empty() ? ": " + view.emptyText : ""));
-        for (const auto& row : view.rows) {
-            Log::Write("game services:   " + row.title + " - " + row.detail);
-        }
-    }
+    void Present(ServicesView view) { PresentView(presenter, std::move(view)); }
 };
 
 namespace {
@@ -604,6 +588,7 @@ void LocalGameServices::ShowLeaderboardView(std::string id) {
 }
 
 void LocalGameServices::Pump() {
+    RunLater();
     const std::shared_ptr<State> state = state_;  // a completion may let go of the services
     std::vector<State::Pending> taken;
     taken.swap(state->pending);

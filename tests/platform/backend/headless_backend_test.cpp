@@ -29,7 +29,7 @@ class HeadlessBackendTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessBackendTest, APressedKeyIsDownForExactlyOneFrame) {
-    backend.PressKey(Key::Space);
+    engine.GetScriptedInput().PressKey(Key::Space);
     const Input& first = Step();
     EXPECT_TRUE(first.GetKeyDown(Key::Space));
     EXPECT_TRUE(first.GetKey(Key::Space));
@@ -45,7 +45,7 @@ TEST_F(HeadlessBackendTest, APressedKeyIsDownForExactlyOneFrame) {
 TEST_F(HeadlessBackendTest, PressesInBackToBackFramesEachCountOnce) {
     int downs = 0;
     for (int frame = 0; frame < 3; ++frame) {
-        backend.PressKey(Key::Return);
+        engine.GetScriptedInput().PressKey(Key::Return);
         downs += Step().GetKeyDown(Key::Return) ? 1 : 0;
     }
     EXPECT_EQ(downs, 3);
@@ -53,21 +53,21 @@ TEST_F(HeadlessBackendTest, PressesInBackToBackFramesEachCountOnce) {
 }
 
 TEST_F(HeadlessBackendTest, AHeldKeyStaysDownUntilReleased) {
-    backend.HoldKey(Key::LeftArrow);
+    engine.GetScriptedInput().HoldKey(Key::LeftArrow);
     EXPECT_TRUE(Step().GetKeyDown(Key::LeftArrow));
     for (int i = 0; i < 3; ++i) {
         const Input& input = Step();
         EXPECT_TRUE(input.GetKey(Key::LeftArrow));
         EXPECT_FALSE(input.GetKeyDown(Key::LeftArrow));
     }
-    backend.ReleaseKey(Key::LeftArrow);
+    engine.GetScriptedInput().ReleaseKey(Key::LeftArrow);
     const Input& released = Step();
     EXPECT_TRUE(released.GetKeyUp(Key::LeftArrow));
     EXPECT_FALSE(released.GetKey(Key::LeftArrow));
 }
 
 TEST_F(HeadlessBackendTest, APadPushIsHeldForOneFrameThenLetGo) {
-    backend.SetHorizontalAxis(-1.0f);
+    engine.GetScriptedInput().PushHorizontalAxis(-1.0f);
     const Input& pushed = Step();
     EXPECT_FLOAT_EQ(pushed.GetAxis("Horizontal"), -1.0f);
     EXPECT_TRUE(pushed.GetButtonDown("Horizontal"));
@@ -77,21 +77,21 @@ TEST_F(HeadlessBackendTest, APadPushIsHeldForOneFrameThenLetGo) {
 }
 
 TEST_F(HeadlessBackendTest, GamepadsShowInTheJoystickNamesAndLeaveAnEmptySlot) {
-    backend.ConnectGamepad("Pad A");
+    engine.GetScriptedInput().ConnectGamepad("Pad A");
     EXPECT_EQ(Step().GetJoystickNames(), std::vector<std::string>{"Pad A"});
-    backend.ConnectGamepad("Pad B");
-    backend.DisconnectGamepad();
+    engine.GetScriptedInput().ConnectGamepad("Pad B");
+    engine.GetScriptedInput().DisconnectGamepad();
     EXPECT_EQ(Step().GetJoystickNames(), (std::vector<std::string>{"Pad A", ""}));
-    backend.DisconnectGamepad();
+    engine.GetScriptedInput().DisconnectGamepad();
     const Input& none = Step();
     EXPECT_EQ(none.GetJoystickNames(), (std::vector<std::string>{"", ""}));
     EXPECT_FALSE(none.AnyControllerConnected());
-    backend.ConnectGamepad("Pad C");
+    engine.GetScriptedInput().ConnectGamepad("Pad C");
     EXPECT_EQ(Step().GetJoystickNames(), (std::vector<std::string>{"Pad C", ""})) << "reuses the first slot";
 }
 
 TEST_F(HeadlessBackendTest, APointerPressGoesDownThenUpInTheNextFrame) {
-    backend.PointerPress({120.0f, 45.0f});
+    engine.GetScriptedInput().PointerPress({120.0f, 45.0f});
     const auto down = Step().PointerEvents();
     ASSERT_EQ(down.size(), 1u);
     EXPECT_EQ(down[0].phase, PointerPhase::Down);
@@ -132,7 +132,7 @@ TEST_F(HeadlessBackendTest, TapsLandOnTheWidgetsOfThePretendWindow) {
     int clicks = 0;
     button.AddListener([&] { ++clicks; });
     auto tap = [&](Vec2 windowPixels) {
-        backend.PointerPress(windowPixels);
+        engine.GetScriptedInput().PointerPress(windowPixels);
         Step();
         Step();
     };

@@ -31,20 +31,19 @@ TEST(Event, ChangesDuringARaiseAreDefined) {
     EXPECT_EQ(event.Count(), 2u);
 }
 
-TEST(Event, UnsubscribeRemovesExactlyThatHandlerAndScopedOnesLeaveOnTheirOwn) {
+TEST(Event, UnsubscribeRemovesExactlyThatHandler) {
     Event<> event;
     int a = 0;
     int b = 0;
     const auto first = event.Subscribe([&] { ++a; });
-    {
-        ScopedSubscription<> scoped(event, [&] { ++b; });
-        event.Raise();
-    }
+    const auto second = event.Subscribe([&] { ++b; });
+    event.Raise();
     event.Unsubscribe(first);
     event.Unsubscribe(first);
     event.Raise();
     EXPECT_EQ(a, 1);
-    EXPECT_EQ(b, 1);
+    EXPECT_EQ(b, 2);
+    event.Unsubscribe(second);
     EXPECT_TRUE(event.Empty());
 }
 

@@ -294,6 +294,11 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndFiresTheLoadedEvent) {
     EXPECT_NE(engine.FindObject("fresh"), nullptr);
     EXPECT_EQ(loaded, (std::vector<std::string>{"One", "Two"}));
     EXPECT_FALSE(engine.LoadScene("Nowhere"));
+    // The count of loads sees the same scene loaded again, and no refused one.
+    EXPECT_EQ(engine.SceneLoads(), 2u);
+    engine.LoadScene("Two");
+    engine.Step(kFrame);
+    EXPECT_EQ(engine.SceneLoads(), 3u);
 }
 
 // Loads a scene at once from its Update, as a careless game script would.
@@ -425,6 +430,121 @@ TEST_F(LifecycleTest, AComponentDestroyedWithALiveSubscriptionIsNeverCalledAgain
     staying.StartListening();
     event.Raise(5);
     EXPECT_EQ(heard, (std::vector<int>{1, 3, 5}));
+}
+
+TEST_F(LifecycleTest, OneListeningStopsAloneAndAStaleNameStopsNothing) {
+    Event<int> first;
+    Event<int> second;
+    std::vector<int> heard;
+    auto& listener = engine.CreateObject("listener").AddComponent<Listener>(first, heard);
+    engine.Step(kFrame);
+    struct Ears : Component {
+        Listening Hear(Event<int>& event, std::vector<int>& heard) {
+            return Listen(event, [&heard](int value) { heard.push_back(value); });
+        }
+        Listening HearNothing(Event<int>& event) { return Listen(event, std::function<void(int)>{}); }
+        void Stop(Listening listening) { StopListening(listening); }
+        void StopAll() { StopListening(); }
+    };
+    auto& ears = listener.gameObject().AddComponent<Ears>();
+    const Component::Listening toFirst = ears.Hear(first, heard);
+    ears.Hear(second, heard);
+    EXPECT_FALSE(ears.HearNothing(first)) << "an empty handler listens to nothing";
+    ears.Stop(toFirst);
+    first.Raise(1);
+    second.Raise(2);
+    EXPECT_EQ(heard, (std::vector<int>{2}));
+    EXPECT_EQ(first.Count(), 0u);
+
+    // After every listening stopped, new ones get new names: the old one stops none of them.
+    ears.StopAll();
+    ears.Hear(first, heard);
+    ears.Stop(toFirst);
+    first.Raise(3);
+    EXPECT_EQ(heard, (std::vector<int>{2, 3}));
+}
+
+// Hears an event only while enabled (listening in OnEnable), another for its whole life, and
+// notes whether anything reached it after its own OnDestroy.
+class ShownListener : public Component {
+  public:
+    ShownListener(Event<int>& whileShown, Event<int>& always, std::vector<std::string>& heard)
+        : whileShown_(whileShown), always_(always), heard_(heard) {}
+    bool heardAfterDestroy = false;
+    Event<int>* raiseOnDisable = nullptr;
+    Event<int>* raiseOnDestroy = nullptr;
+
+  protected:
+    void OnCreate() override {
+        Listen(always_, [this](int v) { Note("always " + std::to_string(v)); });
+    }
+    void OnEnable() override {
+        ListenWhileEnabled(whileShown_, [this](int v) { Note("shown " + std::to_string(v)); });
+    }
+    void OnDisable() override {
+        if (raiseOnDisable != nullptr) raiseOnDisable->Raise(0);
+    }
+    void OnDestroy() override {
+        if (raiseOnDestroy != nullptr) raiseOnDestroy->Raise(9);  // heard by itself too: not yet gone
+        destroyed_ = true;
+    }
+
+  private:
+    void Note(std::string what) {
+        if (destroyed_) heardAfterDestroy = true;
+        heard_.push_back(std::move(what));
+    }
+    Event<int>& whileShown_;
+    Event<int>& always_;
+    std::vector<std::string>& heard_;
+    bool destroyed_ = false;
+};
+
+TEST_F(LifecycleTest, AListeningWhileEnabledEndsRightAfterOnDisableAndComesBackWithOnEnable) {
+    Event<int> whileShown;
+    Event<int> always;
+    std::vector<std::string> heard;
+    auto& listener = engine.CreateObject("hud").AddComponent<ShownListener>(whileShown, always, heard);
+    listener.raiseOnDisable = &whileShown;
+    engine.Step(kFrame);
+    whileShown.Raise(1);
+    always.Raise(1);
+    listener.SetEnabled(false);  // its OnDisable still hears what it raises
+    whileShown.Raise(2);
+    always.Raise(2);
+    listener.SetEnabled(true);
+    whileShown.Raise(3);
+    listener.gameObject().SetActive(false);
+    whileShown.Raise(4);
+    always.Raise(4);
+    EXPECT_EQ(heard, (std::vector<std::string>{"shown 1", "always 1", "shown 0", "always 2", "shown 3",
+                                               "shown 0", "always 4"}));
+    EXPECT_EQ(whileShown.Count(), 0u) << "one listening each time it was shown, none now";
+}
+
+// Two listeners destroyed in one frame, each raising in its OnDestroy what both hear: whichever
+// goes first (the engine goes by address), it must not hear the other's raise.
+TEST_F(LifecycleTest, AListeningEndsRightAfterItsOwnOnDestroy) {
+    Event<int> whileShown;
+    Event<int> always;
+    std::vector<std::string> heard;
+    ShownListener* listeners[2] = {};
+    for (ShownListener*& listener : listeners) {
+        listener = &engine.CreateObject("listener").AddComponent<ShownListener>(whileShown, always, heard);
+        listener->raiseOnDestroy = &always;
+    }
+    engine.Step(kFrame);
+    bool heardAfterDestroy = false;
+    always.Subscribe([&](int) {
+        for (const ShownListener* listener : listeners)
+            heardAfterDestroy = heardAfterDestroy || listener->heardAfterDestroy;
+    });
+    for (ShownListener* listener : listeners) engine.Destroy(listener->gameObject());
+    engine.Step(kFrame);
+    EXPECT_FALSE(heardAfterDestroy);
+    EXPECT_EQ(heard, (std::vector<std::string>{"always 9", "always 9", "always 9"}))
+        << "the first raise reaches both, the second only the one raising it";
+    EXPECT_EQ(always.Count(), 1u) << "only the test's own handler is left";
 }
 
 TEST_F(LifecycleTest, TemplateCopiesArePlacedAndWokenWithTheirConfiguration) {

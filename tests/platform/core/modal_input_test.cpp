@@ -53,12 +53,12 @@ TEST_F(ModalInputTest, TheModalSeesKeysAndPadAndTheGameNoneButPointersAndControl
         modalAxis = input.GetAxis("Horizontal");
     });
     EXPECT_TRUE(engine.HasModalInput());
-    backend.ConnectGamepad("Pad");
-    backend.PressKey(Key::Escape);
-    backend.PressKey(Key::JoystickButton1);
-    backend.HoldKey(Key::RightArrow);
-    backend.SetHorizontalAxis(1.0f);
-    backend.PointerPress(Vec2{10.0f, 10.0f});
+    engine.GetScriptedInput().ConnectGamepad("Pad");
+    engine.GetScriptedInput().PressKey(Key::Escape);
+    engine.GetScriptedInput().PressKey(Key::JoystickButton1);
+    engine.GetScriptedInput().HoldKey(Key::RightArrow);
+    engine.GetScriptedInput().PushHorizontalAxis(1.0f);
+    engine.GetScriptedInput().PointerPress(Vec2{10.0f, 10.0f});
     engine.Step(kFrame);
 
     EXPECT_EQ(modalEscapes, 1);
@@ -76,7 +76,7 @@ TEST_F(ModalInputTest, TheModalSeesKeysAndPadAndTheGameNoneButPointersAndControl
     // Without the modal the game has its keys again.
     engine.SetModalInput({});
     EXPECT_FALSE(engine.HasModalInput());
-    backend.PressKey(Key::Escape);
+    engine.GetScriptedInput().PressKey(Key::Escape);
     engine.Step(kFrame);
     EXPECT_EQ(watcher->escapes, 1);
     EXPECT_EQ(modalEscapes, 1);
@@ -86,14 +86,14 @@ TEST_F(ModalInputTest, TheModalSeesKeysAndPadAndTheGameNoneButPointersAndControl
 // modal took its press, so the game never saw it go down.
 TEST_F(ModalInputTest, AKeyPressedUnderTheModalIsNotHeldForTheGameLater) {
     engine.SetModalInput([](const Input&) {});
-    backend.HoldKey(Key::RightArrow);
+    engine.GetScriptedInput().HoldKey(Key::RightArrow);
     engine.Step(kFrame);
     engine.SetModalInput({});
     engine.Step(kFrame);
     EXPECT_EQ(watcher->held, 0);
-    backend.ReleaseKey(Key::RightArrow);
+    engine.GetScriptedInput().ReleaseKey(Key::RightArrow);
     engine.Step(kFrame);
-    backend.HoldKey(Key::RightArrow);
+    engine.GetScriptedInput().HoldKey(Key::RightArrow);
     engine.Step(kFrame);
     EXPECT_EQ(watcher->held, 1);
 }
@@ -112,11 +112,11 @@ TEST_F(ModalInputTest, AHandlerMayClearOrReplaceItselfWhileItRuns) {
         engine.SetModalInput({});
         calls.push_back(captured);
     });
-    backend.PressKey(Key::Escape);
+    engine.GetScriptedInput().PressKey(Key::Escape);
     engine.Step(kFrame);
     EXPECT_FALSE(engine.HasModalInput());
     EXPECT_EQ(watcher->escapes, 0);  // the frame that closed it still kept the key from the game
-    backend.PressKey(Key::Escape);
+    engine.GetScriptedInput().PressKey(Key::Escape);
     engine.Step(kFrame);
     EXPECT_EQ(watcher->escapes, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "first"}));

@@ -222,10 +222,10 @@ TEST(DeviceFake, RecordsRequestsAndRaisesLowMemoryToSubscribers) {
 
     int first = 0;
     int second = 0;
-    const Subscription subscription = device.OnLowMemory([&] { ++first; });
-    device.OnLowMemory([&] { ++second; });
+    const Subscription subscription = device.LowMemory().Subscribe([&] { ++first; });
+    device.LowMemory().Subscribe([&] { ++second; });
     device.RaiseLowMemory();
-    device.RemoveLowMemoryHandler(subscription);
+    device.LowMemory().Unsubscribe(subscription);
     device.RaiseLowMemory();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);

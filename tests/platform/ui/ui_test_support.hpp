@@ -32,6 +32,7 @@ class ScriptedBackend final : public Backend {
         pointers_.clear();
     }
     void RenderCamera(Engine&, Camera&) override {}
+    void RequestScreenshot(const std::string&) override {}
     void RenderUi(Engine&) override {}
     void Present(Engine&) override {}
 

@@ -33,6 +33,7 @@ class RecordingBackend final : public platform::Backend {
         invertedDuringUi = invertedDuringUi || engine.GetRenderSettings().invertCulling;
     }
     void Present(platform::Engine&) override {}
+    void RequestScreenshot(const std::string&) override {}
 };
 
 const platform::Mat4 kMirror = glm::scale(platform::Mat4{1.0f}, platform::Vec3{-1.0f, 1.0f, 1.0f});

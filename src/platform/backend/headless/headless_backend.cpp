@@ -8,48 +8,6 @@
 
 namespace platform {
 
-void HeadlessBackend::PressKey(Key key) {
-    scripted_.PressKey(key);
-}
-
-void HeadlessBackend::HoldKey(Key key) {
-    scripted_.HoldKey(key);
-}
-
-void HeadlessBackend::ReleaseKey(Key key) {
-    scripted_.ReleaseKey(key);
-}
-
-void HeadlessBackend::SetHorizontalAxis(float value) {
-    scripted_.PushHorizontalAxis(value);
-}
-
-void HeadlessBackend::ConnectGamepad(std::string name) {
-    const auto empty = std::find(gamepads_.begin(), gamepads_.end(), std::string{});
-    if (empty != gamepads_.end()) {
-        *empty = std::move(name);
-    } else {
-        gamepads_.push_back(std::move(name));
-    }
-    gamepadsChanged_ = true;
-}
-
-void HeadlessBackend::DisconnectGamepad() {
-    const auto last =
-        std::find_if(gamepads_.rbegin(), gamepads_.rend(), [](const std::string& n) { return !n.empty(); });
-    if (last == gamepads_.rend()) return;
-    last->clear();
-    gamepadsChanged_ = true;
-}
-
-void HeadlessBackend::PointerPress(const Vec2& windowPixels, int pointerId) {
-    scripted_.PointerPress(windowPixels, pointerId);
-}
-
-void HeadlessBackend::PointerSwipe(const Vec2& from, const Vec2& to, int pointerId) {
-    scripted_.PointerSwipe(from, to, pointerId);
-}
-
 void HeadlessBackend::SetScreenSize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
@@ -60,12 +18,6 @@ void HeadlessBackend::RequestScreenshot(const std::string& path) {
 }
 
 void HeadlessBackend::PollInput(Engine& engine) {
-    Input& input = engine.GetInput();
-    scripted_.ApplyTo(input);
-    if (gamepadsChanged_) {
-        input.SetJoystickNames(gamepads_);
-        gamepadsChanged_ = false;
-    }
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
     for (Camera* camera : engine.Cameras()) camera->aspect = aspect;
     // Taps are in the pretend window's pixels, so the UI must lay out for that window too.

@@ -19,7 +19,6 @@
 #include "platform/backend/sdl/text_cache.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/input/scripted_input.hpp"
 #include "platform/ui/event_system.hpp"
 
 namespace platform {
@@ -39,7 +38,7 @@ bool StartSubsystems() {
 
 bool SdlBackend::alive_ = false;
 
-SdlBackend::SdlBackend() : scripted_(std::make_unique<ScriptedInput>()) {}
+SdlBackend::SdlBackend() = default;
 
 void SdlBackend::StartLibrary() {
     // Balanced by the SDL_Quit of the backend's destructor, or by the process's end.
@@ -231,30 +230,6 @@ std::optional<FramePixels> SdlBackend::TakeScreenshotPixels() {
     return std::exchange(screenshotPixels_, std::nullopt);
 }
 
-// --- Scripted input
-
-void SdlBackend::PressKey(Key key) {
-    scripted_->PressKey(key);
-}
-void SdlBackend::HoldKey(Key key) {
-    scripted_->HoldKey(key);
-}
-void SdlBackend::ReleaseKey(Key key) {
-    scripted_->ReleaseKey(key);
-}
-void SdlBackend::SetHorizontalAxis(float value) {
-    scripted_->PushHorizontalAxis(value);
-}
-void SdlBackend::PointerPress(const Vec2& windowPixels, int pointerId) {
-    scripted_->PointerPress(windowPixels, pointerId);
-}
-void SdlBackend::ConnectGamepad(std::string name) {
-    input_->AttachVirtual(name.empty() ? "Gamepad" : name);
-}
-void SdlBackend::DisconnectGamepad() {
-    input_->DetachLastVirtual();
-}
-
 // --- The frame
 
 void SdlBackend::PollInput(Engine& engine) {
@@ -275,7 +250,6 @@ void SdlBackend::PollInput(Engine& engine) {
     if (events.lowMemory && services.device) services.device->RaiseLowMemory();
     // The window's pixels were lost or uncovered: the next frame is shown even if unchanged.
     if (events.exposed || events.resized) repaint_ = true;
-    scripted_->ApplyTo(engine.GetInput());
     if (!assetsRootSet_) {
         if (services.resources) texts_->SetAssetsRoot(services.resources->Root());
         assetsRootSet_ = true;

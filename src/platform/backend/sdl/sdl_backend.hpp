@@ -22,9 +22,9 @@
 // The cameras draw with RenderSettings::antiAliasing samples a pixel (the UI over them without) and
 // soft shadows as RenderSettings::softShadows asks, each within what the renderer's kind affords
 // (RenderAllowance: a software GL gets neither).
-// UI images find their picture by name: RegisterPicture, or a SetPictureSource lookup. Scripts can
-// inject input (PressKey, PointerPress, ConnectGamepad...) and RequestScreenshot as on the headless
-// backend; LastFrameStats() tells what the last frame drew.
+// UI images find their picture by name: RegisterPicture, or a SetPictureSource lookup. Scripts
+// queue their input on the engine (Engine::GetScriptedInput), as with every backend, and ask for
+// pictures with RequestScreenshot; LastFrameStats() tells what the last frame drew.
 //
 // Without a display SDL silently falls back to its "offscreen" driver (EGL): VideoDriver() says
 // so. Without a sound card sound goes to SDL's "dummy" driver (one log line; HasAudioDevice() is
@@ -57,7 +57,6 @@ class GlApi;
 class FramePresenter;
 class SdlAudio;
 class SdlInput;
-class ScriptedInput;
 class SdlWindow;
 class TextCache;
 class Texture;
@@ -142,7 +141,7 @@ class SdlBackend final : public Backend {
     void SetPictureSource(std::function<std::shared_ptr<Texture>(std::string_view name)> source);
 
     // --- Screenshots: the next presented frame is written as a PNG (empty path: kept only).
-    void RequestScreenshot(const std::string& path);
+    void RequestScreenshot(const std::string& path) override;
     // The pixels of the last frame a screenshot was taken of, once; empty when none is waiting.
     std::optional<FramePixels> TakeScreenshotPixels();
 
@@ -151,17 +150,6 @@ class SdlBackend final : public Backend {
     void Vibrate(float seconds = 0.25f);
     // Names of the controllers as the engine's input lists them (empty entries: unplugged ones).
     const std::vector<std::string>& ControllerNames() const;
-
-    // --- Input for scripts, as the headless backend takes it. Each reaches the next frame's input,
-    // after what the window itself delivered.
-    void PressKey(Key key);
-    void HoldKey(Key key);
-    void ReleaseKey(Key key);
-    void SetHorizontalAxis(float value);
-    void PointerPress(const Vec2& windowPixels, int pointerId = 0);
-    // A virtual controller attached through SDL, so it takes the same path a real one does.
-    void ConnectGamepad(std::string name);
-    void DisconnectGamepad();
 
     // --- Sound
     bool HasAudioDevice() const;  // false: no sound at all, or the silent "dummy" driver
@@ -201,7 +189,6 @@ class SdlBackend final : public Backend {
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<FrameClock> ownClock_;
     std::unique_ptr<FrameLimiter> limiter_;
-    std::unique_ptr<ScriptedInput> scripted_;  // injected input for the coming frames
 
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> pictures_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> sourcedPictures_;

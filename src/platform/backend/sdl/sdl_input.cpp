@@ -74,11 +74,6 @@ float StickOf(Sint16 raw) {
 
 SdlInput::~SdlInput() {
     for (Controller& controller : controllers_) SDL_GameControllerClose(controller.handle);
-    for (auto it = virtuals_.rbegin(); it != virtuals_.rend(); ++it) {
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == *it) SDL_JoystickDetachVirtual(i);
-        }
-    }
 }
 
 SdlInput::WindowEvents SdlInput::Poll(Input& input, Vec2 pixelScale, Vec2 drawableSize) {
@@ -250,32 +245,6 @@ void SdlInput::Rumble(float seconds) {
         // Refused by controllers without motors: nothing to do about those.
         SDL_GameControllerRumble(controller.handle, 0xC000, 0xC000, ms);
     }
-}
-
-bool SdlInput::AttachVirtual(const std::string& name) {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = name.c_str();
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    if (index < 0) {
-        Log::Write(std::string("Input: no virtual controller: ") + SDL_GetError());
-        return false;
-    }
-    virtuals_.push_back(SDL_JoystickGetDeviceInstanceID(index));
-    return true;
-}
-
-bool SdlInput::DetachLastVirtual() {
-    if (virtuals_.empty()) return false;
-    const SDL_JoystickID id = virtuals_.back();
-    virtuals_.pop_back();
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (SDL_JoystickGetDeviceInstanceID(i) == id) return SDL_JoystickDetachVirtual(i) == 0;
-    }
-    return false;
 }
 
 }  // namespace platform

@@ -44,11 +44,6 @@ class SdlInput {
     const std::vector<std::string>& ControllerNames() const { return names_; }
     void Rumble(float seconds);
 
-    // A virtual controller through SDL (for scripts and tests); it arrives as a hot-plug event.
-    bool AttachVirtual(const std::string& name);
-    // Detaches the last virtual controller attached; false when there is none.
-    bool DetachLastVirtual();
-
   private:
     struct Controller {
         SDL_GameController* handle = nullptr;
@@ -67,7 +62,6 @@ class SdlInput {
 
     std::vector<Controller> controllers_;
     std::vector<std::string> names_;
-    std::vector<SDL_JoystickID> virtuals_;
     bool namesChanged_ = false;
     float lastAxis_ = 0.0f;
     std::optional<Vec2> hover_;

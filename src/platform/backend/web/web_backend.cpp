@@ -13,7 +13,6 @@
 #include "platform/backend/web/web_text.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/input/scripted_input.hpp"
 #include "platform/ui/event_system.hpp"
 
 namespace platform {
@@ -34,7 +33,7 @@ void* WebGlProc(const char* name) {
 
 }  // namespace
 
-WebBackend::WebBackend() : scripted_(std::make_unique<ScriptedInput>()) {}
+WebBackend::WebBackend() = default;
 
 WebBackend::CreateResult WebBackend::Create(const WebBackendOptions& options) {
     std::unique_ptr<WebBackend> backend(new WebBackend());
@@ -136,29 +135,6 @@ std::shared_ptr<Texture> WebBackend::FindPicture(std::string_view name) {
     return found;
 }
 
-// --- Scripted input
-
-void WebBackend::PressKey(Key key) {
-    scripted_->PressKey(key);
-}
-void WebBackend::HoldKey(Key key) {
-    scripted_->HoldKey(key);
-}
-void WebBackend::ReleaseKey(Key key) {
-    scripted_->ReleaseKey(key);
-}
-void WebBackend::SetHorizontalAxis(float value) {
-    scripted_->PushHorizontalAxis(value);
-}
-void WebBackend::PointerPress(const Vec2& drawablePixels, int pointerId) {
-    scripted_->PointerPress(drawablePixels, pointerId);
-}
-void WebBackend::ConnectGamepad(std::string name) {
-    input_->AttachVirtual(name.empty() ? "Gamepad" : name);
-}
-void WebBackend::DisconnectGamepad() {
-    input_->DetachLastVirtual();
-}
 void WebBackend::RequestScreenshot(const std::string& path) {
     Log::Write("Screenshot skipped in the browser: " + path);
 }
@@ -203,7 +179,6 @@ void WebBackend::PollInput(Engine& engine) {
     // A resized canvas has lost its picture: the frame is drawn whatever changed.
     if (canvas_->Refresh()) repaint_ = true;
     input_->Poll(engine.GetInput());
-    scripted_->ApplyTo(engine.GetInput());
 
     ApplyDrawableSize(engine, canvas_->DrawableWidth(), canvas_->DrawableHeight(),
                       kCssDpi * static_cast<float>(canvas_->PixelRatio()));

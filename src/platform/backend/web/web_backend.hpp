@@ -36,7 +36,6 @@ namespace platform {
 
 class FramePresenter;
 class GlApi;
-class ScriptedInput;
 class TextImages;
 class Texture;
 class WebAudio;
@@ -86,16 +85,8 @@ class WebBackend final : public Backend {
     // --- Controllers
     const std::vector<std::string>& ControllerNames() const;
 
-    // --- Input for scripts and the bot, as the other backends take it.
-    void PressKey(Key key);
-    void HoldKey(Key key);
-    void ReleaseKey(Key key);
-    void SetHorizontalAxis(float value);
-    void PointerPress(const Vec2& drawablePixels, int pointerId = 0);
-    void ConnectGamepad(std::string name);
-    void DisconnectGamepad();
     // The browser program writes no files: a script's screenshot is logged and skipped.
-    void RequestScreenshot(const std::string& path);
+    void RequestScreenshot(const std::string& path) override;
 
     // Called when the page is hidden or about to go away, after the engine heard of the background:
     // the moment to keep what must survive, since a hidden tab may be closed without a word.
@@ -124,7 +115,6 @@ class WebBackend final : public Backend {
     std::unique_ptr<FramePresenter> presenter_;  // what is drawn, and whether
     std::unique_ptr<WebAudio> audio_;
     std::unique_ptr<WebInput> input_;
-    std::unique_ptr<ScriptedInput> scripted_;
     bool repaint_ = true;  // the canvas needs a frame drawn (the first, or a context made again)
 
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> sourcedPictures_;

@@ -271,8 +271,7 @@ void WebInput::ReadGamepads(Input& input) {
         }
     }
     for (auto it = pads_.begin(); it != pads_.end();) {
-        if (it->browserIndex < 0 ||
-            std::find(present.begin(), present.end(), it->browserIndex) != present.end()) {
+        if (std::find(present.begin(), present.end(), it->browserIndex) != present.end()) {
             ++it;
             continue;
         }
@@ -300,21 +299,6 @@ void WebInput::Release(Pad& pad) {
 
 float WebInput::PadAxis() const {
     return FurthestPush(pads_, [](const Pad& pad) { return PadHorizontal(pad.left, pad.right, pad.stick); });
-}
-
-void WebInput::AttachVirtual(const std::string& name) {
-    pads_.push_back(Pad{-1, TakeSlot(name), 0.0f, false, false, {}});
-    Log::Write("Input: game controller connected: " + name);
-}
-
-bool WebInput::DetachLastVirtual() {
-    for (auto it = pads_.rbegin(); it != pads_.rend(); ++it) {
-        if (it->browserIndex >= 0) continue;
-        Release(*it);
-        pads_.erase(std::next(it).base());
-        return true;
-    }
-    return false;
 }
 
 }  // namespace platform

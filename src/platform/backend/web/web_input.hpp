@@ -44,10 +44,6 @@ class WebInput {
     // One name per slot; a slot emptied by a gamepad that went stays (as the engine's list keeps it).
     const std::vector<std::string>& ControllerNames() const { return names_; }
 
-    // A gamepad that exists only for scripts and tests: it shows in the names as a real one would.
-    void AttachVirtual(const std::string& name);
-    bool DetachLastVirtual();
-
     // Browser handlers (static so the C callbacks can reach them).
     void OnKey(const char* code, bool down, bool repeat, bool& handled);
     void OnPointer(PointerPhase phase, Vec2 drawable, int pointerId);
@@ -62,7 +58,7 @@ class WebInput {
 
   private:
     struct Pad {
-        long browserIndex = -1;  // -1: a virtual pad
+        long browserIndex = -1;
         std::size_t slot = 0;
         float stick = 0.0f;
         bool left = false;

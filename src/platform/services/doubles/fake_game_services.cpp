@@ -34,6 +34,12 @@ struct FakeGameServices::State {
     std::map<std::string, bool, std::less<>> loadScoresSucceedsFor;
     std::map<std::string, LeaderboardScore, std::less<>> localScores;
     int completeAfterPumps = 0;
+    bool provesScores = false;
+    std::optional<MatchTicket> ticket;
+    std::vector<MatchReport> matches;
+    std::vector<std::string> ticketRequests;
+    std::optional<std::string> transferCode;
+    std::vector<std::string> redeemed;
 
     bool authenticated = false;
     std::string userId;
@@ -143,6 +149,73 @@ void FakeGameServices::ReportScore(std::int64_t score, std::string leaderboardId
                 [reported = state_->reportScoreSucceeds, done = std::move(done)] { Call(done, reported); });
 }
 
+bool FakeGameServices::ProvesScores() const {
+    return state_->provesScores;
+}
+
+void FakeGameServices::RequestMatchTicket(std::string leaderboardId,
+                                          std::function<void(std::optional<MatchTicket>)> done) {
+    state_->ticketRequests.push_back(std::move(leaderboardId));
+    state_->Add("RequestMatchTicket", [ticket = state_->ticket, done = std::move(done)] {
+        if (done) done(ticket);
+    });
+}
+
+void FakeGameServices::ReportMatch(MatchReport report, std::function<void(bool)> done) {
+    state_->matches.push_back(std::move(report));
+    state_->Add("ReportMatch",
+                [reported = state_->reportScoreSucceeds, done = std::move(done)] { Call(done, reported); });
+}
+
+bool FakeGameServices::HasTransferCodes() const {
+    return state_->transferCode.has_value();
+}
+
+void FakeGameServices::RequestTransferCode(std::function<void(std::optional<std::string>)> done) {
+    std::optional<std::string> code = state_->authenticated ? state_->transferCode : std::nullopt;
+    state_->Add("RequestTransferCode", [code, done = std::move(done)] {
+        if (done) done(code);
+    });
+}
+
+void FakeGameServices::RedeemTransferCode(std::string code, std::function<void(bool)> done) {
+    state_->redeemed.push_back(code);
+    std::weak_ptr<State> weak = state_;
+    state_->Add("RedeemTransferCode", [weak, code = std::move(code), done = std::move(done)] {
+        auto state = weak.lock();
+        const bool taken = state && state->transferCode && *state->transferCode == code;
+        if (taken) {
+            state->authenticated = true;
+            state->userId = state->scriptedUserId;
+        }
+        Call(done, taken);
+    });
+}
+
+void FakeGameServices::SetTransferCode(std::optional<std::string> code) {
+    state_->transferCode = std::move(code);
+}
+
+const std::vector<std::string>& FakeGameServices::RedeemedCodes() const {
+    return state_->redeemed;
+}
+
+void FakeGameServices::SetProvesScores(bool proves) {
+    state_->provesScores = proves;
+}
+
+void FakeGameServices::SetMatchTicket(std::optional<MatchTicket> ticket) {
+    state_->ticket = std::move(ticket);
+}
+
+const std::vector<MatchReport>& FakeGameServices::ReportedMatches() const {
+    return state_->matches;
+}
+
+const std::vector<std::string>& FakeGameServices::TicketRequests() const {
+    return state_->ticketRequests;
+}
+
 std::unique_ptr<LeaderboardQuery> FakeGameServices::CreateLeaderboard() {
     return std::make_unique<FakeLeaderboardQuery>(state_);
 }
@@ -156,6 +229,7 @@ void FakeGameServices::ShowLeaderboardView(std::string id) {
 }
 
 void FakeGameServices::Pump() {
+    RunLater();
     std::vector<State::Pending> due;
     std::vector<State::Pending> waiting;
     for (auto& pending : state_->pending) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,17 @@ class FakeGameServices final : public GameServices {
     std::unique_ptr<LeaderboardQuery> CreateLeaderboard() override;
     void ShowAchievementsView() override;
     void ShowLeaderboardView(std::string id) override;
+    // A network that proves scores (SetProvesScores): its tickets as scripted, its match reports
+    // recorded like score reports and answered by the same result.
+    bool ProvesScores() const override;
+    void RequestMatchTicket(std::string leaderboardId,
+                            std::function<void(std::optional<MatchTicket>)> done) override;
+    void ReportMatch(MatchReport report, std::function<void(bool)> done) override;
+    // A network with accounts of its own (SetTransferCode): it hands out the scripted code and, as
+    // the real one, takes only a code it handed out; a taken code signs this device in.
+    bool HasTransferCodes() const override;
+    void RequestTransferCode(std::function<void(std::optional<std::string>)> done) override;
+    void RedeemTransferCode(std::string code, std::function<void(bool)> done) override;
     // Counts towards SetCompleteAfterPumps; completions it releases run in call order.
     void Pump() override;
 
@@ -56,6 +68,11 @@ class FakeGameServices final : public GameServices {
     // 0 (the default): completions wait for the test. N: each completes during the N-th Pump after
     // its call, unless released earlier.
     void SetCompleteAfterPumps(int pumps);
+    void SetProvesScores(bool proves);
+    // The ticket every RequestMatchTicket answers with from now on (nullopt: none to be had).
+    void SetMatchTicket(std::optional<MatchTicket> ticket);
+    // The code of the account's transfer; nullopt (the default): a network without codes.
+    void SetTransferCode(std::optional<std::string> code);
 
     // Each returns false (or 0) when there was nothing to complete. Completions started by a
     // completion wait for the next release, so CompleteAll always ends.
@@ -70,6 +87,10 @@ class FakeGameServices final : public GameServices {
 
     const std::vector<ReportedProgress>& ReportedProgresses() const;
     const std::vector<ReportedScore>& ReportedScores() const;
+    const std::vector<MatchReport>& ReportedMatches() const;
+    // The boards tickets were asked for, in order.
+    const std::vector<std::string>& TicketRequests() const;
+    const std::vector<std::string>& RedeemedCodes() const;
     const std::vector<ScoreLoad>& ScoreLoads() const;
     int AchievementsViewsShown() const;
     // Queries the game let go of while their load was still waiting for its answer.

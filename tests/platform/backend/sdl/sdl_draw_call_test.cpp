@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/backend_controls.hpp"
 #include "app/bot_player.hpp"
 #include "base/level_manager.hpp"
 #include "content/content.hpp"
@@ -35,9 +34,7 @@ class SdlDrawCallTest : public sdl_test::SdlFixture {
         }
         EXPECT_TRUE(found) << (night ? "no night" : "no day");
         engine->GetRenderSettings().shadowQuality = 1;
-        app::ControlsOf<SdlBackend> controls(*backend);
-        app::BotPlayer bot(*engine,
-                           {.delay = 0.2f, .miss = 0.05f, .replay = true, .seed = 7, .pad = &controls});
+        app::BotPlayer bot(*engine, {.delay = 0.2f, .miss = 0.05f, .replay = true, .seed = 7, .pad = true});
         int most = 0;
         for (int frame = 0; frame < frames; ++frame) {
             bot.BeforeFrame();

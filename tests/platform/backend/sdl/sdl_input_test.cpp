@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/services/doubles/fake_device.hpp"
 #include "platform/ui/button.hpp"
@@ -113,17 +115,34 @@ TEST_F(SdlInputTest, AVirtualControllerMovesTheHorizontalAxisAndPressesButtonZer
     EXPECT_FLOAT_EQ(unplugged.GetAxis("Horizontal"), 0.0f) << "an unplugged pad lets go of the axis";
 }
 
-TEST_F(SdlInputTest, ScriptedGamepadsComeAndGoThroughTheSamePath) {
-    backend->ConnectGamepad("Pad A");
-    backend->ConnectGamepad("Pad B");
-    EXPECT_EQ(StepInput().GetJoystickNames().size(), 2u);
-    backend->DisconnectGamepad();
-    const Input& input = StepInput();
-    ASSERT_EQ(input.GetJoystickNames().size(), 2u);
-    EXPECT_FALSE(input.GetJoystickNames()[0].empty());
-    EXPECT_TRUE(input.GetJoystickNames()[1].empty());
-    backend->ConnectGamepad("Pad C");
-    EXPECT_FALSE(StepInput().GetJoystickNames()[1].empty()) << "a new pad fills the empty slot";
+// A script's pads join the window's own controllers: the device's slots first, then the script's,
+// each list keeping its emptied slots.
+TEST_F(SdlInputTest, ScriptedGamepadsComeAndGoBesideTheDevicesOwn) {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ScriptedInput& script = engine->GetScriptedInput();
+    script.ConnectGamepad("Pad A");
+    script.ConnectGamepad("Pad B");
+    {
+        const std::vector<std::string> names = StepInput().GetJoystickNames();
+        ASSERT_EQ(names.size(), 3u);
+        EXPECT_FALSE(names[0].empty()) << "the device's controller";
+        EXPECT_EQ(names[1], "Pad A");
+        EXPECT_EQ(names[2], "Pad B");
+    }
+    script.DisconnectGamepad();
+    SDL_JoystickDetachVirtual(index);
+    {
+        const Input& input = StepInput();
+        EXPECT_EQ(input.GetJoystickNames(), (std::vector<std::string>{"", "Pad A", ""}));
+        EXPECT_TRUE(input.AnyControllerConnected());
+    }
+    script.DisconnectGamepad();
+    EXPECT_FALSE(StepInput().AnyControllerConnected());
+    script.ConnectGamepad("Pad C");
+    EXPECT_EQ(StepInput().GetJoystickNames(), (std::vector<std::string>{"", "Pad C", ""}))
+        << "a new pad fills the script's first empty slot";
 }
 
 TEST_F(SdlInputTest, AClickPushedToTheWindowReachesAButtonsListener) {
@@ -177,12 +196,15 @@ TEST_F(SdlInputTest, AHoveringMouseIsShownToTheEventSystem) {
     EXPECT_EQ(*events->pointerPosition, Vec2(30.0f, 40.0f));
 }
 
+// The engine's scripted input joins what the window delivered, as it does on every backend.
 TEST_F(SdlInputTest, ScriptedInputArrivesLikeTheHeadlessBackends) {
-    backend->PressKey(Key::Space);
-    backend->SetHorizontalAxis(1.0f);
-    backend->PointerPress(Vec2{5.0f, 6.0f});
+    engine->GetScriptedInput().PressKey(Key::Space);
+    engine->GetScriptedInput().PushHorizontalAxis(1.0f);
+    engine->GetScriptedInput().PointerPress(Vec2{5.0f, 6.0f});
+    PushKey(SDLK_ESCAPE, true);
     const Input& first = StepInput();
     EXPECT_TRUE(first.GetKeyDown(Key::Space));
+    EXPECT_TRUE(first.GetKeyDown(Key::Escape)) << "the window's own key beside the script's";
     EXPECT_FLOAT_EQ(first.GetAxis("Horizontal"), 1.0f);
     ASSERT_EQ(first.PointerEvents().size(), 1u);
     EXPECT_EQ(first.PointerEvents()[0].phase, PointerPhase::Down);
