@@ -135,12 +135,14 @@ TEST_P(UiSoundsOnTheDeviceTest, PlaysItsWholeLength) {
 
     // Wait (bounded) for the device to run and play a while of silence since the music went (the file
     // is written through a buffer, so its end lags the stream), then play from where it has got to.
+    // A few frames stop the switched-off sources; the wait itself runs no game time, or on a slow
+    // machine the menu would be many seconds further on and playing sounds of its own.
+    for (int i = 0; i < 5; ++i) step();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     const std::size_t quiet =
         platform::test_support::ReadFile(file).size() + kDeviceRate * kDeviceFrameBytes / 2;
     while (platform::test_support::ReadFile(file).size() < quiet &&
            std::chrono::steady_clock::now() < deadline) {
-        step();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const std::size_t from = platform::test_support::ReadFile(file).size();
