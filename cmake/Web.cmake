@@ -35,7 +35,7 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/src/platform/backend/web/
 file(GLOB_RECURSE TOLVANE_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER TOLVANE_PLATFORM_SOURCES EXCLUDE REGEX "/backend/(sdl|gl|web)/")
 list(FILTER TOLVANE_PLATFORM_SOURCES EXCLUDE REGEX
-  "/services/(sqlite_preference_store|sqlite_game_services_store|curl_http_client|curl_api_transport|xml_reader|url_escape)\\.cpp$")
+  "/services/(sqlite_preference_store|sqlite_game_services_store|curl_http_client|curl_api_transport|curl_handles|xml_reader|url_escape)\\.cpp$")
 # For trying a build while some source is half written: a regex of paths to leave out.
 set(TOLVANE_WEB_SKIP "" CACHE STRING "Sources the browser build leaves out (a regex; for development)")
 if(TOLVANE_WEB_SKIP)

@@ -7,26 +7,10 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/core/log.hpp"
+#include "platform/services/curl_handles.hpp"
 
 namespace platform {
 namespace {
-
-void InitializeCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            Log::Write("http: libcurl could not initialize; requests will fail");
-        }
-    });
-}
-
-struct CleanupEasy {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct FreeList {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 
 struct Reply {
     std::string body;

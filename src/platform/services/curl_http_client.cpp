@@ -5,29 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <mutex>
 
-#include "platform/core/log.hpp"
+#include "platform/services/curl_handles.hpp"
 
 namespace platform {
 namespace {
 
-void InitializeCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            Log::Write("http: libcurl could not initialize; requests will fail");
-        }
-    });
-}
-
 // A head this long is no answer a client of ours waits for; libcurl's own limit is far larger,
 // and reaching it costs megabytes and a long frame.
 constexpr std::size_t kMaxHeadBytes = 32 * 1024;
-
-struct CleanupEasy {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
 
 }  // namespace
 
