@@ -29,6 +29,10 @@ void PlayerStatus::OnCreate() {
     niveisDesbloqueados = &registro.GetNiveisDesbloqueados();
     moedas = registro.GetMoedas();
     revives = registro.GetRevives();
+    LerDiaEOpcoes(registro);
+}
+
+void PlayerStatus::LerDiaEOpcoes(const PlayerInfo& registro) {
     ultimoDiaJogado = registro.GetUltimoDiaJogado();
     vibrar = registro.GetVibrate();
     somLigado = registro.GetAudio();
@@ -41,12 +45,7 @@ void PlayerStatus::RegistroRecarregado(int moedasTrazidas, int revivesTrazidos) 
     PlayerInfo& registro = Registro();
     moedas = SomaLimitada(moedas, moedasTrazidas);
     revives = SomaLimitada(revives, revivesTrazidos);
-    ultimoDiaJogado = registro.GetUltimoDiaJogado();
-    vibrar = registro.GetVibrate();
-    somLigado = registro.GetAudio();
-    engine().GetAudio().SetListenerVolume(somLigado ? 1.0f : 0.0f);
-    idioma = registro.GetIdioma();
-    SetupModoEconomico(registro.GetModoEconomico());
+    LerDiaEOpcoes(registro);
     AlterouInventario();
 }
 

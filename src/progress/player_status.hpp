@@ -83,6 +83,8 @@ class PlayerStatus : public platform::Component {
     PlayerInfo& Registro();
 
   private:
+    // The gift day and the options, as the record holds them.
+    void LerDiaEOpcoes(const PlayerInfo& registro);
     static platform::WeakRef<PlayerStatus> instance;
     static const bool resetRegistered;
 };

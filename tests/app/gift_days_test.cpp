@@ -52,6 +52,30 @@ class GiftDaysTest : public ::testing::Test {
         return platform::ParseJson(Tolvane("prefs get Save").output).value_or(platform::Json());
     }
 
+    // A stored record of 100 coins whose gift day is `day`.
+    void PlantRecordOfTheDay(const std::string& day) {
+        const std::string record =
+            R"({"m":100,"r":0,"nj":[{"nome":"Shopping","estrelas":0,"recorde":0,"desbloqueado":true}],)"
+            R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":")" +
+            day + R"("})";
+        ASSERT_EQ(Tolvane("prefs set-string Save '" + record + "'").code, 0);
+    }
+
+    // A run on `day` whose gift button shows and is collected: more than the 100 coins, the day kept.
+    void ExpectTheGiftCollectedOn(const std::string& day) {
+        TimeServiceProcess service({"--port", "0", "--day", day});
+        ASSERT_GT(service.Port(), 0);
+        const auto run = Session(service,
+                                 "0.5 wait scene Menu\n"
+                                 "1.0 wait button botaoPresente\n"
+                                 "1.5 click botaoPresente\n"
+                                 "2.5 quit\n");
+        ASSERT_EQ(run.code, 0) << run.output;
+        const platform::Json saved = SavedRecord();
+        EXPECT_GT(saved["m"].get<int>(), 100) << saved.dump();
+        EXPECT_EQ(saved["ud"], day) << saved.dump();
+    }
+
     // The day keys the service has answered with, one per request for "/time.php"; `expected`
     // answers are waited for (bounded), more are not.
     static std::vector<std::string> Answered(TimeServiceProcess& service, std::size_t expected) {
@@ -132,10 +156,8 @@ TEST_F(GiftDaysTest, FirstRunRecordsTheDaySameDayGivesNothingNextDayGivesTheGift
 // A clock moved back and forth between runs once gave a gift at every start; now only a day
 // later than the one on record does.
 TEST_F(GiftDaysTest, AClockMovedBackAndForthGivesNoGiftUntilALaterDay) {
-    const std::string record =
-        R"({"m":100,"r":0,"nj":[{"nome":"Shopping","estrelas":0,"recorde":0,"desbloqueado":true}],)"
-        R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":"2026-12-23"})";
-    ASSERT_EQ(Tolvane("prefs set-string Save '" + record + "'").code, 0);
+    PlantRecordOfTheDay("2026-12-23");
+    if (HasFatalFailure()) return;
     const std::string tryTheGift =
         "0.5 wait scene Menu\n"
         "3.0 click botaoPresente\n"
@@ -154,27 +176,15 @@ TEST_F(GiftDaysTest, AClockMovedBackAndForthGivesNoGiftUntilALaterDay) {
         EXPECT_EQ(service.Stop(), 0);
     }
 
-    TimeServiceProcess tomorrow({"--port", "0", "--day", "2026-12-24"});
-    ASSERT_GT(tomorrow.Port(), 0);
-    const auto run = Session(tomorrow,
-                             "0.5 wait scene Menu\n"
-                             "1.0 wait button botaoPresente\n"
-                             "1.5 click botaoPresente\n"
-                             "2.5 quit\n");
-    ASSERT_EQ(run.code, 0) << run.output;
-    const platform::Json saved = SavedRecord();
-    EXPECT_GT(saved["m"].get<int>(), 100) << saved.dump();
-    EXPECT_EQ(saved["ud"], "2026-12-24") << saved.dump();
+    ExpectTheGiftCollectedOn("2026-12-24");
 }
 
 // A time service once answered a far-future date and the game recorded it. A later real day is
 // recorded over it (no gift that time), a day one or two before the record changes nothing, and
 // the next day gives the gift again.
 TEST_F(GiftDaysTest, ADayRecordedFarAheadGivesWayToTheServicesDateAndTheNextDayGivesAGift) {
-    const std::string record =
-        R"({"m":100,"r":0,"nj":[{"nome":"Shopping","estrelas":0,"recorde":0,"desbloqueado":true}],)"
-        R"("o":{"idioma":10,"audioOn":true,"vibrateOn":true,"modoEconomico":false},"ud":"2999-01-01"})";
-    ASSERT_EQ(Tolvane("prefs set-string Save '" + record + "'").code, 0);
+    PlantRecordOfTheDay("2999-01-01");
+    if (HasFatalFailure()) return;
     const std::string tryTheGift =
         "0.5 wait scene Menu\n"
         "3.0 click botaoPresente\n"
@@ -196,17 +206,7 @@ TEST_F(GiftDaysTest, ADayRecordedFarAheadGivesWayToTheServicesDateAndTheNextDayG
         EXPECT_EQ(saved["ud"], visit.recorded) << saved.dump();
         EXPECT_EQ(service.Stop(), 0);
     }
-    TimeServiceProcess nextDay({"--port", "0", "--day", "2026-12-25"});
-    ASSERT_GT(nextDay.Port(), 0);
-    const auto run = Session(nextDay,
-                             "0.5 wait scene Menu\n"
-                             "1.0 wait button botaoPresente\n"
-                             "1.5 click botaoPresente\n"
-                             "2.5 quit\n");
-    ASSERT_EQ(run.code, 0) << run.output;
-    const platform::Json saved = SavedRecord();
-    EXPECT_GT(saved["m"].get<int>(), 100) << saved.dump();
-    EXPECT_EQ(saved["ud"], "2026-12-25") << saved.dump();
+    ExpectTheGiftCollectedOn("2026-12-25");
 }
 
 }  // namespace
