@@ -1,5 +1,6 @@
 // The saved record "Save" as any text: reading never fails hard, and whatever it gave, written
 // and read again, reads back whole and equal.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto lido = platform::ParseJson(texto);
         Check(lido.has_value(), "a record read whole was JSON");
         if ((*lido)["ud"].is_null()) (*lido)["ud"] = "";
+        // Stars and bests beyond their bounds are read within them (and the text kept aside).
+        for (auto& nivel : (*lido)["nj"]) {
+            nivel["estrelas"] = std::clamp(nivel["estrelas"].get<std::int32_t>(), 0,
+                                           tolvane::NivelInfo::kEstrelasMaximas);
+            nivel["recorde"] = std::max(nivel["recorde"].get<std::int32_t>(), 0);
+        }
         Check(nlohmann::json::parse(lido->dump()) == nlohmann::json::parse(escrito),
               "a record read whole keeps every value of its text");
     }
